@@ -1,0 +1,3 @@
+#include "Object.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(qbObject, wxObject);
