@@ -41,14 +41,12 @@ qbNICSelectionDialog::qbNICSelectionDialog(wxWindow* parent, const wxString& tit
     SetSizer(sizer);
     sizer->SetSizeHints(this);
     SetSize(600, 500);
-    Centre(wxBOTH);
+    CentreOnScreen(wxBOTH);
 }
 
 bool qbNICSelectionDialog::Show(bool show)
 {
-    // A hide while the dialog is being destroyed has nothing left to rebuild for.
-    if (!IsBeingDeleted())
-        RebuildChoices();
+    RebuildChoices();
     return wxDialog::Show(show);
 }
 

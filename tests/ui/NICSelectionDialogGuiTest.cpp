@@ -103,10 +103,13 @@ TEST_F(NICSelectionDialogTest, OneInterfaceIsOfferedStoredAndReported)
     qbtest::AddInterface("down0", {"198.18.0.1/24"}, false);
     qbtest::AddInterface("v6only", {});
     qbtest::Ip("-6 addr add fd00::1/64 dev v6only");
+    m_Owner->SetSize(0, 0, 200, 100);
 
     Dialog* dialog = Open();
     EXPECT_EQ(dialog->GetTitle(), "Network interface");
     EXPECT_EQ(dialog->GetSize(), wxSize(600, 500));
+    const wxSize screen = wxGetDisplaySize();
+    EXPECT_EQ(dialog->GetPosition(), wxPoint((screen.x - 600) / 2, (screen.y - 500) / 2)) << "centred on the screen";
     ASSERT_TRUE(dialog->m_RadioBox);
     EXPECT_EQ(dialog->m_RadioBox->GetId(), 1);
     EXPECT_EQ(dialog->m_RadioBox->GetLabel(), "Network Interface Options");
