@@ -66,8 +66,15 @@ protected:
     // event that arrives after a hide makes GTK count the dialog as shown again.
     static void Reopen(Dialog* dialog)
     {
+        bool painted = false;
+        const auto onPaint = [&](wxPaintEvent& event) {
+            painted = true;
+            event.Skip();
+        };
+        dialog->Bind(wxEVT_PAINT, onPaint);
         dialog->Show();
-        qbtest::Pump(100);
+        EXPECT_TRUE(qbtest::WaitFor([&] { return painted; }));
+        EXPECT_TRUE(dialog->Unbind(wxEVT_PAINT, onPaint));
     }
     // Closes as the user does with the close box; the dialog stays alive, hidden.
     static void CloseByUser(Dialog* dialog)
