@@ -2,20 +2,14 @@
 
 #include "NetworkInterfaces.h"
 
+#include <arpa/inet.h>
+#include <cstdio>
 #include <wx/panel.h>
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include <arpa/inet.h>
-
-#include <cstdio>
-
 wxDEFINE_EVENT(qbEVT_NIC_SETTINGS_CHANGED, wxCommandEvent);
-
-wxBEGIN_EVENT_TABLE(qbNICSelectionDialog, wxDialog)
-    EVT_CLOSE(qbNICSelectionDialog::OnClose)
-wxEND_EVENT_TABLE()
 
 namespace
 {
@@ -53,7 +47,8 @@ bool qbNICSelectionDialog::Show(bool show)
 wxPanel* qbNICSelectionDialog::CreateContent(wxWindow* parent)
 {
     UpdateInterfaces();
-    m_ContentPanel = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    m_ContentPanel =
+        new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     m_ContentSizer = new wxBoxSizer(wxVERTICAL);
     m_NoAdaptersText = new wxStaticText(m_ContentPanel, wxID_ANY, "No network adapters connected.");
     m_NoAdaptersText->Hide();
@@ -106,8 +101,8 @@ void qbNICSelectionDialog::UpdateInterfaces()
         m_Broadcasts.push_back(broadcast);
         m_Netmasks.push_back(netmask);
         m_Addresses.push_back(address);
-        m_Items.Add(m_InterfaceNames[i] + " (IP: " + IPv4ToString(address) + ", Broadcast Addr.: " +
-                    broadcastText + ")");
+        m_Items.Add(m_InterfaceNames[i] + " (IP: " + IPv4ToString(address) +
+                    ", Broadcast Addr.: " + broadcastText + ")");
     }
 }
 
@@ -199,3 +194,8 @@ void qbNICSelectionDialog::OnClose(wxCloseEvent& event)
     // The toolkit's own close handling follows: the dialog is hidden, not destroyed.
     event.Skip();
 }
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(qbNICSelectionDialog, wxDialog)
+    EVT_CLOSE(qbNICSelectionDialog::OnClose)
+wxEND_EVENT_TABLE()

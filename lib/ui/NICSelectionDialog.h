@@ -3,9 +3,8 @@
 // for the whole run, shows it modelessly and reads m_SelectedAddress and m_SelectedBroadcast.
 #pragma once
 
-#include <wx/dialog.h>
-
 #include <vector>
+#include <wx/dialog.h>
 
 class wxBoxSizer;
 class wxPanel;

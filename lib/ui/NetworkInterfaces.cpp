@@ -1,13 +1,12 @@
 #include "NetworkInterfaces.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cwchar>
+#include <functional>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
-
-#include <algorithm>
-#include <cwchar>
-#include <functional>
 
 namespace
 {
@@ -47,11 +46,13 @@ size_t GetLocalIPv4Addresses(wxUint32* addresses, size_t capacity)
 {
     ZeroFill(addresses, capacity);
     size_t count = 0;
-    const bool read = VisitIPv4Entries([&](const ifaddrs& entry) {
-        if (addresses && count < capacity)
-            addresses[count] = NetworkOrderOf(entry.ifa_addr);
-        ++count;
-    });
+    const bool read = VisitIPv4Entries(
+        [&](const ifaddrs& entry)
+        {
+            if (addresses && count < capacity)
+                addresses[count] = NetworkOrderOf(entry.ifa_addr);
+            ++count;
+        });
     return read ? count : 0;
 }
 
@@ -62,15 +63,17 @@ wxArrayString GetNetworkInterfaces(wxUint32* addresses, size_t capacity, wxUint3
         return names;
     ZeroFill(addresses, capacity);
     ZeroFill(netmasks, capacity);
-    const bool read = VisitIPv4Entries([&](const ifaddrs& entry) {
-        const size_t index = names.size();
-        if (index >= capacity)
-            return;
-        addresses[index] = NetworkOrderOf(entry.ifa_addr);
-        if (netmasks)
-            netmasks[index] = NetworkOrderOf(entry.ifa_netmask);
-        names.Add(wxString(entry.ifa_name, wxConvLocal));
-    });
+    const bool read = VisitIPv4Entries(
+        [&](const ifaddrs& entry)
+        {
+            const size_t index = names.size();
+            if (index >= capacity)
+                return;
+            addresses[index] = NetworkOrderOf(entry.ifa_addr);
+            if (netmasks)
+                netmasks[index] = NetworkOrderOf(entry.ifa_netmask);
+            names.Add(wxString(entry.ifa_name, wxConvLocal));
+        });
     return read ? names : wxArrayString();
 }
 
@@ -83,9 +86,8 @@ wxString IPv4ToString(wxUint32 address)
 wxUint32 StringToIPv4(const wxString& text)
 {
     // Like atoi, but saturating instead of undefined on overlong digit runs.
-    const auto leadingNumber = [](const wxString& part) {
-        return static_cast<wxUint32>(std::wcstol(part.wc_str(), nullptr, 10));
-    };
+    const auto leadingNumber = [](const wxString& part)
+    { return static_cast<wxUint32>(std::wcstol(part.wc_str(), nullptr, 10)); };
     wxUint32 value = 0;
     wxString rest = text;
     for (int i = 0; i < 4; ++i)

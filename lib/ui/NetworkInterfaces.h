@@ -2,11 +2,10 @@
 // dotted form of IPv4 addresses. Used by the network-interface dialog.
 #pragma once
 
+#include <cstddef>
 #include <wx/arrstr.h>
 #include <wx/defs.h>
 #include <wx/string.h>
-
-#include <cstddef>
 
 // Counts the entries of the interface list that are up, IPv4 and not 127.0.0.1, and stores the
 // first `capacity` of their addresses (network order) into `addresses` after zero-filling it.

@@ -4,14 +4,13 @@
 #include "Recorder.h"
 #include "TestSupport.h"
 
-#include <wx/frame.h>
-#include <wx/panel.h>
-#include <wx/sizer.h>
-#include <wx/radiobox.h>
-#include <wx/stattext.h>
-
 #include <algorithm>
 #include <vector>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/radiobox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 
 namespace
 {
@@ -19,11 +18,11 @@ namespace
 class Dialog : public qbNICSelectionDialog
 {
 public:
-    using qbNICSelectionDialog::qbNICSelectionDialog;
     using qbNICSelectionDialog::m_ContentPanel;
     using qbNICSelectionDialog::m_InterfaceNames;
     using qbNICSelectionDialog::m_NoAdaptersText;
     using qbNICSelectionDialog::m_RadioBox;
+    using qbNICSelectionDialog::qbNICSelectionDialog;
 
     std::vector<wxString> Buttons() const
     {
@@ -45,12 +44,14 @@ class NICSelectionDialogTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        qbtest::EnterPrivateNetwork();
+        ASSERT_NO_FATAL_FAILURE(qbtest::EnterPrivateNetwork());
         m_Owner = new wxFrame(nullptr, wxID_ANY, "owner");
         m_Owner->PushEventHandler(&m_Told);
     }
     void TearDown() override
     {
+        if (!m_Owner)
+            return;
         m_Owner->PopEventHandler();
         m_Owner->Destroy();
         qbtest::Pump();
@@ -67,7 +68,8 @@ protected:
     static void Reopen(Dialog* dialog)
     {
         bool painted = false;
-        const auto onPaint = [&](wxPaintEvent& event) {
+        const auto onPaint = [&](wxPaintEvent& event)
+        {
             painted = true;
             event.Skip();
         };
@@ -116,7 +118,8 @@ TEST_F(NICSelectionDialogTest, OneInterfaceIsOfferedStoredAndReported)
     EXPECT_EQ(dialog->GetTitle(), "Network interface");
     EXPECT_EQ(dialog->GetSize(), wxSize(600, 500));
     const wxSize screen = wxGetDisplaySize();
-    EXPECT_EQ(dialog->GetPosition(), wxPoint((screen.x - 600) / 2, (screen.y - 500) / 2)) << "centred on the screen";
+    EXPECT_EQ(dialog->GetPosition(), wxPoint((screen.x - 600) / 2, (screen.y - 500) / 2))
+        << "centred on the screen";
     ASSERT_TRUE(dialog->m_RadioBox);
     EXPECT_EQ(dialog->m_RadioBox->GetId(), 1);
     EXPECT_EQ(dialog->m_RadioBox->GetLabel(), "Network Interface Options");
@@ -275,7 +278,8 @@ TEST_F(NICSelectionDialogTest, AmpersandInANameIsShownAsWritten)
 {
     qbtest::AddInterface("a&b", {"198.18.0.1/24"});
     Dialog* dialog = Open();
-    EXPECT_EQ(dialog->Buttons(), std::vector<wxString>{"a&b (IP: 198.18.0.1, Broadcast Addr.: 198.18.0.255)"});
+    EXPECT_EQ(dialog->Buttons(),
+              std::vector<wxString>{"a&b (IP: 198.18.0.1, Broadcast Addr.: 198.18.0.255)"});
     EXPECT_EQ(dialog->m_SelectedAddress, Host("198.18.0.1"));
 }
 

@@ -1,8 +1,8 @@
 #include "NetworkInterfaces.h"
+
 #include "PrivateNetwork.h"
 
 #include <arpa/inet.h>
-
 #include <vector>
 
 namespace
@@ -10,7 +10,7 @@ namespace
 class NetworkInterfaces : public ::testing::Test
 {
 protected:
-    void SetUp() override { qbtest::EnterPrivateNetwork(); }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(qbtest::EnterPrivateNetwork()); }
 };
 
 wxUint32 N(const char* dotted)
@@ -46,7 +46,8 @@ TEST_F(NetworkInterfaces, ListsUpIPv4EntriesButLoopbackOne)
 
     // 127.0.0.2 and 224.0.0.1 are enumerated here; only the dialog leaves them out.
     const std::vector<wxString> expectedNames{"en0", "lo2", "mc", "wide"};
-    const std::vector<wxUint32> expectedAddresses{N("192.168.1.20"), N("127.0.0.2"), N("224.0.0.1"), N("10.1.2.3")};
+    const std::vector<wxUint32> expectedAddresses{N("192.168.1.20"), N("127.0.0.2"), N("224.0.0.1"),
+                                                  N("10.1.2.3")};
     const std::vector<wxUint32> expectedNetmasks{N("255.255.255.0"), N("255.0.0.0"), N("255.255.255.255"), 0};
     ASSERT_EQ(names.size(), expectedNames.size());
     for (size_t i = 0; i < names.size(); ++i)
@@ -139,13 +140,13 @@ TEST(IPv4Text, PartsAreReadByTheirLeadingDigits)
         wxUint32 value;
     };
     const Case cases[] = {
-        {"10.0.0", 0x0A000000u},        // a missing part counts 0
+        {"10.0.0", 0x0A000000u}, // a missing part counts 0
         {"", 0u},
-        {"a.b.c.d", 0u},                // no digits
-        {"7.8x.9.10", 0x0708090Au},     // digits before the junk
-        {"1.2.3.4.5", 0x01020304u},     // the rest after the third dot is read as one part
-        {"1.2.3.300", 0x0102042Cu},     // no range check: 3 * 256 + 300
-        {"256.0.0.1", 0x00000001u},     // kept to 32 bits
+        {"a.b.c.d", 0u},            // no digits
+        {"7.8x.9.10", 0x0708090Au}, // digits before the junk
+        {"1.2.3.4.5", 0x01020304u}, // the rest after the third dot is read as one part
+        {"1.2.3.300", 0x0102042Cu}, // no range check: 3 * 256 + 300
+        {"256.0.0.1", 0x00000001u}, // kept to 32 bits
         {"1.2.3.99999999999999999999", 0x01020300u + 0xFFFFFFFFu}, // saturated, no overflow
     };
     for (const Case& c : cases)

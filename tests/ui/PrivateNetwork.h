@@ -3,18 +3,19 @@
 // are bridges, which count as up without any peer. Nothing here can reach a real network.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <sched.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <sched.h>
 #include <string>
 
 namespace qbtest
 {
 
+// Call it as ASSERT_NO_FATAL_FAILURE(EnterPrivateNetwork()) so that no test goes on to create
+// interfaces in the namespace it was started in.
 inline void EnterPrivateNetwork()
 {
     ASSERT_EQ(unshare(CLONE_NEWNET), 0) << "a new network namespace needs root: " << std::strerror(errno);
@@ -26,7 +27,8 @@ inline void Ip(const std::string& arguments)
 }
 
 // An interface with the given IPv4 addresses ("a.b.c.d/prefix"; none for an interface without IPv4).
-inline void AddInterface(const std::string& name, std::initializer_list<std::string> addresses, bool up = true)
+inline void AddInterface(const std::string& name, std::initializer_list<std::string> addresses,
+                         bool up = true)
 {
     Ip("link add '" + name + "' type bridge");
     for (const std::string& address : addresses)
@@ -38,7 +40,7 @@ inline void AddInterface(const std::string& name, std::initializer_list<std::str
 // Replaces every IPv4 address of an interface.
 inline void ReplaceAddress(const std::string& name, const std::string& address)
 {
-    Ip("-4 addr flush dev " + name);
+    Ip("-4 addr flush dev '" + name + "'");
     Ip("addr add " + address + " dev '" + name + "'");
 }
 
