@@ -1,10 +1,10 @@
 #include "NICSelectionDialog.h"
-#include "NetworkInterfaces.h"
 #include "PrivateNetwork.h"
 #include "Recorder.h"
 #include "TestSupport.h"
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <vector>
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -99,7 +99,7 @@ protected:
 
 wxUint32 Host(const char* dotted)
 {
-    return StringToIPv4(dotted);
+    return ntohl(inet_addr(dotted));
 }
 
 const wxString kEn0 = "en0 (IP: 192.168.1.20, Broadcast Addr.: 192.168.1.255)";
