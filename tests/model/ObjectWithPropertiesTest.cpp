@@ -269,16 +269,23 @@ TEST(ObjectWithProperties, CopyValuesFromCopiesValuesAndFlagsOfSameNamedProperti
     EXPECT_EQ(onlyHere.m_Flags, qbPROP_HIDDEN);
 }
 
-TEST(ObjectWithProperties, InsertCategoryPlacesTheCategoryOnceBeforeTheNextOne)
+// Categories "First" and "Second" with one property each.
+class TwoCategories : public ::testing::Test
 {
-    qbObjectWithProperties object;
-    qbCategoryProperty first(&object, "First"), second(&object, "Second");
-    qbStringProperty a(&object, "A", wxPG_LABEL, 0), b(&object, "B", wxPG_LABEL, 0);
-    object.AddProperty(&first);
-    object.AddProperty(&a);
-    object.AddProperty(&second);
-    object.AddProperty(&b);
+protected:
+    TwoCategories()
+    {
+        for (qbProperty* property : std::initializer_list<qbProperty*>{&first, &a, &second, &b})
+            object.AddProperty(property);
+    }
 
+    qbObjectWithProperties object;
+    qbCategoryProperty first{&object, "First"}, second{&object, "Second"};
+    qbStringProperty a{&object, "A", wxPG_LABEL, 0}, b{&object, "B", wxPG_LABEL, 0};
+};
+
+TEST_F(TwoCategories, InsertCategoryPlacesTheCategoryOnceBeforeTheNextOne)
+{
     qbCategoryProperty middle(&object, "Mid Part");
     object.InsertCategory(&middle, "First");
     EXPECT_EQ(Names(object), (std::vector<wxString>{"First", "FirstA", "Mid Part", "Second", "SecondB"}));
@@ -294,16 +301,8 @@ TEST(ObjectWithProperties, InsertCategoryPlacesTheCategoryOnceBeforeTheNextOne)
               (std::vector<wxString>{"First", "FirstA", "Mid Part", "Second", "SecondB", "Last", "Nowhere"}));
 }
 
-TEST(ObjectWithProperties, InsertPropertyJoinsTheEndOfTheCategorysRun)
+TEST_F(TwoCategories, InsertPropertyJoinsTheEndOfTheCategorysRun)
 {
-    qbObjectWithProperties object;
-    qbCategoryProperty first(&object, "First"), second(&object, "Second");
-    qbStringProperty a(&object, "A", wxPG_LABEL, 0), b(&object, "B", wxPG_LABEL, 0);
-    object.AddProperty(&first);
-    object.AddProperty(&a);
-    object.AddProperty(&second);
-    object.AddProperty(&b);
-
     qbStringProperty gain(&object, "Gain (dB)", wxPG_LABEL, 0);
     object.InsertProperty(&gain, "First");
     EXPECT_EQ(Names(object), (std::vector<wxString>{"First", "FirstA", "FirstGain_dB", "Second", "SecondB"}));
