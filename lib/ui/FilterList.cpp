@@ -75,8 +75,9 @@ qbFilterList::qbFilterList(wxWindow* parent, wxWindowID id, qbPool* pool, const 
          ID_LIST);
     Bind(wxEVT_LIST_ITEM_SELECTED, &qbFilterList::OnItemSelected, this, ID_LIST);
 
+    // Kept for the rows' small icons, but not given to the list: the virtual list has no
+    // images to offer per row, and the toolkit refuses an image list without them.
     m_ImageList = std::make_unique<wxImageList>(16, 16, true, 1);
-    m_List->SetImageList(m_ImageList.get(), wxIMAGE_LIST_SMALL);
     m_Gauge = std::make_unique<qbTextWidthGauge>(this);
 
     if (m_ObjectPool)
