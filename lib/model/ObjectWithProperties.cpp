@@ -266,10 +266,14 @@ void qbObjectWithProperties::AddProperty(qbProperty* property)
 {
     wxCHECK_RET(property, "qbObjectWithProperties::AddProperty: no property");
     if (property->IsCategory())
+    {
         m_Prefix = qbLabelList::Intern(ReplaceSpaces(property->GetLabel()));
+        property->SetGroup(*m_Prefix);
+    }
     else
-        property->SetName(*m_Prefix + property->GetLabel());
-    property->SetGroup(*m_Prefix);
+    {
+        property->SetNameAndGroup(*m_Prefix + property->GetLabel(), *m_Prefix);
+    }
     RemoveProperty(property);
     m_Properties->Append(property);
 }
@@ -279,7 +283,7 @@ void qbObjectWithProperties::RemoveProperty(qbProperty* property)
     wxCHECK_RET(property, "qbObjectWithProperties::RemoveProperty: no property");
     for (auto node = m_Properties->GetFirst(); node; node = node->GetNext())
     {
-        if (node->GetData()->GetName() == property->GetName())
+        if (node->GetData()->HasSameName(*property))
         {
             m_Properties->Erase(node);
             return;
