@@ -22,10 +22,8 @@ bool qbWizard::Run()
 
 void qbWizard::OnPageShown(wxWizardEvent& event)
 {
-    wxWindow* forward = FindWindowById(wxID_FORWARD, this);
-    if (!forward)
-        return;
-    if (auto* button = wxDynamicCast(forward, wxButton))
-        button->SetDefault();
-    forward->SetFocus();
+    if (auto* forward = wxDynamicCast(FindWindowById(wxID_FORWARD, this), wxButton))
+        forward->SetDefault();
+    if (wxWizardPage* page = event.GetPage())
+        page->SetFocus();
 }

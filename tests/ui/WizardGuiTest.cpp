@@ -237,10 +237,10 @@ TEST_F(WizardTest, ForwardIsTheDefaultButtonOnEveryPage)
     StubWizard wizard(2, &frame);
 
     std::vector<wxWindow*> defaults;
-    std::vector<wxWindow*> focused;
+    std::vector<bool> pageFocused;
     const int code = RunScripted(wizard, [&](wxWizardPage* page) {
         defaults.push_back(wizard.GetDefaultItem());
-        focused.push_back(wxWindow::FindFocus());
+        pageFocused.push_back(wxWindow::FindFocus() == page);
         Page(page)->ClickForward();
     });
 
@@ -249,7 +249,8 @@ TEST_F(WizardTest, ForwardIsTheDefaultButtonOnEveryPage)
     ASSERT_NE(forward, nullptr);
     EXPECT_NE(forward, decoy);
     EXPECT_EQ(defaults, std::vector<wxWindow*>(2, forward));
-    (void)focused;
+    // The keyboard goes to the page, not to the button, so what is typed reaches the page.
+    EXPECT_EQ(pageFocused, std::vector<bool>(2, true));
 }
 
 TEST_F(WizardTest, EnterOnThePageClicksForward)
