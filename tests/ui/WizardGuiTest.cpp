@@ -15,17 +15,31 @@
 namespace
 {
 
-// A page kind with no controls of its own; it lays out like every page kind and keeps a record
-// of which pages are alive and in which order their constructors completed.
-class StubPage : public qbWizardPage
+// Kept by every test page: which pages are alive, by serial number rather than address (a new
+// page may be built where a deleted one was), and the order in which page constructors completed.
+struct Lifetime
 {
-public:
-    // Serial numbers, not addresses: a new page may be built where a deleted one was.
     static std::set<int> alive;
     static std::vector<int> completed;
     static int made;
-    const int serial = ++made;
 
+    explicit Lifetime(int pageId) : serial(++made)
+    {
+        alive.insert(serial);
+        completed.push_back(pageId);
+    }
+    ~Lifetime() { alive.erase(serial); }
+
+    const int serial;
+};
+std::set<int> Lifetime::alive;
+std::vector<int> Lifetime::completed;
+int Lifetime::made = 0;
+
+// A page kind with no controls of its own that lays out like every page kind.
+class StubPage : public qbWizardPage
+{
+public:
     StubPage(qbWizard* wizard, int pageId, qbWizardPage* prev, const wxString& title = "")
         : qbWizardPage(wizard, pageId, prev, title)
     {
@@ -33,16 +47,11 @@ public:
         column->Add(new wxStaticText(this, wxID_ANY, "control"), 0, wxTOP, 7);
         column->Add(m_Sizer, 0, wxALL, 5);
         SetSizer(column);
-        alive.insert(serial);
-        completed.push_back(pageId);
     }
-    ~StubPage() override { alive.erase(serial); }
 
     using qbWizardPage::m_Sizer;
+    const Lifetime life{GetPageId()};
 };
-std::set<int> StubPage::alive;
-std::vector<int> StubPage::completed;
-int StubPage::made = 0;
 
 // The factory answers what the test's function answers; by default a chain of `length` pages
 // numbered 6001, 6002, ...
@@ -74,8 +83,8 @@ class WizardTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        StubPage::alive.clear();
-        StubPage::completed.clear();
+        Lifetime::alive.clear();
+        Lifetime::completed.clear();
     }
 };
 
@@ -144,7 +153,7 @@ TEST_F(WizardTest, WholeChainExistsBeforeTheWizardShows)
     EXPECT_EQ(shownWhileBuilding, std::vector<bool>(4, false));
     // Asked depth first from inside each constructor: the last page completes first.
     EXPECT_EQ(wizard.asked, (std::vector<int>{6000, 6001, 6002, 6003}));
-    EXPECT_EQ(StubPage::completed, (std::vector<int>{6003, 6002, 6001}));
+    EXPECT_EQ(Lifetime::completed, (std::vector<int>{6003, 6002, 6001}));
     ASSERT_EQ(chain.size(), 3u);
     EXPECT_EQ(chain[0]->GetPrev(), nullptr);
     EXPECT_EQ(chain[1]->GetPrev(), chain[0]);
@@ -159,7 +168,7 @@ TEST_F(WizardTest, UpdateNextRebuildsOnlyTheChainBehind)
     StubWizard wizard(3);
     auto* first = Page(wizard.CreatePage(qbWizard::ID_FIRST_PAGE, nullptr));
     StubPage* oldSecond = Page(first->GetNext());
-    const int oldThird = Page(oldSecond->GetNext())->serial;
+    const int oldThird = Page(oldSecond->GetNext())->life.serial;
 
     first->UpdateNext();
 
@@ -168,17 +177,17 @@ TEST_F(WizardTest, UpdateNextRebuildsOnlyTheChainBehind)
     EXPECT_NE(second, oldSecond);
     EXPECT_EQ(second->GetPrev(), first);
     ASSERT_NE(second->GetNext(), nullptr);
-    EXPECT_NE(Page(second->GetNext())->serial, oldThird);
+    EXPECT_NE(Page(second->GetNext())->life.serial, oldThird);
     EXPECT_EQ(second->GetNext()->GetNext(), nullptr);
     EXPECT_EQ(first->GetPrev(), nullptr);
 
     // The replaced page lives on, hidden and cut off; the page behind it is gone.
-    EXPECT_EQ(StubPage::alive.count(oldThird), 0u);
-    ASSERT_EQ(StubPage::alive.count(oldSecond->serial), 1u);
+    EXPECT_EQ(Lifetime::alive.count(oldThird), 0u);
+    ASSERT_EQ(Lifetime::alive.count(oldSecond->life.serial), 1u);
     EXPECT_EQ(oldSecond->GetParent(), &wizard);
     EXPECT_FALSE(oldSecond->IsShown());
     EXPECT_EQ(oldSecond->GetNext(), nullptr);
-    EXPECT_EQ(StubPage::alive.size(), 4u);
+    EXPECT_EQ(Lifetime::alive.size(), 4u);
 }
 
 TEST_F(WizardTest, FactoryAnsweringNullKeepsTheEarlierNextPage)
@@ -192,7 +201,7 @@ TEST_F(WizardTest, FactoryAnsweringNullKeepsTheEarlierNextPage)
 
     EXPECT_EQ(first->GetNext(), second);
     EXPECT_EQ(second->GetNext(), nullptr);
-    EXPECT_EQ(StubPage::alive.size(), 2u);
+    EXPECT_EQ(Lifetime::alive.size(), 2u);
 }
 
 TEST_F(WizardTest, UpdateNextOnTheLastPageAsksAgainAndChangesNothing)
