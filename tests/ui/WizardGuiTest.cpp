@@ -1,5 +1,8 @@
 #include "Wizard.h"
 #include "WizardPage.h"
+#include "WizardPageTextCtrl.h"
+
+#include "StringProperty.h"
 
 #include "TestSupport.h"
 
@@ -81,7 +84,7 @@ public:
 class WizardTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    WizardTest()
     {
         Lifetime::alive.clear();
         Lifetime::completed.clear();
@@ -285,4 +288,88 @@ TEST_F(WizardTest, EnterOnThePageClicksForward)
     EXPECT_TRUE(otherKeySkipped);
     EXPECT_EQ(shown, (std::vector<int>{6001, 6002}));
     EXPECT_EQ(code, wxID_OK);
+}
+
+namespace
+{
+
+// A text page that records its lifetime like the stub pages.
+class TextPage : public qbWizardPageTextCtrl
+{
+public:
+    using qbWizardPageTextCtrl::qbWizardPageTextCtrl;
+    wxTextCtrl* Text() const { return m_TextCtrl; }
+    const Lifetime life{GetPageId()};
+};
+
+// Three text pages, each bound to its own property; the first shows "init", which its property
+// does not hold.
+class TextWizardTest : public WizardTest
+{
+protected:
+    TextWizardTest() : wizard(3)
+    {
+        wizard.factory = [this](int id, qbWizardPage* previous) -> qbWizardPage* {
+            const int index = id - qbWizard::ID_FIRST_PAGE;
+            if (index >= 3)
+                return nullptr;
+            return new TextPage(&wizard, id + 1, previous, "Label", index ? "" : "init",
+                                &properties[index], "Title");
+        };
+        first = dynamic_cast<TextPage*>(wizard.CreatePage(qbWizard::ID_FIRST_PAGE, nullptr));
+    }
+
+    qbStringProperty properties[3];
+    StubWizard wizard;
+    TextPage* first = nullptr;
+};
+
+} // namespace
+
+TEST_F(TextWizardTest, BuiltWithTheInitialTextSelectedAndNotWrittenBack)
+{
+    ASSERT_NE(first, nullptr);
+    wxTextCtrl* text = first->Text();
+    EXPECT_EQ(text->GetId(), qbWizardPageTextCtrl::ID_TEXT);
+    EXPECT_EQ(text->GetName(), "text");
+    EXPECT_EQ(text->GetValue(), "init");
+    long from = -1, to = -1;
+    text->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 4);
+    EXPECT_EQ(properties[0].GetValue(), "");
+}
+
+TEST_F(TextWizardTest, EveryChangeIsStoredAndRebuildsTheChainBehind)
+{
+    auto* oldSecond = dynamic_cast<TextPage*>(first->GetNext());
+    const int oldThird = dynamic_cast<TextPage*>(oldSecond->GetNext())->life.serial;
+
+    first->Text()->SetInsertionPointEnd();
+    first->Text()->WriteText("x");
+
+    EXPECT_EQ(properties[0].GetValue(), "initx");
+    auto* second = dynamic_cast<TextPage*>(first->GetNext());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, oldSecond);
+    ASSERT_NE(second->GetNext(), nullptr);
+    EXPECT_EQ(second->GetNext()->GetNext(), nullptr);
+    EXPECT_EQ(Lifetime::alive.count(oldThird), 0u);
+    EXPECT_EQ(Lifetime::alive.count(oldSecond->life.serial), 1u);
+    EXPECT_FALSE(oldSecond->IsShown());
+    EXPECT_EQ(oldSecond->GetNext(), nullptr);
+}
+
+TEST_F(TextWizardTest, TextEventOfAnotherIdIsIgnored)
+{
+    wxWizardPage* next = first->GetNext();
+    first->Text()->ChangeValue("changed");
+    wizard.asked.clear();
+
+    wxCommandEvent other(wxEVT_TEXT, qbWizardPageTextCtrl::ID_TEXT + 1);
+    first->OnTextChanged(other);
+
+    EXPECT_EQ(properties[0].GetValue(), "");
+    EXPECT_EQ(first->GetNext(), next);
+    EXPECT_TRUE(wizard.asked.empty());
 }
