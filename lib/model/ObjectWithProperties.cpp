@@ -416,7 +416,7 @@ wxArrayString qbObjectWithProperties::GetGroupPropertyNames(const wxString& grou
 wxString qbObjectWithProperties::ReplaceSpaces(const wxString& text)
 {
     wxString replaced = text;
-    replaced.Replace(" ", "_");
+    replaced.Replace(wxS(" "), wxS("_"));
     return replaced;
 }
 

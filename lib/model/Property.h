@@ -1,8 +1,8 @@
 // Base of every property kind: one typed, named value that is a member of an object with
 // properties. The owner's list only points at it; the declaring class owns it.
 //
-// Label, name, group, XML name and confirmation text are shared texts from the label list, so
-// a million properties of a few kinds hold a few copies of them; colours are kept only once set.
+// Label, name, group and XML name are shared texts from the label list, so a million properties
+// of a few kinds hold a few copies of them; confirmation text and colours cost nothing until set.
 #pragma once
 
 #include "Object.h"
@@ -46,10 +46,10 @@ public:
     // The name becomes the label when it is wxPG_LABEL; any other name is kept as given.
     void Init(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags);
 
-    const wxString& GetLabel() const { return *m_Label; }
-    const wxString& GetName() const { return *m_Name; }
-    const wxString& GetGroup() const { return *m_Group; }
-    const wxString& GetXmlName() const { return *m_XmlName; }
+    const wxString& GetLabel() const;
+    const wxString& GetName() const;
+    const wxString& GetGroup() const;
+    const wxString& GetXmlName() const;
     // Does not touch the XML name: UpdateXmlName does.
     void SetLabel(const wxString& label);
     void SetName(const wxString& name);
@@ -109,23 +109,24 @@ public:
     virtual int GetAuxValue() const;
     virtual void OnGridRightClick(qbPropertyGrid* grid, const wxString& rowName);
 
-    int m_Flags = 0;
     qbObjectWithProperties* m_Owner = nullptr;
-    bool m_IsMulti = false;
-    bool m_Changed = true;
-    bool m_Expanded = false;
+    int m_Flags = 0;
     int m_SelectionIndex = 0;
     int m_Id = -1;
     int m_SubIndex = 0;
     int m_Offset = 1;
+    bool m_IsMulti = false;
+    bool m_Changed = true;
+    bool m_Expanded = false;
 
 private:
-    struct Colours;
+    struct Texts;
+    struct Extras;
+    void ShareTexts(const Texts& texts);
+    Extras& MakeExtras();
 
-    const wxString* m_Name;
-    const wxString* m_Label;
-    const wxString* m_Group;
-    const wxString* m_XmlName;
-    const wxString* m_ConfirmationText;
-    std::unique_ptr<Colours> m_Colours;
+    // Label, name, group and XML name: one shared record for all properties that agree on them.
+    const Texts* m_Texts;
+    // Confirmation text and colours, made only when one of them is set.
+    std::unique_ptr<Extras> m_Extras;
 };
