@@ -5,6 +5,7 @@
 #include "StringProperty.h"
 
 #include "TestSupport.h"
+#include "WizardScript.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -96,30 +97,11 @@ StubPage* Page(wxWizardPage* page)
     return dynamic_cast<StubPage*>(page);
 }
 
-// Runs the wizard modally; after each page is shown (and the wizard has handled that), `step`
-// gets the shown page and acts on it, typically by moving on or closing the dialog.
+// Runs the wizard with `step` acting on each shown page; -1 when it had no first page.
 int RunScripted(qbWizard& wizard, const std::function<void(wxWizardPage*)>& step)
 {
-    wizard.Bind(wxEVT_WIZARD_PAGE_SHOWN, [&](wxWizardEvent& event) {
-        event.Skip();
-        wxWizardPage* page = event.GetPage();
-        wizard.CallAfter([&wizard, page, &step] {
-            if (wizard.IsModal() && wizard.GetCurrentPage() == page)
-                step(page);
-        });
-    });
-    if (!wizard.Run())
-        return -1;
-    return wizard.GetReturnCode();
-}
-
-void PressCancel(qbWizard& wizard)
-{
-    auto* cancel = wxDynamicCast(wizard.FindWindow(wxID_CANCEL), wxButton);
-    ASSERT_NE(cancel, nullptr);
-    wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
-    click.SetEventObject(cancel);
-    cancel->ProcessWindowEvent(click);
+    qbtest::OnEachPageShown(wizard, step);
+    return wizard.Run() ? wizard.GetReturnCode() : -1;
 }
 
 } // namespace
@@ -149,7 +131,7 @@ TEST_F(WizardTest, WholeChainExistsBeforeTheWizardShows)
         if (chain.empty())
             for (wxWizardPage* p = page; p; p = p->GetNext())
                 chain.push_back(Page(p));
-        PressCancel(wizard);
+        qbtest::Press(wizard, wxID_CANCEL);
     });
 
     EXPECT_EQ(code, wxID_CANCEL);
