@@ -16,6 +16,7 @@ kvEntryWizard::kvEntryWizard(wxWindow* parent, kvEntry* entry)
 
 qbWizardPage* kvEntryWizard::CreatePage(int id, qbWizardPage* previous)
 {
+    wxCHECK_MSG(m_entry, nullptr, "kvEntryWizard::CreatePage: no entry to fill in");
     switch (id)
     {
     case ID_FIRST_PAGE:

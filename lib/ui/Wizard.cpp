@@ -20,6 +20,10 @@ bool qbWizard::Run()
     return true;
 }
 
+// Forward becomes the default button, so Return in a one-line field moves on. The keyboard goes
+// to the page (and from there to its first field), not to the button: on GTK a focused button
+// would swallow what the user or a scanner types. The button is looked up inside this wizard,
+// so a Forward button elsewhere under the same parent is never taken for it.
 void qbWizard::OnPageShown(wxWizardEvent& event)
 {
     if (auto* forward = wxDynamicCast(FindWindowById(wxID_FORWARD, this), wxButton))

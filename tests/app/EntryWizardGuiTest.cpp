@@ -24,7 +24,8 @@ wxTextCtrl* TextOf(wxWizardPage* page)
     return wxDynamicCast(page->FindWindow(qbWizardPageTextCtrl::ID_TEXT), wxTextCtrl);
 }
 
-// The texts of a page's static texts, in child order: the label, then the title.
+// The texts of a page's static texts in child order: the title (made first, by the base part),
+// then the label.
 std::vector<wxString> LabelsOf(wxWizardPage* page)
 {
     std::vector<wxString> labels;
