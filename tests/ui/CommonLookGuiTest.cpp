@@ -1,14 +1,13 @@
 #include "CommonLook.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
 #include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/icon.h>
 #include <wx/image.h>
-
-#include <cstring>
-#include <set>
-#include <string>
 
 TEST(CommonLook, AliasesGiveEqualValues)
 {
