@@ -4,11 +4,14 @@
 #include "ObjectWithProperties.h"
 #include "SortedPoolIndex.h"
 
+#include <string_view>
 #include <vector>
 
 size_t qbSortedPool::MarkerKeyHash::operator()(const MarkerKey& key) const
 {
-    return std::hash<wxString>()(key.value) ^ (std::hash<const void*>()(key.list) * 31);
+    // Hashed in place: the toolkit's own hash copies the text first.
+    const std::wstring_view text(key.value->wc_str(), key.value->length());
+    return std::hash<std::wstring_view>()(text) ^ (std::hash<const void*>()(key.list) * 31);
 }
 
 qbSortedPool::qbSortedPool(const wxString& keys, int maxCount) : qbSortedPool(maxCount)
@@ -41,6 +44,14 @@ bool qbSortedPool::Add(qbObjectWithProperties* object, bool sendEvent, bool cont
     if (m_Keys.empty())
         return qbPool::Add(object, sendEvent, false);
     wxCHECK_MSG(object, false, "qbSortedPool::Add: null object");
+    LookUpKeys(object);
+    const bool added = AddKeyed(object, sendEvent, continueFromLast);
+    m_Lookup.object = nullptr;
+    return added;
+}
+
+bool qbSortedPool::AddKeyed(qbObjectWithProperties* object, bool sendEvent, bool continueFromLast)
+{
     if (qbMarker* marker = FindMarker(object))
         return InsertSorted(object, marker, continueFromLast, sendEvent);
 
@@ -56,7 +67,8 @@ qbMarker* qbSortedPool::FindMarker(qbObjectWithProperties* object)
     qbMarker* found = nullptr;
     for (size_t level = 0; level < m_Keys.size(); ++level)
     {
-        auto first = m_FirstMarker.find(MarkerKey{markers, GetKeyValue(object, static_cast<int>(level))});
+        const wxString value = GetKeyValue(object, static_cast<int>(level));
+        auto first = m_FirstMarker.find(MarkerKey{markers, &value});
         if (first == m_FirstMarker.end())
             break;
         found = first->second;
@@ -77,7 +89,8 @@ bool qbSortedPool::InsertSorted(qbObjectWithProperties* object, qbMarker* marker
     if (start < 0 || static_cast<size_t>(start) >= count)
         start = 0;
 
-    const size_t position = m_Index->FindPosition(list, object, static_cast<size_t>(start));
+    const std::vector<qbProperty*>* properties = object == m_Lookup.object ? &m_Lookup.properties : nullptr;
+    const size_t position = m_Index->FindPosition(list, object, static_cast<size_t>(start), properties);
     if (continueFromLast && position < count)
         return InsertSorted(object, marker, false, sendEvent);
 
@@ -206,8 +219,27 @@ bool qbSortedPool::InsertAfter(qbObjectWithProperties* after, qbObjectWithProper
     return true;
 }
 
+// A key without "." names the same property for the comparison and for the marker value.
+void qbSortedPool::LookUpKeys(qbObjectWithProperties* object)
+{
+    m_Lookup.object = object;
+    m_Lookup.properties.resize(m_Keys.size());
+    m_Lookup.values.resize(m_Keys.size());
+    for (size_t k = 0; k < m_Keys.size(); ++k)
+    {
+        qbProperty* property = object->FindProperty(m_Keys[k]);
+        m_Lookup.properties[k] = property;
+        if (m_Keys[k].Find(wxUniChar('.')) != wxNOT_FOUND)
+            m_Lookup.values[k] = object->GetPropertyValue(m_Keys[k]);
+        else
+            m_Lookup.values[k] = property ? property->GetValueAsString() : wxString();
+    }
+}
+
 wxString qbSortedPool::GetKeyValue(qbObjectWithProperties* object, int level) const
 {
+    if (object == m_Lookup.object)
+        return m_Lookup.values[static_cast<size_t>(level)];
     return object->GetPropertyValue(m_Keys[static_cast<size_t>(level)]);
 }
 
@@ -215,7 +247,7 @@ qbMarker* qbSortedPool::AppendMarker(qbMarkerList* markers, const wxString& valu
 {
     auto* marker = new qbMarker(value, position, level);
     markers->Append(marker);
-    m_FirstMarker.emplace(MarkerKey{markers, value}, marker);
+    m_FirstMarker.emplace(MarkerKey{markers, &marker->m_Value}, marker);
     return marker;
 }
 

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class qbSortedPoolIndex;
 
@@ -57,6 +58,16 @@ public:
     int GetLastIndex() const { return m_LastIndex; }
 
 private:
+    // The key properties and marker values of the object that Add is placing, looked up once.
+    struct KeyLookup
+    {
+        qbObjectWithProperties* object = nullptr;
+        std::vector<qbProperty*> properties;
+        std::vector<wxString> values;
+    };
+
+    void LookUpKeys(qbObjectWithProperties* object);
+    bool AddKeyed(qbObjectWithProperties* object, bool sendEvent, bool continueFromLast);
     // The key value of the object that names its marker at the given level.
     wxString GetKeyValue(qbObjectWithProperties* object, int level) const;
     qbMarker* AppendMarker(qbMarkerList* markers, const wxString& value, int position, int level);
@@ -69,11 +80,12 @@ private:
 
     // The first marker of each list with each value, so that finding a group does not walk
     // lists that hold a marker per distinct key value.
+    // Points at the marker's own value (or, for a search, at the value searched for).
     struct MarkerKey
     {
         const qbMarkerList* list;
-        wxString value;
-        bool operator==(const MarkerKey& other) const { return list == other.list && value == other.value; }
+        const wxString* value;
+        bool operator==(const MarkerKey& other) const { return list == other.list && *value == *other.value; }
     };
     struct MarkerKeyHash
     {
@@ -81,4 +93,5 @@ private:
     };
     std::unordered_map<MarkerKey, qbMarker*, MarkerKeyHash> m_FirstMarker;
     std::unique_ptr<qbSortedPoolIndex> m_Index;
+    KeyLookup m_Lookup;
 };

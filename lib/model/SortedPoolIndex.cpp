@@ -158,12 +158,12 @@ void qbSortedPoolIndex::Reset()
 }
 
 size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object,
-                                       size_t start)
+                                       size_t start, const std::vector<qbProperty*>* properties)
 {
     Sync(list);
     if (m_Pending != object || !m_PendingKey)
     {
-        m_PendingKey = Classify(object);
+        m_PendingKey = Classify(object, properties);
         m_Pending = object;
         if (m_PendingKey->plain && !NoteDigitLengths(*m_PendingKey))
             Reclassify();
@@ -178,7 +178,13 @@ size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, qbObjec
         if (ordered && slot.ordered && slot.key->shape == key.shape)
         {
             const size_t last = StretchEnd(i);
-            const size_t position = UpperBound(i, last + 1, key);
+            // A log is mostly written in order: most objects go after the whole stretch.
+            if (key.Compare(*At(last).key) >= 0)
+            {
+                i = last + 1;
+                continue;
+            }
+            const size_t position = UpperBound(i, last, key);
             if (position <= last)
                 return position;
             i = last + 1;
@@ -266,7 +272,8 @@ void qbSortedPoolIndex::Rebuild(qbObjectWithPropertiesPool& list)
     Reclassify();
 }
 
-std::unique_ptr<qbSortedPoolIndex::SortKey> qbSortedPoolIndex::Classify(qbObjectWithProperties* object) const
+std::unique_ptr<qbSortedPoolIndex::SortKey>
+qbSortedPoolIndex::Classify(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties) const
 {
     auto key = std::make_unique<SortKey>();
     key->plain = m_Keys.size() <= kMaxShapedKeys;
@@ -274,7 +281,7 @@ std::unique_ptr<qbSortedPoolIndex::SortKey> qbSortedPoolIndex::Classify(qbObject
     for (size_t k = 0; k < m_Keys.size(); ++k)
     {
         SortKey::Part& part = key->parts[k];
-        qbProperty* property = object->FindProperty(m_Keys[k]);
+        qbProperty* property = properties ? (*properties)[k] : object->FindProperty(m_Keys[k]);
         if (property == nullptr)
             continue;
         if (property->IsNumeric())

@@ -17,6 +17,7 @@
 
 class qbObjectWithProperties;
 class qbObjectWithPropertiesPool;
+class qbProperty;
 
 class qbSortedPoolIndex
 {
@@ -33,7 +34,9 @@ public:
                            qbObjectWithProperties* other);
 
     // The first index at or after start at whose entry the object goes before, or the count.
-    size_t FindPosition(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object, size_t start);
+    // The object's key properties may be given, looked up by name in key order.
+    size_t FindPosition(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object, size_t start,
+                        const std::vector<qbProperty*>* properties = nullptr);
 
     // Inserts the object into the list before the given index (at the end for the count). The
     // list must not have changed since FindPosition.
@@ -50,7 +53,8 @@ private:
     void Sync(qbObjectWithPropertiesPool& list);
     bool InSync(qbObjectWithPropertiesPool& list) const;
     void Rebuild(qbObjectWithPropertiesPool& list);
-    std::unique_ptr<SortKey> Classify(qbObjectWithProperties* object) const;
+    std::unique_ptr<SortKey> Classify(qbObjectWithProperties* object,
+                                      const std::vector<qbProperty*>* properties = nullptr) const;
     // Records the length of the key's texts that end in digits; false when the key now holds
     // such texts of more than one length.
     bool NoteDigitLengths(const SortKey& key);
