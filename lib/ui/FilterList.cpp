@@ -17,6 +17,7 @@ wxBEGIN_EVENT_TABLE(qbFilterList, wxPanel)
     EVT_COMMAND(wxID_ANY, qbEVT_OBJECT_DESELECTED, qbFilterList::OnObjectDeselected)
     EVT_COMMAND(wxID_ANY, qbEVT_FILTER_APPLIED, qbFilterList::OnFilterApplied)
     EVT_COMMAND(wxID_ANY, qbEVT_POOL, qbFilterList::OnPoolEvent)
+    EVT_COMMAND(wxID_ANY, qbEVT_OBJECT_DELETED, qbFilterList::OnObjectDeleted)
     EVT_MENU(wxID_ANY, qbFilterList::OnMenu)
     EVT_LIST_KEY_DOWN(wxID_ANY, qbFilterList::OnListKeyDown)
 wxEND_EVENT_TABLE()
@@ -87,12 +88,12 @@ qbFilterList::qbFilterList(wxWindow* parent, wxWindowID id, qbPool* pool, const 
 
 qbFilterList::~qbFilterList()
 {
-    if (m_ObjectPool)
-    {
-        m_ObjectPool->RemoveReferenceFromAll(this);
-        if (!m_ObjectPool->RemoveReference(this))
-            std::printf("Remove Ref m_ObjectPool failed\n");
-    }
+    // Every object still registered, in the pool or not: one that outlives the panel must not
+    // notify it afterwards.
+    for (wxObject* object : m_Registered)
+        static_cast<qbObjectWithReference*>(object)->RemoveReference(this);
+    if (m_ObjectPool && !m_ObjectPool->RemoveReference(this))
+        std::printf("Remove Ref m_ObjectPool failed\n");
     // Now, while the panel is whole: the children may still send it events as they go.
     DestroyChildren();
 }
@@ -157,7 +158,7 @@ void qbFilterList::AddItem(qbObjectWithProperties* object)
     if (m_ShownNames.empty() || !object)
         return;
     const long row = m_List->AppendRow(object);
-    object->AddReference(this);
+    Register(object);
     FitFirstColumn(*object);
     if (object->IsSelected())
         m_List->SetRowSelected(row, true);
@@ -183,8 +184,7 @@ void qbFilterList::ClearList()
         return;
     m_List->DeselectAll();
     for (long row = 0; row < m_List->GetItemCount(); ++row)
-        if (auto* object = m_List->GetRowObject(row))
-            object->RemoveReference(this);
+        Unregister(m_List->GetRowObject(row));
     m_List->DeleteAllItems();
 }
 
@@ -201,9 +201,35 @@ bool qbFilterList::PassesFilter(qbObjectWithProperties* object)
 void qbFilterList::RemoveObjectRow(long row)
 {
     m_List->ClearFocusedState(row);
-    if (auto* object = m_List->GetRowObject(row))
-        object->RemoveReference(this);
+    Unregister(m_List->GetRowObject(row));
     m_List->DeleteItem(row, false);
+}
+
+void qbFilterList::Register(qbObjectWithProperties* object)
+{
+    object->AddReference(this);
+    m_Registered.insert(object);
+}
+
+void qbFilterList::Unregister(qbObjectWithProperties* object)
+{
+    if (!object)
+        return;
+    object->RemoveReference(this);
+    m_Registered.erase(object);
+}
+
+void qbFilterList::OnObjectDeleted(wxCommandEvent& event)
+{
+    // The sender is half destroyed: it is only compared, never asked anything.
+    const wxObject* gone = event.GetEventObject();
+    if (m_ObjectPool && gone == static_cast<wxObject*>(m_ObjectPool))
+    {
+        m_ObjectPool = nullptr;
+        m_FilterBox->m_Filter->m_Source = nullptr;
+    }
+    else
+        m_Registered.erase(const_cast<wxObject*>(gone));
 }
 
 void qbFilterList::RemoveSelected()

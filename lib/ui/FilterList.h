@@ -12,6 +12,7 @@
 #include <wx/panel.h>
 
 #include <memory>
+#include <unordered_set>
 
 class qbFilterList : public wxPanel
 {
@@ -73,8 +74,11 @@ protected:
     void OnMenu(wxCommandEvent& event);
     void OnListKeyDown(wxListEvent& event);
     void OnItemSelected(wxListEvent& event);
+    void OnObjectDeleted(wxCommandEvent& event);
 
 private:
+    void Register(qbObjectWithProperties* object);
+    void Unregister(qbObjectWithProperties* object);
     void RemoveObjectRow(long row);
     void MarkObjectRow(wxCommandEvent& event, bool selected);
     void FitFirstColumn(const qbObjectWithProperties& object);
@@ -92,6 +96,8 @@ private:
     std::unique_ptr<wxImageList> m_ImageList;
     std::unique_ptr<qbTextWidthGauge> m_Gauge;
     int m_BulkDepth = 0;
+    // Every object the panel is registered with, in the pool or not any more.
+    std::unordered_set<wxObject*> m_Registered;
 
     wxDECLARE_DYNAMIC_CLASS(qbFilterList);
     wxDECLARE_EVENT_TABLE();

@@ -177,16 +177,40 @@ TEST_F(FilterListTest, AClearedPoolLeavesEmptyRowsAndTheRegistrations)
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_EQ(list->GetColumnCount(), 3);
     for (auto* lamp : lamps)
-    {
         EXPECT_TRUE(Registered(lamp, panel));
-        lamp->RemoveReference(panel);
-        delete lamp;
-    }
+    delete lamps[0]; // the panel hears of it
     // Cleared with deletion: the rows go without a look at the deleted objects.
     Fill({"1", "2"});
     panel->Rebuild();
     pool->Clear(true, true, false);
     EXPECT_EQ(list->GetItemCount(), 0);
+
+    // An object that left the pool outlives the panel without notifying it afterwards.
+    panel->Destroy();
+    qbtest::Pump();
+    EXPECT_FALSE(Registered(lamps[1], panel));
+    delete lamps[1];
+}
+
+// The panel outlives its pool.
+TEST_F(FilterListTest, APoolDestroyedBeforeThePanel)
+{
+    auto other = std::make_unique<qbPool>(10);
+    auto* lamp = new Lamp(nullptr, "x", "1");
+    other->Add(lamp, false, false);
+    panel = new CountingFilterList(frame, wxID_ANY, other.get(), "Entries", "");
+    Lamp prototype;
+    panel->SetColumns(&prototype);
+    panel->Rebuild();
+    other.reset();
+    EXPECT_EQ(panel->GetPool(), nullptr);
+    panel->Rebuild();
+    EXPECT_EQ(panel->GetList()->GetItemCount(), 0);
+    delete lamp;
+    testing::internal::CaptureStdout();
+    panel->Destroy();
+    qbtest::Pump();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 // A sorted insert (-1), and any other code the panel does not handle, rebuilds the rows and so
@@ -427,9 +451,6 @@ TEST_F(FilterListTest, AnotherPoolIsShownFromTheNextRebuild)
     panel->SetPool(nullptr);
     panel->Rebuild();
     EXPECT_EQ(list->GetItemCount(), 0);
-    lamp.RemoveAllReferences();
-    for (size_t i = 0; i < 2; ++i)
-        At(i)->RemoveReference(panel);
 }
 
 // The panel unregisters from the pool and its objects as it goes, and says so when the pool
