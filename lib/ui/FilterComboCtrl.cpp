@@ -51,8 +51,13 @@ qbFilterComboCtrl::qbFilterComboCtrl(wxWindow* parent, wxWindowID id,
     m_TextCtrl = new wxTextCtrl(this, ID_TEXT, wxEmptyString, wxDefaultPosition,
                                 wxSize(-1, RowHeight), wxTE_MULTILINE | wxTE_RICH,
                                 wxDefaultValidator, "TextControl");
+    // Some themes pad buttons so much that 28 pixels hide the "v": never narrower than the
+    // label with the theme's padding.
     m_HistoryButton = new wxButton(this, ID_HISTORY, "v", wxDefaultPosition, wxSize(28, RowHeight),
-                                   0, wxDefaultValidator, "button");
+                                   wxBU_EXACTFIT, wxDefaultValidator, "button");
+    const int fitted = m_HistoryButton->GetBestSize().GetWidth();
+    if (fitted > 28)
+        m_HistoryButton->SetMinSize(wxSize(fitted, RowHeight));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_TextCtrl, 1, wxEXPAND, 0);
     row->Add(m_HistoryButton, 0, wxLEFT, 3);
