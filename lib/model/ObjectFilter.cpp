@@ -187,7 +187,6 @@ void qbObjectFilter::Compile(const wxString& expression)
     m_HasCompiled = true;
 }
 
-
 void qbObjectFilter::AddField(const wxString& alias, const wxString& name)
 {
     if (m_FieldNames.Index(name, true) != wxNOT_FOUND)
@@ -218,6 +217,12 @@ void qbObjectFilter::ClearFields()
     m_FieldNames.Clear();
     m_FieldAliases.Clear();
     ++m_FieldsVersion;
+}
+
+const qbFilterTerm& qbObjectFilter::GetTerm(int index) const
+{
+    wxCHECK_MSG(index >= 0 && index < MaxTerms, m_Terms[0], "qbObjectFilter::GetTerm: no such term");
+    return m_Terms[index];
 }
 
 int qbObjectFilter::ParseCondition(const wxString& condition)
@@ -303,24 +308,26 @@ std::vector<wxString> qbObjectFilter::AliasedNames(const wxString& field) const
     return names;
 }
 
+qbObjectFilter::NameChain qbObjectFilter::ChainFor(Program& program, const wxString& field) const
+{
+    NameChain chain;
+    for (const wxString& name : AliasedNames(field))
+    {
+        // A property is found by the part of the path before its first ".".
+        const wxString key = name.BeforeFirst('.');
+        auto at = std::find(program.names.begin(), program.names.end(), key);
+        chain.push_back(static_cast<int>(at - program.names.begin()));
+        if (at == program.names.end())
+            program.names.push_back(key);
+    }
+    return chain;
+}
+
 void qbObjectFilter::Resolve(Program& program) const
 {
     if (program.fieldsVersion == m_FieldsVersion)
         return;
     program.names.clear();
-    auto chainFor = [&](const wxString& field) {
-        NameChain chain;
-        for (const wxString& name : AliasedNames(field))
-        {
-            // A property is found by the part of the path before its first ".".
-            const wxString key = name.BeforeFirst('.');
-            auto at = std::find(program.names.begin(), program.names.end(), key);
-            chain.push_back(static_cast<int>(at - program.names.begin()));
-            if (at == program.names.end())
-                program.names.push_back(key);
-        }
-        return chain;
-    };
     for (Condition& condition : program.conditions)
         for (int t = 0; t < condition.count; ++t)
         {
@@ -328,10 +335,10 @@ void qbObjectFilter::Resolve(Program& program) const
             chains.clear();
             const wxString& field = condition.terms[t].m_Field;
             if (!field.empty())
-                chains.push_back(chainFor(field));
+                chains.push_back(ChainFor(program, field));
             else
                 for (const wxString& name : m_FieldNames)
-                    chains.push_back(chainFor(name));
+                    chains.push_back(ChainFor(program, name));
         }
     program.fieldsVersion = m_FieldsVersion;
 }
@@ -410,13 +417,10 @@ const wxString& qbObjectFilter::TextOf(const NameChain& chain)
 wxString qbObjectFilter::GetFieldValue(qbObjectWithProperties* object, const wxString& field)
 {
     Program program;
-    program.conditions.emplace_back();
-    program.conditions[0].count = 1;
-    program.conditions[0].terms[0].m_Field = field;
-    Resolve(program);
+    const NameChain chain = ChainFor(program, field);
     Load(program, &object, 1);
     m_RowBase = 0;
-    return TextOf(program.conditions[0].chains[0][0]);
+    return TextOf(chain);
 }
 
 bool qbObjectFilter::Evaluate(qbObjectWithProperties* object)

@@ -67,7 +67,7 @@ public:
     static wxArrayString SplitEscaped(const wxString& text, wxChar separator);
 
     int GetTermCount() const { return m_TermCount; }
-    const qbFilterTerm& GetTerm(int index) const { return m_Terms.at(index); }
+    const qbFilterTerm& GetTerm(int index) const;
     const wxArrayString& GetFieldNames() const { return m_FieldNames; }
     const wxArrayString& GetFieldAliases() const { return m_FieldAliases; }
 
@@ -101,6 +101,7 @@ private:
 
     static Condition Parse(const wxString& condition);
     void Resolve(Program& program) const;
+    NameChain ChainFor(Program& program, const wxString& field) const;
     std::vector<wxString> AliasedNames(const wxString& field) const;
     void Compile(const wxString& expression);
     bool Passes(Program& program, qbObjectWithProperties* object);

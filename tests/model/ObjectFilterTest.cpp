@@ -185,6 +185,10 @@ TEST_F(FilterFixture, OwnPropertyComesBeforeAliasAndAliasesAreTriedInOrder)
     EXPECT_EQ(m_Filter.GetFieldValue(object, "field"), "third");
     EXPECT_EQ(m_Filter.GetFieldValue(object, "Field"), "own");
     EXPECT_EQ(m_Filter.GetFieldValue(object, "none"), "");
+    EXPECT_EQ(m_Filter.GetFieldValue(object, ""), "");
+    m_Filter.ClearFields();
+    m_Filter.AddField("", "B");
+    EXPECT_EQ(m_Filter.GetFieldValue(object, ""), "second") << "an empty field is a name like any other here";
 }
 
 TEST_F(FilterFixture, BareValueSearchesTheRegisteredFieldsJoined)
