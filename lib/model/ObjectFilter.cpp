@@ -143,7 +143,7 @@ void qbObjectFilter::FilterInto(qbObjectWithPropertiesPool* list, const wxString
     for (auto* node = list->GetFirst(); node;)
     {
         auto* next = node->GetNext();
-        if (!Passes(m_Compiled, node->GetData()))
+        if (!JudgeOne(m_Compiled, node->GetData()))
             list->DeleteNode(node);
         node = next;
     }
@@ -173,18 +173,17 @@ void qbObjectFilter::FilterInto(qbObjectWithPropertiesPool* list, const wxString
 bool qbObjectFilter::Passes(qbObjectWithProperties* object, const wxString& expression)
 {
     Compile(expression);
-    return Passes(m_Compiled, object);
+    return JudgeOne(m_Compiled, object);
 }
 
 void qbObjectFilter::Compile(const wxString& expression)
 {
-    if (m_HasCompiled && m_CompiledExpression == expression)
+    if (m_CompiledExpression == expression)
         return;
     m_Compiled = Program();
     for (const wxString& condition : SplitEscaped(expression, ','))
         m_Compiled.conditions.push_back(Parse(condition));
     m_CompiledExpression = expression;
-    m_HasCompiled = true;
 }
 
 void qbObjectFilter::AddField(const wxString& alias, const wxString& name)
@@ -425,10 +424,10 @@ wxString qbObjectFilter::GetFieldValue(qbObjectWithProperties* object, const wxS
 
 bool qbObjectFilter::Evaluate(qbObjectWithProperties* object)
 {
-    return Passes(m_Current, object);
+    return JudgeOne(m_Current, object);
 }
 
-bool qbObjectFilter::Passes(Program& program, qbObjectWithProperties* object)
+bool qbObjectFilter::JudgeOne(Program& program, qbObjectWithProperties* object)
 {
     Resolve(program);
     Load(program, &object, 1);

@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,6 @@ class qbObjectFilter
 {
 public:
     static constexpr int MaxTerms = 10;
-    static constexpr size_t LoadBatch = 12;
 
     explicit qbObjectFilter(qbObjectWithPropertiesPool* source);
     qbObjectFilter(const qbObjectFilter&) = delete;
@@ -61,6 +61,9 @@ public:
     int ParseCondition(const wxString& condition);
     // True when the object satisfies at least one term of the condition parsed last.
     bool Evaluate(qbObjectWithProperties* object);
+    // A field's text is the display text of the object's first property whose name equals the
+    // field up to its first "." (as qbObjectWithProperties::GetPropertyText gives it; an override
+    // of that is not consulted), else that of the first aliased name that has a non-empty text.
     wxString GetFieldValue(qbObjectWithProperties* object, const wxString& field);
 
     // Splits at the separator; a separator right after a backslash belongs to the text.
@@ -74,6 +77,9 @@ public:
     qbObjectWithPropertiesPool* m_Source;
 
 private:
+    // Objects whose properties are looked up side by side (see Load).
+    static constexpr size_t LoadBatch = 12;
+
     // Indices into Program::names: the property names a field stands for, tried in order until
     // one gives a text (the field itself, then every name whose alias matches it ignoring case).
     using NameChain = std::vector<int>;
@@ -104,7 +110,7 @@ private:
     NameChain ChainFor(Program& program, const wxString& field) const;
     std::vector<wxString> AliasedNames(const wxString& field) const;
     void Compile(const wxString& expression);
-    bool Passes(Program& program, qbObjectWithProperties* object);
+    bool JudgeOne(Program& program, qbObjectWithProperties* object);
     class Collector;
     // Finds the program's properties in a batch of objects (stepping the collector of the next
     // batch meanwhile, when there is one), then judges the one in a row.
@@ -125,8 +131,7 @@ private:
 
     Program m_Current;                   // the condition of ParseCondition, for Evaluate
     Program m_Compiled;                  // the expression of FilterInto and Passes
-    wxString m_CompiledExpression;
-    bool m_HasCompiled = false;
+    std::optional<wxString> m_CompiledExpression;
     unsigned m_FieldsVersion = 1;        // bumped by every change of the field registrations
 
     // The loaded objects' properties for the program's names, and their texts as fetched, a
