@@ -3,14 +3,13 @@
 #include "Pool.h"
 #include "StringProperty.h"
 
-#include <benchmark/benchmark.h>
-#include <wx/init.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
 #include <random>
 #include <vector>
+#include <wx/init.h>
 
 namespace
 {
@@ -50,14 +49,15 @@ public:
     {
         std::mt19937 random(count);
         const wxString shows[] = {"Main show", "Rehearsal", "Matinee", "Gala"};
-        const wxString messages[] = {"Lamp hours high", "Fan noisy", "Replaced gobo", "Colour wheel stuck",
-                                     "Firmware updated", "Lens cleaned"};
+        const wxString messages[] = {"Lamp hours high",    "Fan noisy",        "Replaced gobo",
+                                     "Colour wheel stuck", "Firmware updated", "Lens cleaned"};
         for (int i = 0; i < count; ++i)
         {
             const long long seconds = 1700000000LL + i;
             std::vector<wxString> values{
                 wxString::Format("%lld", seconds * 1000),
-                wxString::Format("%04X-%08X", static_cast<unsigned>(random() & 0xFFFF), static_cast<unsigned>(random())),
+                wxString::Format("%04X-%08X", static_cast<unsigned>(random() & 0xFFFF),
+                                 static_cast<unsigned>(random())),
                 "2023-11-14",
                 wxString::Format("%02d:%02d:%02d", i / 3600 % 24, i / 60 % 60, i % 60),
                 messages[random() % 6],

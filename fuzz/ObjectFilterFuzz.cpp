@@ -36,12 +36,14 @@ struct Setting
 {
     Setting()
     {
-        const char* rows[][3] = {{"0123-4567ABCD", "Lamp, hours+high", "5"}, {"N/A", "", "12.5"},
-                                 {"ABCD-00000001", "fan \\ noisy", "abc"}, {"", "Ärger", "-3"}};
+        const char* rows[][3] = {{"0123-4567ABCD", "Lamp, hours+high", "5"},
+                                 {"N/A", "", "12.5"},
+                                 {"ABCD-00000001", "fan \\ noisy", "abc"},
+                                 {"", "Ärger", "-3"}};
         for (const auto& row : rows)
         {
-            objects.push_back(std::make_unique<FuzzObject>(wxString::FromUTF8(row[0]), wxString::FromUTF8(row[1]),
-                                                           wxString::FromUTF8(row[2])));
+            objects.push_back(std::make_unique<FuzzObject>(
+                wxString::FromUTF8(row[0]), wxString::FromUTF8(row[1]), wxString::FromUTF8(row[2])));
             source.Append(objects.back().get());
         }
     }

@@ -1,11 +1,10 @@
 #include "ObjectFilter.h"
 
-#include <wx/debug.h>
-
 #include <algorithm>
 #include <iterator>
 #include <string_view>
 #include <utility>
+#include <wx/debug.h>
 
 namespace
 {
@@ -18,7 +17,8 @@ wxString Trimmed(wxString text)
 // table taken from the locale at first use (the program sets its locale before that).
 void LowerInto(const wxString& text, std::wstring& out)
 {
-    static const auto ascii = [] {
+    static const auto ascii = []
+    {
         std::array<wchar_t, 128> table{};
         for (wchar_t c = 0; c < 128; ++c)
             table[c] = static_cast<wchar_t>(wxTolower(c));
@@ -44,10 +44,8 @@ struct OperatorRule
     bool valueAfterLast;
 };
 const OperatorRule OperatorRules[] = {
-    {"==", qbFILTER_EQUAL, '=', '=', true},
-    {"!=", qbFILTER_NOT_EQUAL, '!', '=', false},
-    {"=", qbFILTER_CONTAINS, '=', '=', false},
-    {"<", qbFILTER_LESS, '<', '<', false},
+    {"==", qbFILTER_EQUAL, '=', '=', true},    {"!=", qbFILTER_NOT_EQUAL, '!', '=', false},
+    {"=", qbFILTER_CONTAINS, '=', '=', false}, {"<", qbFILTER_LESS, '<', '<', false},
     {">", qbFILTER_GREATER, '>', '>', false},
 };
 
@@ -241,13 +239,15 @@ qbObjectFilter::Condition qbObjectFilter::Parse(const wxString& text)
     {
         const wxString& part = parts[i];
         qbFilterTerm& term = condition.terms[condition.count];
-        const OperatorRule* rule = std::find_if(std::begin(OperatorRules), std::end(OperatorRules),
-                                                [&](const OperatorRule& r) { return part.Contains(r.searched); });
+        const OperatorRule* rule =
+            std::find_if(std::begin(OperatorRules), std::end(OperatorRules),
+                         [&](const OperatorRule& r) { return part.Contains(r.searched); });
         if (rule != std::end(OperatorRules))
         {
             term.m_Operator = rule->op;
             term.m_Field = part.BeforeFirst(rule->fieldEnd);
-            term.m_Value = rule->valueAfterLast ? part.AfterLast(rule->valueStart) : part.AfterFirst(rule->valueStart);
+            term.m_Value =
+                rule->valueAfterLast ? part.AfterLast(rule->valueStart) : part.AfterFirst(rule->valueStart);
             if (rule->op == qbFILTER_CONTAINS)
                 term.m_Value = Trimmed(term.m_Value).Lower();
         }

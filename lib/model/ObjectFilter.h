@@ -4,13 +4,12 @@
 
 #include "ObjectWithProperties.h"
 
-#include <wx/arrstr.h>
-#include <wx/string.h>
-
 #include <array>
 #include <optional>
 #include <string>
 #include <vector>
+#include <wx/arrstr.h>
+#include <wx/string.h>
 
 // How a term compares a field's text with its value.
 enum
@@ -129,10 +128,10 @@ private:
     wxArrayString m_FieldAliases;
     std::array<qbFilterTerm, MaxTerms> m_Terms;
 
-    Program m_Current;                   // the condition of ParseCondition, for Evaluate
-    Program m_Compiled;                  // the expression of FilterInto and Passes
+    Program m_Current;  // the condition of ParseCondition, for Evaluate
+    Program m_Compiled; // the expression of FilterInto and Passes
     std::optional<wxString> m_CompiledExpression;
-    unsigned m_FieldsVersion = 1;        // bumped by every change of the field registrations
+    unsigned m_FieldsVersion = 1; // bumped by every change of the field registrations
 
     // The loaded objects' properties for the program's names, and their texts as fetched, a
     // row of names per object; m_RowBase is where the row of the object being judged starts.
@@ -140,5 +139,5 @@ private:
     std::vector<wxString> m_Texts;
     std::vector<bool> m_Fetched;
     size_t m_RowBase = 0;
-    std::wstring m_Lowered;              // scratch buffer of the contains test
+    std::wstring m_Lowered; // scratch buffer of the contains test
 };
