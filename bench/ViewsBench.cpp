@@ -17,7 +17,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <malloc.h>
 #include <memory>
 #include <random>
 
@@ -76,14 +76,11 @@ std::vector<qbObjectWithProperties*> Pointers(const std::vector<std::unique_ptr<
     return pointers;
 }
 
-long ResidentKiB()
+// Heap in use: unlike the resident size it also counts memory that earlier runs freed.
+double HeapMiB()
 {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
+    const struct mallinfo2 info = mallinfo2();
+    return (info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 void Show(wxWindow* window)
@@ -177,7 +174,7 @@ void BM_ListMemory(benchmark::State& state)
     const bool plain = state.range(0) == 1;
     for (auto _ : state)
     {
-        const long before = ResidentKiB();
+        const double before = HeapMiB();
         wxListCtrl* list = nullptr;
         if (plain)
         {
@@ -202,7 +199,7 @@ void BM_ListMemory(benchmark::State& state)
             list = virtualList;
         }
         Show(list);
-        state.counters["list_MiB"] = (ResidentKiB() - before) / 1024.0;
+        state.counters["list_MiB"] = HeapMiB() - before;
         list->Destroy();
         wxYield();
     }

@@ -3,7 +3,6 @@
 #include "ObjectWithProperties.h"
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 
 namespace
@@ -101,12 +100,22 @@ void qbListRows::SortByLabel(const wxString& label, bool ascending)
         return ascending ? order < 0 : order > 0;
     };
     // A log is read in key order and a heading click reverses the last sort: both orders are
-    // found with one comparison per row instead of a full sort.
+    // found with one or two comparisons per row instead of a full sort.
     if (std::is_sorted(keyed.begin(), keyed.end(), before))
         return;
     const auto after = [&before](const Keyed& a, const Keyed& b) { return before(b, a); };
-    if (std::adjacent_find(keyed.begin(), keyed.end(), std::not_fn(after)) == keyed.end())
+    if (std::is_sorted(keyed.begin(), keyed.end(), after))
+    {
+        // Reversed, runs of equal rows would be reversed too: turn them back.
         std::reverse(keyed.begin(), keyed.end());
+        for (auto run = keyed.begin(); run != keyed.end();)
+        {
+            auto end = std::adjacent_find(run, keyed.end(), before);
+            end = end == keyed.end() ? end : end + 1;
+            std::reverse(run, end);
+            run = end;
+        }
+    }
     else
         std::stable_sort(keyed.begin(), keyed.end(), before);
 
