@@ -8,35 +8,66 @@
 #include <wx/propgrid/property.h>
 #include <wx/xml/xml.h>
 
-namespace
-{
-const wxString* SharedEmpty()
-{
-    static const wxString* empty = qbLabelList::Intern(wxString());
-    return empty;
-}
-} // namespace
+#include <unordered_set>
 
-// Colours are rare, so a property pays for them only once one is set.
-struct qbProperty::Colours
+// The four texts that every property of one kind and category has in common. Each distinct
+// combination is kept once; the texts themselves are label-list copies, so equal texts are the
+// same pointer and a combination is compared and hashed by its pointers.
+struct qbProperty::Texts
 {
+    const wxString* label;
+    const wxString* name;
+    const wxString* group;
+    const wxString* xmlName;
+
+    bool operator==(const Texts& other) const
+    {
+        return label == other.label && name == other.name && group == other.group && xmlName == other.xmlName;
+    }
+};
+
+struct qbProperty::Extras
+{
+    wxString confirmationText;
     wxColour colour1;
     wxColour colour2;
     bool colour1Set = false;
     bool colour2Set = false;
 };
 
-qbProperty::qbProperty(qbObjectWithProperties* owner)
-    : m_Owner(owner),
-      m_Name(SharedEmpty()),
-      m_Label(SharedEmpty()),
-      m_Group(SharedEmpty()),
-      m_XmlName(SharedEmpty()),
-      m_ConfirmationText(SharedEmpty())
+namespace
 {
+struct TextsHash
+{
+    template <class Texts> size_t operator()(const Texts& texts) const
+    {
+        std::hash<const void*> hash;
+        size_t seed = hash(texts.label);
+        for (const void* text : {texts.name, texts.group, texts.xmlName})
+            seed = seed * 31 + hash(text);
+        return seed;
+    }
+};
+} // namespace
+
+void qbProperty::ShareTexts(const Texts& texts)
+{
+    static std::unordered_set<Texts, TextsHash> shared;
+    m_Texts = &*shared.insert(texts).first;
+}
+
+qbProperty::qbProperty(qbObjectWithProperties* owner) : m_Owner(owner)
+{
+    const wxString* empty = qbLabelList::Intern(wxString());
+    ShareTexts(Texts{empty, empty, empty, empty});
 }
 
 qbProperty::~qbProperty()
+{
+    DropUndoRecords();
+}
+
+void qbProperty::DropUndoRecords()
 {
     if (m_Owner && m_Owner->GetUndoController())
         m_Owner->GetUndoController()->RemoveProperty(this);
@@ -44,31 +75,67 @@ qbProperty::~qbProperty()
 
 void qbProperty::Init(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags)
 {
-    SetLabel(label);
+    Texts texts = *m_Texts;
+    texts.label = qbLabelList::Intern(label);
+    texts.name = name == wxPG_LABEL_STRING ? texts.label : qbLabelList::Intern(name);
+    texts.xmlName = qbLabelList::Intern(XmlNameOf(label));
+    ShareTexts(texts);
     m_Owner = owner;
-    m_Name = name == wxPG_LABEL_STRING ? m_Label : qbLabelList::Intern(name);
     m_Flags = flags;
-    UpdateXmlName(label);
+}
+
+void qbProperty::SetNameAndGroup(const wxString& name, const wxString& group)
+{
+    Texts texts = *m_Texts;
+    texts.name = qbLabelList::Intern(name);
+    texts.group = qbLabelList::Intern(group);
+    ShareTexts(texts);
+}
+
+const wxString& qbProperty::GetLabel() const
+{
+    return *m_Texts->label;
+}
+
+const wxString& qbProperty::GetName() const
+{
+    return *m_Texts->name;
+}
+
+const wxString& qbProperty::GetGroup() const
+{
+    return *m_Texts->group;
+}
+
+const wxString& qbProperty::GetXmlName() const
+{
+    return *m_Texts->xmlName;
 }
 
 void qbProperty::SetLabel(const wxString& label)
 {
-    m_Label = qbLabelList::Intern(label);
+    Texts texts = *m_Texts;
+    texts.label = qbLabelList::Intern(label);
+    ShareTexts(texts);
 }
 
 void qbProperty::SetName(const wxString& name)
 {
-    m_Name = qbLabelList::Intern(name);
+    Texts texts = *m_Texts;
+    texts.name = qbLabelList::Intern(name);
+    ShareTexts(texts);
 }
 
 void qbProperty::SetGroup(const wxString& group)
 {
-    m_Group = qbLabelList::Intern(group);
+    Texts texts = *m_Texts;
+    texts.group = qbLabelList::Intern(group);
+    ShareTexts(texts);
 }
 
 void qbProperty::SetConfirmationText(const wxString& text)
 {
-    m_ConfirmationText = qbLabelList::Intern(text);
+    MakeExtras().confirmationText = text;
 }
 
 wxString qbProperty::MakeXmlName(const wxString& text) const
@@ -76,9 +143,9 @@ wxString qbProperty::MakeXmlName(const wxString& text) const
     if (text.empty())
         return GetXmlName();
     wxString name = text;
-    name.Replace(" ", "_");
-    for (const char* unfit : {"&", "'", "\"", "<", ">", "(", ")"})
-        name.Replace(unfit, "");
+    name.Replace(wxS(" "), wxS("_"));
+    for (const wxChar* unfit : {wxS("&"), wxS("'"), wxS("\""), wxS("<"), wxS(">"), wxS("("), wxS(")")})
+        name.Replace(unfit, wxString());
     return name;
 }
 
@@ -112,40 +179,43 @@ bool qbProperty::ParseValue(const wxString& text, int multiplier, double& out)
     return true;
 }
 
+qbProperty::Extras& qbProperty::MakeExtras()
+{
+    if (!m_Extras)
+        m_Extras = std::make_unique<Extras>();
+    return *m_Extras;
+}
+
 void qbProperty::SetColour1(const wxColour& colour)
 {
-    if (!m_Colours)
-        m_Colours = std::make_unique<Colours>();
-    m_Colours->colour1 = colour;
-    m_Colours->colour1Set = true;
+    MakeExtras().colour1 = colour;
+    m_Extras->colour1Set = true;
 }
 
 void qbProperty::SetColour2(const wxColour& colour)
 {
-    if (!m_Colours)
-        m_Colours = std::make_unique<Colours>();
-    m_Colours->colour2 = colour;
-    m_Colours->colour2Set = true;
+    MakeExtras().colour2 = colour;
+    m_Extras->colour2Set = true;
 }
 
 wxColour qbProperty::GetColour1() const
 {
-    return m_Colours ? m_Colours->colour1 : wxColour();
+    return m_Extras ? m_Extras->colour1 : wxColour();
 }
 
 wxColour qbProperty::GetColour2() const
 {
-    return m_Colours ? m_Colours->colour2 : wxColour();
+    return m_Extras ? m_Extras->colour2 : wxColour();
 }
 
 bool qbProperty::IsColour1Set() const
 {
-    return m_Colours && m_Colours->colour1Set;
+    return m_Extras && m_Extras->colour1Set;
 }
 
 bool qbProperty::IsColour2Set() const
 {
-    return m_Colours && m_Colours->colour2Set;
+    return m_Extras && m_Extras->colour2Set;
 }
 
 wxPGProperty* qbProperty::AddPropertyToPropertyGrid(wxPropertyGrid*)
@@ -202,20 +272,27 @@ bool qbProperty::IsCategory() const
 
 wxString qbProperty::GetConfirmationText(wxPGProperty* newValue) const
 {
-    if (!m_ConfirmationText->empty())
-        return *m_ConfirmationText;
+    if (m_Extras && !m_Extras->confirmationText.empty())
+        return m_Extras->confirmationText;
     return _("Are you sure you want to change the ") + GetLabel() + _(" from '") + GetValueAsString()
         + _("' to '") + (newValue ? newValue->GetValueAsString(0) : wxString()) + _("'?");
+}
+
+wxString qbProperty::XmlNameOf(const wxString& label)
+{
+    wxString name = label;
+    name.Replace(wxS(" "), wxS("_"));
+    name.Replace(wxS("("), wxString());
+    name.Replace(wxS(")"), wxString());
+    return name;
 }
 
 void qbProperty::UpdateXmlName(const wxString&)
 {
     // Every caller passes the current label; the stored one is what counts.
-    wxString name = GetLabel();
-    name.Replace(" ", "_");
-    name.Replace("(", "");
-    name.Replace(")", "");
-    m_XmlName = qbLabelList::Intern(name);
+    Texts texts = *m_Texts;
+    texts.xmlName = qbLabelList::Intern(XmlNameOf(GetLabel()));
+    ShareTexts(texts);
 }
 
 bool qbProperty::IsAvailable() const

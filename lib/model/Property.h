@@ -1,8 +1,8 @@
 // Base of every property kind: one typed, named value that is a member of an object with
 // properties. The owner's list only points at it; the declaring class owns it.
 //
-// Label, name, group, XML name and confirmation text are shared texts from the label list, so
-// a million properties of a few kinds hold a few copies of them; colours are kept only once set.
+// Label, name, group and XML name are shared texts from the label list, so a million properties
+// of a few kinds hold a few copies of them; confirmation text and colours cost nothing until set.
 #pragma once
 
 #include "Object.h"
@@ -46,14 +46,17 @@ public:
     // The name becomes the label when it is wxPG_LABEL; any other name is kept as given.
     void Init(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags);
 
-    const wxString& GetLabel() const { return *m_Label; }
-    const wxString& GetName() const { return *m_Name; }
-    const wxString& GetGroup() const { return *m_Group; }
-    const wxString& GetXmlName() const { return *m_XmlName; }
+    const wxString& GetLabel() const;
+    const wxString& GetName() const;
+    const wxString& GetGroup() const;
+    const wxString& GetXmlName() const;
     // Does not touch the XML name: UpdateXmlName does.
     void SetLabel(const wxString& label);
     void SetName(const wxString& name);
     void SetGroup(const wxString& group);
+    void SetNameAndGroup(const wxString& name, const wxString& group);
+    // Names are shared texts, so two properties have equal names exactly when this is true.
+    bool HasSameName(const qbProperty& other) const { return &GetName() == &other.GetName(); }
 
     qbObjectWithProperties* GetOwner() const { return m_Owner; }
     void SetOwner(qbObjectWithProperties* owner) { m_Owner = owner; }
@@ -109,23 +112,31 @@ public:
     virtual int GetAuxValue() const;
     virtual void OnGridRightClick(qbPropertyGrid* grid, const wxString& rowName);
 
-    int m_Flags = 0;
     qbObjectWithProperties* m_Owner = nullptr;
-    bool m_IsMulti = false;
-    bool m_Changed = true;
-    bool m_Expanded = false;
+    int m_Flags = 0;
     int m_SelectionIndex = 0;
     int m_Id = -1;
     int m_SubIndex = 0;
     int m_Offset = 1;
+    bool m_IsMulti = false;
+    bool m_Changed = true;
+    bool m_Expanded = false;
+
+protected:
+    // Removes this property's undo records, freeing their values. A kind whose CreateUndoValue
+    // makes values calls it in its own destructor: by the time the base destructor runs, the
+    // kind's DeleteUndoValue can no longer be reached and the values would leak.
+    void DropUndoRecords();
 
 private:
-    struct Colours;
+    struct Texts;
+    struct Extras;
+    void ShareTexts(const Texts& texts);
+    static wxString XmlNameOf(const wxString& label);
+    Extras& MakeExtras();
 
-    const wxString* m_Name;
-    const wxString* m_Label;
-    const wxString* m_Group;
-    const wxString* m_XmlName;
-    const wxString* m_ConfirmationText;
-    std::unique_ptr<Colours> m_Colours;
+    // Label, name, group and XML name: one shared record for all properties that agree on them.
+    const Texts* m_Texts;
+    // Confirmation text and colours, made only when one of them is set.
+    std::unique_ptr<Extras> m_Extras;
 };

@@ -83,7 +83,11 @@ int CompareTexts(const wxString& own, const wxString& other)
         if (a != b)
             return a < b ? -1 : 1;
     }
-    return own.length() <= other.length() ? -1 : 1;
+    if (own.length() != other.length())
+        return own.length() < other.length() ? -1 : 1;
+    // Different texts that narrow to the same bytes ("é" and "ü" both become '?'): their
+    // characters decide, so that the order does not depend on which text is asked first.
+    return own.compare(other) < 0 ? -1 : 1;
 }
 } // namespace
 
@@ -97,6 +101,11 @@ qbStringProperty::qbStringProperty(qbObjectWithProperties* owner, const wxString
     : qbProperty(owner)
 {
     Init(owner, label, name, flags, value);
+}
+
+qbStringProperty::~qbStringProperty()
+{
+    DropUndoRecords();
 }
 
 qbStringProperty& qbStringProperty::operator=(const qbStringProperty& other)
@@ -120,58 +129,63 @@ void qbStringProperty::Init(qbObjectWithProperties* owner, const wxString& label
 
 void qbStringProperty::SetValue(const wxString& value)
 {
-    if (value != m_Value)
+    // Compared uncut: a text longer than the limit counts as a change every time.
+    if (m_Value != value)
         m_Changed = true;
-    StoreValue(value);
-    CutToMaxLength();
+    StoreValue(Cut(value));
 }
 
 wxString qbStringProperty::GetValue() const
 {
-    return m_Value;
+    return m_Value.Get();
 }
 
 void qbStringProperty::SetMaxLength(int maxLength)
 {
     m_MaxLength = maxLength;
-    CutToMaxLength();
+    const wxString value = GetValue();
+    const wxString cut = Cut(value);
+    if (cut.length() != value.length())
+        StoreValue(cut);
 }
 
-void qbStringProperty::CutToMaxLength()
+wxString qbStringProperty::Cut(const wxString& value) const
 {
-    if (m_MaxLength >= 0 && static_cast<size_t>(m_MaxLength) < m_Value.length())
-        m_Value.Truncate(m_MaxLength);
+    if (m_MaxLength >= 0 && static_cast<size_t>(m_MaxLength) < value.length())
+        return value.Left(m_MaxLength);
+    return value;
 }
 
 void qbStringProperty::StoreValue(const wxString& value)
 {
-    m_Value = value;
+    m_Value.Assign(value);
 }
 
 wxArrayString qbStringProperty::GetLines() const
 {
+    const wxString value = GetValue();
     wxArrayString lines;
     if (!m_MultiLine)
     {
-        lines.Add(m_Value);
+        lines.Add(value);
         return lines;
     }
     size_t start = 0;
-    for (size_t at = m_Value.find(LineBreak); at != wxString::npos; at = m_Value.find(LineBreak, start))
+    for (size_t at = value.find(LineBreak); at != wxString::npos; at = value.find(LineBreak, start))
     {
-        lines.Add(m_Value.substr(start, at - start));
+        lines.Add(value.substr(start, at - start));
         start = at + LineBreak.length();
     }
-    if (start < m_Value.length())
-        lines.Add(m_Value.substr(start));
+    if (start < value.length())
+        lines.Add(value.substr(start));
     return lines;
 }
 
 wxPGProperty* qbStringProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 {
     wxPGProperty* row = m_MultiLine
-        ? static_cast<wxPGProperty*>(new wxLongStringProperty(GetLabel(), GetName(), m_Value))
-        : new wxStringProperty(GetLabel(), GetName(), m_Value);
+        ? static_cast<wxPGProperty*>(new wxLongStringProperty(GetLabel(), GetName(), GetValue()))
+        : new wxStringProperty(GetLabel(), GetName(), GetValue());
     if (grid)
         grid->Append(row);
     return row;
@@ -180,20 +194,19 @@ wxPGProperty* qbStringProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 void qbStringProperty::SaveToXml(wxXmlNode* element)
 {
     wxCHECK_RET(element, "qbStringProperty::SaveToXml: no element");
-    element->AddAttribute(GetXmlName(), m_Value);
+    element->AddAttribute(GetXmlName(), GetValue());
 }
 
 bool qbStringProperty::OnGridPropertyChanged(wxPGProperty* row, qbProperty*)
 {
     wxCHECK_MSG(row, false, "qbStringProperty::OnGridPropertyChanged: no row");
-    StoreValue(row->GetValueAsString(0));
-    CutToMaxLength();
+    StoreValue(Cut(row->GetValueAsString(0)));
     return false;
 }
 
 void* qbStringProperty::CreateUndoValue()
 {
-    return new wxString(m_Value);
+    return new wxString(GetValue());
 }
 
 void qbStringProperty::RestoreUndoValue(void* value)
@@ -214,19 +227,19 @@ void qbStringProperty::SetValueFromVariant(const wxVariant& value, int)
 
 void qbStringProperty::CheckGridValue(wxPGProperty* row)
 {
-    if (row && row->GetValueAsString(0) != m_Value)
+    if (row && m_Value != row->GetValueAsString(0))
         row->SetValueToUnspecified();
 }
 
 wxString qbStringProperty::GetValueAsString() const
 {
-    return m_Value;
+    return GetValue();
 }
 
 int qbStringProperty::Compare(const qbProperty* other) const
 {
     wxCHECK_MSG(other, 0, "qbStringProperty::Compare: no property");
-    return CompareTexts(m_Value, other->GetValueAsString());
+    return CompareTexts(GetValue(), other->GetValueAsString());
 }
 
 wxVariant qbStringProperty::GetVariant() const

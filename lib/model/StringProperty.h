@@ -2,6 +2,7 @@
 // breaks kept as the two characters backslash and n). The notes entry keeps all its fields here.
 #pragma once
 
+#include "CompactText.h"
 #include "Property.h"
 
 class qbStringProperty : public qbProperty
@@ -10,6 +11,7 @@ public:
     qbStringProperty();
     qbStringProperty(qbObjectWithProperties* owner, const wxString& label, const wxString& name,
                      int flags, const wxString& value = wxString());
+    ~qbStringProperty() override;
 
     // Copies value, label, name and flags; not the owner, group, XML name or limit.
     qbStringProperty& operator=(const qbStringProperty& other);
@@ -46,9 +48,10 @@ protected:
     void StoreValue(const wxString& value);
 
 private:
-    void CutToMaxLength();
+    // The text cut to the length limit.
+    wxString Cut(const wxString& value) const;
 
-    wxString m_Value;
+    qbCompactText m_Value;
     int m_MaxLength = -1;
     bool m_MultiLine = false;
 
