@@ -9,6 +9,8 @@
 #include <wx/listimpl.cpp>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -33,7 +35,10 @@ struct qbObjectWithProperties::ColumnSet
 
     bool operator<(const ColumnSet& other) const
     {
-        return labels != other.labels ? labels < other.labels : names < other.names;
+        const auto less = [](const std::vector<const wxString*>& a, const std::vector<const wxString*>& b) {
+            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), std::less<const wxString*>());
+        };
+        return labels != other.labels ? less(labels, other.labels) : less(names, other.names);
     }
 };
 

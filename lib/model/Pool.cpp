@@ -1,14 +1,12 @@
 #include "Pool.h"
 
-#include <wx/debug.h>
-
 #include <unordered_map>
 #include <unordered_set>
+#include <wx/debug.h>
 
 wxDEFINE_EVENT(qbEVT_POOL, wxCommandEvent);
 
-qbPool::qbPool(int maxCount)
-    : m_Filter(std::make_unique<qbObjectFilter>(&m_Objects)), m_MaxCount(maxCount)
+qbPool::qbPool(int maxCount) : m_Filter(std::make_unique<qbObjectFilter>(&m_Objects)), m_MaxCount(maxCount)
 {
 }
 

@@ -108,6 +108,13 @@ struct qbSortedPoolIndex::Slot
     bool ordered = false;
     // This slot and the next are not both ordered, of one shape and in order.
     bool breakAfter = false;
+
+    Slot() = default;
+    Slot(Node* listNode, qbObjectWithProperties* listObject, std::unique_ptr<SortKey> sortKey)
+        : node(listNode), stamp(NextStamp()), object(listObject), key(std::move(sortKey))
+    {
+        node->SetKeyInteger(stamp);
+    }
 };
 
 struct qbSortedPoolIndex::Chunk
@@ -202,21 +209,19 @@ size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, qbObjec
 void qbSortedPoolIndex::Insert(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object,
                                size_t position)
 {
-    Slot slot;
+    std::unique_ptr<SortKey> key;
     if (m_Pending == object && m_PendingKey)
-        slot.key = std::move(m_PendingKey);
+        key = std::move(m_PendingKey);
     else
     {
-        slot.key = Classify(object);
-        if (slot.key->plain && !NoteDigitLengths(*slot.key))
+        key = Classify(object);
+        if (key->plain && !NoteDigitLengths(*key))
             Reclassify();
     }
     m_Pending = nullptr;
 
-    slot.node = position >= Size() ? list.Append(object) : list.Insert(At(position).node, object);
-    slot.stamp = NextStamp();
-    slot.node->SetKeyInteger(slot.stamp);
-    slot.object = object;
+    Node* node = position >= Size() ? list.Append(object) : list.Insert(At(position).node, object);
+    Slot slot(node, object, std::move(key));
     slot.ordered = IsOrdered(*slot.key);
     InsertSlot(position, std::move(slot));
     if (position > 0)
@@ -251,12 +256,7 @@ void qbSortedPoolIndex::Rebuild(qbObjectWithPropertiesPool& list)
     Chunk chunk;
     for (Node* node = list.GetFirst(); node; node = node->GetNext())
     {
-        Slot slot;
-        slot.node = node;
-        slot.stamp = NextStamp();
-        node->SetKeyInteger(slot.stamp);
-        slot.object = node->GetData();
-        slot.key = Classify(slot.object);
+        Slot slot(node, node->GetData(), Classify(node->GetData()));
         if (slot.key->plain)
             NoteDigitLengths(*slot.key);
         chunk.slots.push_back(std::move(slot));

@@ -93,12 +93,31 @@ void qbListRows::SortByLabel(const wxString& label, bool ascending)
     for (auto* object : m_Rows)
         keyed.push_back({object ? object->FindPropertyByLabel(label) : nullptr, object});
 
-    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const Keyed& a, const Keyed& b) {
+    const auto before = [ascending](const Keyed& a, const Keyed& b) {
         if (!a.key || !b.key)
             return a.key && !b.key;
         const int order = a.key->Compare(b.key);
         return ascending ? order < 0 : order > 0;
-    });
+    };
+    // A log is read in key order and a heading click reverses the last sort: both orders are
+    // found with one or two comparisons per row instead of a full sort.
+    if (std::is_sorted(keyed.begin(), keyed.end(), before))
+        return;
+    const auto after = [&before](const Keyed& a, const Keyed& b) { return before(b, a); };
+    if (std::is_sorted(keyed.begin(), keyed.end(), after))
+    {
+        // Reversed, runs of equal rows would be reversed too: turn them back.
+        std::reverse(keyed.begin(), keyed.end());
+        for (auto run = keyed.begin(); run != keyed.end();)
+        {
+            auto end = std::adjacent_find(run, keyed.end(), before);
+            end = end == keyed.end() ? end : end + 1;
+            std::reverse(run, end);
+            run = end;
+        }
+    }
+    else
+        std::stable_sort(keyed.begin(), keyed.end(), before);
 
     for (size_t row = 0; row < keyed.size(); ++row)
         m_Rows[row] = keyed[row].object;

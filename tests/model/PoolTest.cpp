@@ -1,10 +1,10 @@
-#include "AssertCounter.h"
 #include "Pool.h"
+
+#include "AssertCounter.h"
 #include "Recorder.h"
 #include "TextObject.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 using qbtest::RecordedEvent;
@@ -18,7 +18,10 @@ struct Note
     wxEventType type;
     int value;
     void* clientData;
-    bool operator==(const Note& o) const { return type == o.type && value == o.value && clientData == o.clientData; }
+    bool operator==(const Note& o) const
+    {
+        return type == o.type && value == o.value && clientData == o.clientData;
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const Note& note)
@@ -159,7 +162,8 @@ TEST_F(PoolTest, RemoveDeletesAfterTheNotificationAndOnceOnly)
     TextObject* once = MakeWatched();
     m_Pool.Add(once, false, false);
     bool readableAndGone = false;
-    m_Recorder.onEvent = [&](const RecordedEvent& e) {
+    m_Recorder.onEvent = [&](const RecordedEvent& e)
+    {
         if (e.type == qbEVT_POOL)
             readableAndGone = !m_Pool.Contains(once) && once->GetPropertyText("x").empty();
     };
@@ -204,7 +208,8 @@ TEST_F(PoolTest, ClearDeselectsWhileInThePoolThenSendsOneClearedNotice)
     a->AddReference(&m_Recorder);
     b->AddReference(&m_Recorder);
     std::vector<bool> inPoolWhenDeselected;
-    m_Recorder.onEvent = [&](const RecordedEvent& e) {
+    m_Recorder.onEvent = [&](const RecordedEvent& e)
+    {
         if (e.type == qbEVT_OBJECT_DESELECTED)
             inPoolWhenDeselected.push_back(m_Pool.Contains(static_cast<qbObjectWithProperties*>(e.sender)));
     };

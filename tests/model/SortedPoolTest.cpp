@@ -434,9 +434,7 @@ public:
 
     bool Agree(int step, const wxString& what)
     {
-        const bool same = Objects(*m_Pool) == m_Plain->objects &&
-                          Describe(m_Pool->GetMarkers()) == Describe(m_Plain->markers) &&
-                          m_Pool->GetLastIndex() == m_Plain->lastIndex && PoolCodes(m_Recorder) == m_Plain->codes;
+        const bool same = m_Plain->Matches(*m_Pool) && PoolCodes(m_Recorder) == m_Plain->codes;
         if (!same)
             ADD_FAILURE() << "step " << step << " (" << what << "): markers " << Describe(m_Pool->GetMarkers())
                           << " vs " << Describe(m_Plain->markers) << ", last index " << m_Pool->GetLastIndex()
@@ -533,11 +531,7 @@ TEST(SortedPoolDifferential, LongLoadsAgreeWithThePlainScan)
                 plain.Add(entry, false, continueFromLast);
             }
             if (i % 50 == 0 || i == 2499)
-            {
-                ASSERT_EQ(Objects(pool), plain.objects) << "after " << i;
-                ASSERT_EQ(Describe(pool.GetMarkers()), Describe(plain.markers)) << "after " << i;
-                ASSERT_EQ(pool.GetLastIndex(), plain.lastIndex);
-            }
+                ASSERT_TRUE(plain.Matches(pool)) << "after " << i;
         }
         pool.Clear(false, false, false);
     }

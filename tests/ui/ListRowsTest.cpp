@@ -113,3 +113,27 @@ TEST(ListRows, RowsWithoutTheKeyGoLast)
         EXPECT_EQ(rows.At(5), lamps[2].get());
     }
 }
+
+// Sorting rows that are already in order, or in the reverse order, takes a short cut; equal
+// values must still keep their order (a plain reversal would swap them).
+TEST(ListRows, ResortingKeepsEqualValuesInTheirOrder)
+{
+    auto lamps = qbtest::MakeLamps({"2", "1", "3", "2"});
+    qbListRows rows;
+    for (auto& lamp : lamps)
+        rows.Append(lamp.get());
+    rows.SortByLabel("Value", true);
+    EXPECT_EQ(Names(rows), (std::vector<wxString>{"L1", "L0", "L3", "L2"}));
+    rows.SortByLabel("Value", true);
+    EXPECT_EQ(Names(rows), (std::vector<wxString>{"L1", "L0", "L3", "L2"}));
+    rows.SortByLabel("Value", false);
+    EXPECT_EQ(Names(rows), (std::vector<wxString>{"L2", "L0", "L3", "L1"}));
+
+    auto distinct = qbtest::MakeLamps({"1", "2", "3"});
+    qbListRows reversed;
+    for (auto& lamp : distinct)
+        reversed.Append(lamp.get());
+    reversed.SortByLabel("Value", false);
+    EXPECT_EQ(Names(reversed), (std::vector<wxString>{"L2", "L1", "L0"}));
+    EXPECT_EQ(reversed.Find(distinct[0].get()), 2);
+}
