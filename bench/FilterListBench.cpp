@@ -6,15 +6,14 @@
 #include "SortedPool.h"
 
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
-#include <wx/frame.h>
-#include <wx/init.h>
-#include <wx/textctrl.h>
-
 #include <climits>
 #include <cstdio>
 #include <memory>
 #include <vector>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/textctrl.h>
 
 namespace
 {
@@ -95,7 +94,8 @@ void TypedFilter(benchmark::State& state)
     shown.Load(entries);
     qbFilterComboCtrl* box = shown.panel->GetFilterBox();
     wxTimer timer(box, qbFilterComboCtrl::ID_TIMER);
-    const auto typeAndFire = [&](const wxString& text) {
+    const auto typeAndFire = [&](const wxString& text)
+    {
         box->m_TextCtrl->ChangeValue(text);
         box->m_TextCtrl->SetInsertionPointEnd();
         wxTimerEvent fired(timer);

@@ -18,29 +18,24 @@ wxBEGIN_EVENT_TABLE(qbFilterComboCtrl, wxPanel)
     EVT_COMBOBOX(wxID_ANY, qbFilterComboCtrl::OnHistorySelected)
     EVT_TIMER(qbFilterComboCtrl::ID_TIMER, qbFilterComboCtrl::OnTimer)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-namespace
+    namespace
 {
-const int RowHeight = 22;
+    const int RowHeight = 22;
 
-wxString Trimmed(wxString text)
-{
-    return text.Trim(true).Trim(false);
-}
+    wxString Trimmed(wxString text)
+    {
+        return text.Trim(true).Trim(false);
+    }
 } // namespace
 
-qbFilterComboCtrl::qbFilterComboCtrl(wxWindow* parent, wxWindowID id,
-                                     qbObjectWithPropertiesPool* source,
-                                     const wxString& baseFilter, bool useCompletion,
-                                     bool withRefresh)
+qbFilterComboCtrl::qbFilterComboCtrl(wxWindow* parent, wxWindowID id, qbObjectWithPropertiesPool* source,
+                                     const wxString& baseFilter, bool useCompletion, bool withRefresh)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
               "FilterComboControl"),
-      m_BaseFilter(baseFilter),
-      m_Filter(new qbObjectFilter(source)),
-      m_Timer(this, ID_TIMER),
-      m_Parent(parent),
-      m_UseCompletion(useCompletion)
+      m_BaseFilter(baseFilter), m_Filter(new qbObjectFilter(source)), m_Timer(this, ID_TIMER),
+      m_Parent(parent), m_UseCompletion(useCompletion)
 {
     m_Combo = new wxComboCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                               wxTE_PROCESS_ENTER, wxDefaultValidator, "comboBox");
@@ -48,9 +43,8 @@ qbFilterComboCtrl::qbFilterComboCtrl(wxWindow* parent, wxWindowID id,
     m_Popup = new wxListViewComboPopup; // owned by the drop-down control
     m_Combo->SetPopupControl(m_Popup);
 
-    m_TextCtrl = new wxTextCtrl(this, ID_TEXT, wxEmptyString, wxDefaultPosition,
-                                wxSize(-1, RowHeight), wxTE_MULTILINE | wxTE_RICH,
-                                wxDefaultValidator, "TextControl");
+    m_TextCtrl = new wxTextCtrl(this, ID_TEXT, wxEmptyString, wxDefaultPosition, wxSize(-1, RowHeight),
+                                wxTE_MULTILINE | wxTE_RICH, wxDefaultValidator, "TextControl");
     // Some themes pad buttons so much that 28 pixels hide the "v": never narrower than the
     // label with the theme's padding.
     m_HistoryButton = new wxButton(this, ID_HISTORY, "v", wxDefaultPosition, wxSize(28, RowHeight),
@@ -63,8 +57,8 @@ qbFilterComboCtrl::qbFilterComboCtrl(wxWindow* parent, wxWindowID id,
     row->Add(m_HistoryButton, 0, wxLEFT, 3);
     if (withRefresh)
     {
-        m_RefreshButton = new wxButton(this, ID_REFRESH, "Refresh", wxDefaultPosition,
-                                       wxSize(-1, RowHeight), 0, wxDefaultValidator, "button");
+        m_RefreshButton = new wxButton(this, ID_REFRESH, "Refresh", wxDefaultPosition, wxSize(-1, RowHeight),
+                                       0, wxDefaultValidator, "button");
         m_RefreshButton->SetToolTip("Reapply the filter");
         row->Add(m_RefreshButton, 0, wxLEFT, 3);
     }
@@ -287,8 +281,7 @@ wxArrayString qbFilterComboCtrl::GetMatches(const wxString& typed) const
     return matches;
 }
 
-void qbFilterComboCtrl::SetTextWithCompletion(const wxString& typed, const wxString& completion,
-                                              long caret)
+void qbFilterComboCtrl::SetTextWithCompletion(const wxString& typed, const wxString& completion, long caret)
 {
     m_TextCtrl->ChangeValue(typed + completion);
     m_TextCtrl->SetInsertionPoint(caret);

@@ -2,10 +2,9 @@
 
 #include "CommonLook.h"
 
+#include <cstdio>
 #include <wx/menu.h>
 #include <wx/sizer.h>
-
-#include <cstdio>
 
 wxIMPLEMENT_DYNAMIC_CLASS(qbFilterList, wxPanel);
 
@@ -21,41 +20,40 @@ wxBEGIN_EVENT_TABLE(qbFilterList, wxPanel)
     EVT_MENU(wxID_ANY, qbFilterList::OnMenu)
     EVT_LIST_KEY_DOWN(wxID_ANY, qbFilterList::OnListKeyDown)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-namespace
+    namespace
 {
-// Added to a fitted label's width, so that the sort arrow and some air fit beside it.
-const int LabelAir = 70;
-// Added to a fitted row text's width.
-const int TextAir = 5;
-const wxString GroupProperty = "GenericDescription";
-const wxString SharedGroup = "Group";
+    // Added to a fitted label's width, so that the sort arrow and some air fit beside it.
+    const int LabelAir = 70;
+    // Added to a fitted row text's width.
+    const int TextAir = 5;
+    const wxString GroupProperty = "GenericDescription";
+    const wxString SharedGroup = "Group";
 
-bool IsInside(const wxWindow* window, const wxWindow* outer)
-{
-    for (; window; window = window->GetParent())
-        if (window == outer)
-            return true;
-    return false;
-}
+    bool IsInside(const wxWindow* window, const wxWindow* outer)
+    {
+        for (; window; window = window->GetParent())
+            if (window == outer)
+                return true;
+        return false;
+    }
 
-qbObjectWithProperties* EventObject(wxCommandEvent& event)
-{
-    return dynamic_cast<qbObjectWithProperties*>(event.GetEventObject());
-}
+    qbObjectWithProperties* EventObject(wxCommandEvent & event)
+    {
+        return dynamic_cast<qbObjectWithProperties*>(event.GetEventObject());
+    }
 } // namespace
 
 qbFilterList::qbFilterList() = default;
 
 qbFilterList::qbFilterList(wxWindow* parent, wxWindowID id, qbPool* pool, const wxString& name,
                            const wxString& baseFilter)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
-              "panel")
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel")
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_FilterBox = new qbFilterComboCtrl(this, ID_FILTER, pool ? pool->GetList() : nullptr,
-                                        baseFilter, true, true);
+    m_FilterBox =
+        new qbFilterComboCtrl(this, ID_FILTER, pool ? pool->GetList() : nullptr, baseFilter, true, true);
     sizer->Add(m_FilterBox, 0, wxEXPAND | wxALL, 2);
     m_List = new qbBaseListPropertyGrid(this, ID_LIST, wxDefaultPosition, wxDefaultSize,
                                         wxLC_REPORT | wxLC_SORT_ASCENDING | wxBORDER_NONE);
@@ -72,8 +70,8 @@ qbFilterList::qbFilterList(wxWindow* parent, wxWindowID id, qbPool* pool, const 
     SetGreyForeground(m_List);
     SetDarkBackground(m_List);
 
-    Bind(wxEVT_LIST_COL_RIGHT_CLICK, [this](wxListEvent& event) { OnColumnRightClick(event); },
-         ID_LIST);
+    Bind(
+        wxEVT_LIST_COL_RIGHT_CLICK, [this](wxListEvent& event) { OnColumnRightClick(event); }, ID_LIST);
     Bind(wxEVT_LIST_ITEM_SELECTED, &qbFilterList::OnItemSelected, this, ID_LIST);
 
     // Kept for the rows' small icons, but not given to the list: the virtual list has no
@@ -88,8 +86,10 @@ qbFilterList::qbFilterList(wxWindow* parent, wxWindowID id, qbPool* pool, const 
 
 qbFilterList::~qbFilterList()
 {
-    // Every object still registered, in the pool or not: one that outlives the panel must not
-    // notify it afterwards.
+    if (m_ObjectPool)
+        m_ObjectPool->RemoveReferenceFromAll(this);
+    // Also the objects that left the pool with their registration (a clear keeps it): one that
+    // outlives the panel must not notify it afterwards.
     for (wxObject* object : m_Registered)
         static_cast<qbObjectWithReference*>(object)->RemoveReference(this);
     if (m_ObjectPool && !m_ObjectPool->RemoveReference(this))
@@ -167,8 +167,8 @@ void qbFilterList::AddItem(qbObjectWithProperties* object)
 void qbFilterList::FitFirstColumn(const qbObjectWithProperties& object)
 {
     int width = 0;
-    if (m_Gauge->Exceeds(object.GetPropertyText(m_ShownNames[0]),
-                         m_List->GetColumnWidth(0) - TextAir, &width))
+    if (m_Gauge->Exceeds(object.GetPropertyText(m_ShownNames[0]), m_List->GetColumnWidth(0) - TextAir,
+                         &width))
         m_List->SetColumnWidth(0, width + TextAir);
 }
 
@@ -411,7 +411,7 @@ void qbFilterList::OnMenu(wxCommandEvent& event)
     const int id = event.GetId();
     if (id == ID_REMOVE)
         RemoveSelected();
-    else if (id == ID_REMOVE - 1)
+    else if (id == qbFilterComboCtrl::ID_REFRESH) // the filter box's command, not an object's
         return;
     else if (id < ID_COLUMN_FIRST)
     {
@@ -439,8 +439,7 @@ void qbFilterList::OnColumnRightClick(wxListEvent&)
     wxMenu menu;
     for (size_t i = 0; i < m_ColumnLabels.size(); ++i)
     {
-        menu.AppendCheckItem(ID_COLUMN_FIRST + static_cast<int>(i), m_ColumnLabels[i],
-                             wxEmptyString);
+        menu.AppendCheckItem(ID_COLUMN_FIRST + static_cast<int>(i), m_ColumnLabels[i], wxEmptyString);
         menu.Check(ID_COLUMN_FIRST + static_cast<int>(i),
                    m_ShownLabels.Index(m_ColumnLabels[i], true) != wxNOT_FOUND);
     }

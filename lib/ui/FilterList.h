@@ -8,11 +8,10 @@
 #include "Pool.h"
 #include "TextWidthGauge.h"
 
-#include <wx/imaglist.h>
-#include <wx/panel.h>
-
 #include <memory>
 #include <unordered_set>
+#include <wx/imaglist.h>
+#include <wx/panel.h>
 
 class qbFilterList : public wxPanel
 {

@@ -3,14 +3,13 @@
 #include "TestSupport.h"
 #include "ViewTestObjects.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
-
-#include <algorithm>
-#include <memory>
 
 using qbtest::Lamp;
 
@@ -125,7 +124,8 @@ TEST_F(FilterListTest, ShowsThePoolThroughItsColumnsAndRegistersWithIt)
     EXPECT_EQ(panel->GetName(), "Entries");
     EXPECT_EQ(panel->GetFilterBox()->GetId(), qbFilterList::ID_FILTER);
     EXPECT_EQ(list->GetId(), qbFilterList::ID_LIST);
-    EXPECT_EQ(panel->GetShownLabels(), wxArrayString(3, std::array<wxString, 3>{"Name", "Value", "Note"}.data()));
+    EXPECT_EQ(panel->GetShownLabels(),
+              wxArrayString(3, std::array<wxString, 3>{"Name", "Value", "Note"}.data()));
     EXPECT_EQ(panel->GetShownNames()[0], "GenericName");
     EXPECT_EQ(list->GetColumnCount(), 3);
     EXPECT_EQ(Names(), (Texts{"L0", "L1", "L2"}));
@@ -320,7 +320,8 @@ TEST_F(FilterListTest, SelectionStaysWithinOneGroup)
     pool->Add(new Lamp(nullptr, "none", "0"), false, false); // no such property: the empty group
     MakePanel();
     const size_t count = pool->GetList()->GetCount();
-    const auto selectAfresh = [&](size_t index) {
+    const auto selectAfresh = [&](size_t index)
+    {
         for (size_t i = 0; i < count; ++i)
             At(i)->SetSelected(i != index, true);
         const long row = list->FindRow(At(index));
@@ -347,7 +348,8 @@ TEST_F(FilterListTest, HiddenColumnsComeBackLast)
     EXPECT_EQ(panel->GetShownLabels(), wxArrayString(2, std::array<wxString, 2>{"Value", "Note"}.data()));
     EXPECT_EQ(list->GetItemText(0, 0), "1");
     panel->GetEventHandler()->ProcessEvent(hideName);
-    EXPECT_EQ(panel->GetShownLabels(), wxArrayString(3, std::array<wxString, 3>{"Value", "Note", "Name"}.data()));
+    EXPECT_EQ(panel->GetShownLabels(),
+              wxArrayString(3, std::array<wxString, 3>{"Value", "Note", "Name"}.data()));
     EXPECT_EQ(list->GetItemText(0, 2), "L0");
     EXPECT_EQ(list->GetHeadings()[2], "Name");
 
@@ -384,7 +386,8 @@ TEST_F(FilterListTest, RemovingSelectedRowsRemovesTheirObjectsFromThePool)
     EXPECT_EQ(Names(), (Texts{"L0", "L2"}));
     EXPECT_EQ(pool->GetList()->GetCount(), 2u);
     EXPECT_EQ(deaths.Count(qbEVT_OBJECT_DELETED), 2u);
-    EXPECT_EQ(poolEvents->Values(qbEVT_POOL), (std::vector<int>{qbPOOL_OBJECT_REMOVED, qbPOOL_OBJECT_REMOVED}));
+    EXPECT_EQ(poolEvents->Values(qbEVT_POOL),
+              (std::vector<int>{qbPOOL_OBJECT_REMOVED, qbPOOL_OBJECT_REMOVED}));
 
     panel->RemoveItemAt(1);
     EXPECT_EQ(Names(), (Texts{"L0"}));
