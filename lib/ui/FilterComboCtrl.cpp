@@ -18,16 +18,16 @@ wxBEGIN_EVENT_TABLE(qbFilterComboCtrl, wxPanel)
     EVT_COMBOBOX(wxID_ANY, qbFilterComboCtrl::OnHistorySelected)
     EVT_TIMER(qbFilterComboCtrl::ID_TIMER, qbFilterComboCtrl::OnTimer)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    namespace
+namespace
 {
-    const int RowHeight = 22;
+const int RowHeight = 22;
 
-    wxString Trimmed(wxString text)
-    {
-        return text.Trim(true).Trim(false);
-    }
+wxString Trimmed(wxString text)
+{
+    return text.Trim(true).Trim(false);
+}
 } // namespace
 
 qbFilterComboCtrl::qbFilterComboCtrl(wxWindow* parent, wxWindowID id, qbObjectWithPropertiesPool* source,

@@ -20,29 +20,29 @@ wxBEGIN_EVENT_TABLE(qbFilterList, wxPanel)
     EVT_MENU(wxID_ANY, qbFilterList::OnMenu)
     EVT_LIST_KEY_DOWN(wxID_ANY, qbFilterList::OnListKeyDown)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    namespace
+namespace
 {
-    // Added to a fitted label's width, so that the sort arrow and some air fit beside it.
-    const int LabelAir = 70;
-    // Added to a fitted row text's width.
-    const int TextAir = 5;
-    const wxString GroupProperty = "GenericDescription";
-    const wxString SharedGroup = "Group";
+// Added to a fitted label's width, so that the sort arrow and some air fit beside it.
+const int LabelAir = 70;
+// Added to a fitted row text's width.
+const int TextAir = 5;
+const wxString GroupProperty = "GenericDescription";
+const wxString SharedGroup = "Group";
 
-    bool IsInside(const wxWindow* window, const wxWindow* outer)
-    {
-        for (; window; window = window->GetParent())
-            if (window == outer)
-                return true;
-        return false;
-    }
+bool IsInside(const wxWindow* window, const wxWindow* outer)
+{
+    for (; window; window = window->GetParent())
+        if (window == outer)
+            return true;
+    return false;
+}
 
-    qbObjectWithProperties* EventObject(wxCommandEvent & event)
-    {
-        return dynamic_cast<qbObjectWithProperties*>(event.GetEventObject());
-    }
+qbObjectWithProperties* EventObject(wxCommandEvent& event)
+{
+    return dynamic_cast<qbObjectWithProperties*>(event.GetEventObject());
+}
 } // namespace
 
 qbFilterList::qbFilterList() = default;

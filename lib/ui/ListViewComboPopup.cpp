@@ -5,9 +5,9 @@ wxBEGIN_EVENT_TABLE(wxListViewComboPopup, wxListView)
     EVT_MOTION(wxListViewComboPopup::OnMouseMove)
     EVT_LEFT_DOWN(wxListViewComboPopup::OnMouseClick)
 wxEND_EVENT_TABLE()
-    // clang-format on
+// clang-format on
 
-    void wxListViewComboPopup::Init()
+void wxListViewComboPopup::Init()
 {
     m_Value = -1;
 }
