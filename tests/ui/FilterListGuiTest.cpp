@@ -31,6 +31,20 @@ public:
     qbStringProperty m_Description;
 };
 
+// Records the context-menu commands handed to it.
+class CommandedLamp : public Lamp
+{
+public:
+    using Lamp::Lamp;
+    void OnContextMenuCommand(wxCommandEvent& event, wxWindow* forwarder) override
+    {
+        commands.push_back(event.GetId());
+        this->forwarder = forwarder;
+    }
+    std::vector<int> commands;
+    wxWindow* forwarder = nullptr;
+};
+
 // Counts the rows added, so that tests can see how often the rows were filled.
 class CountingFilterList : public qbFilterList
 {
@@ -400,6 +414,31 @@ TEST_F(FilterListTest, RemovingSelectedRowsRemovesTheirObjectsFromThePool)
     panel->DeleteRow(0);
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_EQ(pool->GetList()->GetCount(), 1u);
+}
+
+// Commands of the rows' context menu other than Remove and the column items go to the object of
+// the first selected row; 6002 and commands without a selected row go nowhere.
+TEST_F(FilterListTest, OtherMenuCommandsGoToTheFirstSelectedObject)
+{
+    auto* first = new CommandedLamp(nullptr, "a", "1");
+    auto* second = new CommandedLamp(nullptr, "b", "2");
+    pool->Add(first, false, false);
+    pool->Add(second, false, false);
+    MakePanel();
+    const auto command = [&](int id)
+    {
+        wxCommandEvent menu(wxEVT_MENU, id);
+        panel->GetEventHandler()->ProcessEvent(menu);
+    };
+    command(6100);
+    EXPECT_TRUE(first->commands.empty());
+    second->SetSelected(true, true);
+    first->SetSelected(true, true);
+    for (int id : {6100, 6002, 6101})
+        command(id);
+    EXPECT_EQ(first->commands, (std::vector<int>{6100, 6101}));
+    EXPECT_EQ(first->forwarder, panel);
+    EXPECT_TRUE(second->commands.empty());
 }
 
 TEST_F(FilterListTest, SelectAllAndTheRowsFollowTheObjects)
