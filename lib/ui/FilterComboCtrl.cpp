@@ -166,9 +166,9 @@ wxString qbFilterComboCtrl::ExtractFilterText(const wxString& text)
     if (at == wxString::npos)
         return text;
     const wxString rest = text.Mid(at + m_ScanPrefix.length());
-    if (m_ScanLength == -1)
+    if (m_ScanLength < 0)
         return rest.BeforeFirst(' ');
-    return rest.Left(m_ScanLength < 0 ? 0 : m_ScanLength);
+    return rest.Left(m_ScanLength);
 }
 
 bool qbFilterComboCtrl::SetBackgroundColour(const wxColour& colour)
