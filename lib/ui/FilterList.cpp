@@ -88,9 +88,11 @@ qbFilterList::~qbFilterList()
 {
     if (m_ObjectPool)
         m_ObjectPool->RemoveReferenceFromAll(this);
-    // Also the objects that left the pool with their registration (a clear keeps it): one that
-    // outlives the panel must not notify it afterwards.
-    for (wxObject* object : m_Registered)
+    // Also the objects of the rows and those that lost their rows but kept the registration (a
+    // clear keeps it): one that outlives the panel must not notify it afterwards.
+    for (long row = 0; m_List && row < m_List->GetItemCount(); ++row)
+        Unregister(m_List->GetRowObject(row));
+    for (wxObject* object : m_Orphans)
         static_cast<qbObjectWithReference*>(object)->RemoveReference(this);
     if (m_ObjectPool && !m_ObjectPool->RemoveReference(this))
         std::printf("Remove Ref m_ObjectPool failed\n");
@@ -186,6 +188,7 @@ void qbFilterList::ClearList()
     for (long row = 0; row < m_List->GetItemCount(); ++row)
         Unregister(m_List->GetRowObject(row));
     m_List->DeleteAllItems();
+    m_DeadRows.clear();
 }
 
 void qbFilterList::UpdateRow(long row)
@@ -208,15 +211,27 @@ void qbFilterList::RemoveObjectRow(long row)
 void qbFilterList::Register(qbObjectWithProperties* object)
 {
     object->AddReference(this);
-    m_Registered.insert(object);
+    if (!m_Orphans.empty())
+        m_Orphans.erase(object);
+    if (!m_DeadRows.empty()) // a new object where a destroyed one was
+        m_DeadRows.erase(object);
 }
 
 void qbFilterList::Unregister(qbObjectWithProperties* object)
 {
-    if (!object)
+    if (!object || (!m_DeadRows.empty() && m_DeadRows.count(object) > 0))
         return;
     object->RemoveReference(this);
-    m_Registered.erase(object);
+    if (!m_Orphans.empty())
+        m_Orphans.erase(object);
+}
+
+void qbFilterList::DropRow(long row)
+{
+    qbObjectWithProperties* object = m_List->GetRowObject(row);
+    m_List->DeleteItem(row, false);
+    if (object && m_List->FindRow(object) == -1)
+        m_Orphans.insert(object);
 }
 
 void qbFilterList::OnObjectDeleted(wxCommandEvent& event)
@@ -229,7 +244,13 @@ void qbFilterList::OnObjectDeleted(wxCommandEvent& event)
         m_FilterBox->m_Filter->m_Source = nullptr;
     }
     else
-        m_Registered.erase(const_cast<wxObject*>(gone));
+    {
+        // Only the pointer is used, as the key under which the rows know it.
+        auto* object = static_cast<qbObjectWithProperties*>(const_cast<wxObject*>(gone));
+        m_Orphans.erase(object);
+        if (m_List && m_List->FindRow(object) != -1)
+            m_DeadRows.insert(object);
+    }
 }
 
 void qbFilterList::RemoveSelected()
@@ -257,7 +278,7 @@ void qbFilterList::RemoveItemAt(long row)
 
 void qbFilterList::DeleteRow(long row)
 {
-    m_List->DeleteItem(row, false);
+    DropRow(row);
 }
 
 void qbFilterList::SelectAll()
@@ -317,8 +338,15 @@ void qbFilterList::OnPoolEvent(wxCommandEvent& event)
             UpdateRow(row);
         break;
     case qbPOOL_CLEARED:
-        // The pool may have deleted the objects already: their rows go without a look at them.
+        // The rows go, the registrations stay; the objects the pool deleted are not looked at.
+        for (long row = 0; row < m_List->GetItemCount(); ++row)
+        {
+            qbObjectWithProperties* object = m_List->GetRowObject(row);
+            if (object && m_DeadRows.count(object) == 0)
+                m_Orphans.insert(object);
+        }
         m_List->DeleteAllItems();
+        m_DeadRows.clear();
         break;
     case qbPOOL_BEGIN_UPDATE:
         ++m_BulkDepth;
@@ -347,7 +375,7 @@ void qbFilterList::OnObjectChanged(wxCommandEvent& event)
     else if (passes)
         AddItem(object);
     else if (row != -1)
-        m_List->DeleteItem(row, false);
+        DropRow(row);
 }
 
 void qbFilterList::MarkObjectRow(wxCommandEvent& event, bool selected)

@@ -78,6 +78,8 @@ protected:
 private:
     void Register(qbObjectWithProperties* object);
     void Unregister(qbObjectWithProperties* object);
+    // Deletes the row and keeps the registration.
+    void DropRow(long row);
     void RemoveObjectRow(long row);
     void MarkObjectRow(wxCommandEvent& event, bool selected);
     void FitFirstColumn(const qbObjectWithProperties& object);
@@ -95,8 +97,11 @@ private:
     std::unique_ptr<wxImageList> m_ImageList;
     std::unique_ptr<qbTextWidthGauge> m_Gauge;
     int m_BulkDepth = 0;
-    // Every object the panel is registered with, in the pool or not any more.
-    std::unordered_set<wxObject*> m_Registered;
+    // Objects the panel is registered with that have no row (their row was dropped, or the
+    // pool was cleared): they are unregistered when the panel goes.
+    std::unordered_set<wxObject*> m_Orphans;
+    // Objects destroyed while a row still showed them: never asked anything again.
+    std::unordered_set<wxObject*> m_DeadRows;
 
     wxDECLARE_DYNAMIC_CLASS(qbFilterList);
     wxDECLARE_EVENT_TABLE();

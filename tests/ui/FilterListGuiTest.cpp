@@ -292,6 +292,17 @@ TEST_F(FilterListTest, PropertyChangesMoveRowsInAndOutOfTheFilter)
     EXPECT_EQ(Names(), (Texts{"L1", "L2", "L0"}));
     SetValue(At(1), "on"); // a change that keeps it passing only refreshes
     EXPECT_EQ(Names(), (Texts{"L1", "L2", "L0"}));
+
+    // Rows dropped this way or by DeleteRow keep their registration while the panel lives.
+    SetValue(At(2), "off");
+    panel->DeleteRow(0);
+    EXPECT_EQ(Names(), (Texts{"L0"}));
+    EXPECT_TRUE(Registered(At(1), panel));
+    EXPECT_TRUE(Registered(At(2), panel));
+    panel->Destroy();
+    qbtest::Pump();
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(Registered(At(i), panel)) << i;
 }
 
 // The cheap test of one object agrees with the whole filter run, and a pending select-all
