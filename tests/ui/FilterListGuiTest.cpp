@@ -206,6 +206,19 @@ TEST_F(FilterListTest, AClearedPoolLeavesEmptyRowsAndTheRegistrations)
     delete lamps[1];
 }
 
+// An object taken out of the pool without a notice and destroyed under its row is not asked
+// anything again: the next rebuild drops its row.
+TEST_F(FilterListTest, AnObjectDestroyedUnderItsRow)
+{
+    Fill({"1", "2", "3"});
+    MakePanel();
+    Lamp* gone = At(1);
+    pool->Remove(gone, false, true, false);
+    delete gone;
+    panel->Rebuild();
+    EXPECT_EQ(Names(), (Texts{"L0", "L2"}));
+}
+
 // The panel outlives its pool.
 TEST_F(FilterListTest, APoolDestroyedBeforeThePanel)
 {
