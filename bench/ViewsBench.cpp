@@ -4,6 +4,7 @@
 // Needs a display: run it under xvfb-run.
 #include "BaseListPropertyGrid.h"
 #include "CategoryProperty.h"
+#include "ListRows.h"
 #include "ObjectWithProperties.h"
 #include "PropertyGrid.h"
 #include "StringProperty.h"
@@ -206,6 +207,30 @@ void BM_ListMemory(benchmark::State& state)
     state.SetLabel(plain ? "plain wxListCtrl" : "virtual qbBaseListPropertyGrid");
 }
 BENCHMARK(BM_ListMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What a removal from the pool costs the list's index: a row leaves the middle of 100,000 and
+// the next notification looks an object up (the rows after it have moved).
+void BM_RowsEraseThenFind(benchmark::State& state)
+{
+    const auto rows = MakeRows(100000);
+    qbListRows list;
+    for (auto& row : rows)
+        list.Append(row.get());
+    for (auto _ : state)
+    {
+        list.Erase(static_cast<long>(list.Size() / 2));
+        benchmark::DoNotOptimize(list.Find(rows.back().get()));
+        state.PauseTiming();
+        if (list.Size() < 90000)
+        {
+            list.Clear();
+            for (auto& row : rows)
+                list.Append(row.get());
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RowsEraseThenFind)->Unit(benchmark::kMicrosecond);
 
 // One timer tick's rebuild: the rows of one object, or the merged rows of fifty.
 void BM_GridRebuild(benchmark::State& state)

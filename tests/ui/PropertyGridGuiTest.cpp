@@ -353,3 +353,22 @@ TEST(GridByName, CanBeMadeByClassName)
     EXPECT_EQ(grid->GetObjectCount(), 1u);
     lamp.RemoveAllReferences();
 }
+
+// Re-checking the rows against another object drops the rows it lacks (a category with its
+// children) and marks the values it does not share.
+TEST_F(GridTest, UpdateFromObjectDropsMissingRowsAndMarksDifferences)
+{
+    AddLamp("A", "1", true);
+    SelectAll();
+    Lamp other(nullptr, "A", "2");
+    grid->UpdateFromObject(&other);
+    EXPECT_EQ(RowNames(),
+              (std::vector<wxString>{"Generic", "GenericName", "GenericValue", "GenericNote"}));
+    EXPECT_FALSE(Row("GenericName")->IsValueUnspecified());
+    EXPECT_TRUE(Row("GenericValue")->IsValueUnspecified());
+
+    Lamp bare(nullptr);
+    bare.RemoveProperty(&bare.m_Generic);
+    grid->UpdateFromObject(&bare); // the first row goes: the walk starts again from the top
+    EXPECT_EQ(RowNames(), (std::vector<wxString>{}));
+}
