@@ -21,6 +21,10 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(0, 0), wxSize(400, 500));
         grid = new qbPropertyGrid(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxPG_SPLITTER_AUTO_CENTER, "wxPropertyGrid");
+        grid->Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
+            ++ticks;
+            event.Skip();
+        });
         frame->Show();
         qbtest::Pump(50);
     }
@@ -49,7 +53,12 @@ protected:
         Tick();
     }
 
-    static void Tick() { qbtest::Pump(250); }
+    // Two ticks of the grid's timer: whatever the first one started is done by the second.
+    void Tick()
+    {
+        const int target = ticks + 2;
+        ASSERT_TRUE(qbtest::WaitFor([&] { return ticks >= target; }));
+    }
 
     wxPGProperty* Row(const wxString& name) const { return grid->GetPropertyByName(name); }
 
@@ -74,6 +83,7 @@ protected:
 
     wxFrame* frame = nullptr;
     qbPropertyGrid* grid = nullptr;
+    int ticks = 0;
     // Outlives the lamps that record into it.
     qbUndoController undo;
     qbtest::Lamps lamps;
