@@ -97,7 +97,8 @@ struct Frame
     {
         frame->Show();
     }
-    ~Frame() { frame->Destroy(); }
+    // At once, not at the next idle time: a later benchmark must not see this one's memory go.
+    ~Frame() { delete frame; }
     wxFrame* frame;
 };
 

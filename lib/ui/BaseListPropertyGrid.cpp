@@ -51,9 +51,7 @@ void qbBaseListPropertyGrid::SortByColumn(int column, bool ascending)
     if (!selected.empty())
         for (long row : GetSelectedRows())
             SetRowSelected(row, false);
-    const long focused = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-    if (focused != -1)
-        ClearFocusedState(focused);
+    ClearFocusedState(GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED));
     for (auto* object : selected)
         for (long row : m_Rows.FindAll(object))
             SetRowSelected(row, true);
