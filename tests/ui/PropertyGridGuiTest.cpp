@@ -9,6 +9,8 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
+#include <functional>
+
 using qbtest::Lamp;
 
 namespace
@@ -87,6 +89,32 @@ protected:
     // Outlives the lamps that record into it.
     qbUndoController undo;
     qbtest::Lamps lamps;
+};
+
+// Answers the confirmation question after running an action inside its modal loop, and keeps
+// the question's texts.
+class Answer : public wxExpectModalBase<wxMessageDialog, Answer>
+{
+public:
+    Answer(int id, std::function<void()> action, wxString* message, wxString* caption)
+        : m_Id(id), m_Action(std::move(action)), m_Message(message), m_Caption(caption)
+    {
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        *m_Message = dialog->GetMessage();
+        *m_Caption = dialog->GetTitle();
+        m_Action();
+        return m_Id;
+    }
+
+private:
+    int m_Id;
+    std::function<void()> m_Action;
+    wxString* m_Message;
+    wxString* m_Caption;
 };
 
 size_t GroupCount(const qbUndoController& undo)
@@ -381,4 +409,25 @@ TEST_F(GridTest, UpdateFromObjectDropsMissingRowsAndMarksDifferences)
     bare.RemoveProperty(&bare.m_Generic);
     grid->UpdateFromObject(&bare); // the first row goes: the walk starts again from the top
     EXPECT_EQ(RowNames(), (std::vector<wxString>{}));
+}
+
+// The question runs a modal loop in which anything may happen; an object destroyed meanwhile
+// is skipped, and the others still take the edit.
+TEST_F(GridTest, AnObjectDestroyedDuringTheQuestionIsSkipped)
+{
+    for (const char* value : {"1", "2", "3"})
+        AddLamp("A", value).m_Value.m_Flags |= qbPROP_CONFIRM_CHANGE;
+    SelectAll();
+
+    wxString message;
+    wxString caption;
+    wxTEST_DIALOG(Edit("GenericValue", "9"),
+                  Answer(wxID_OK, [&] { lamps[1].reset(); }, &message, &caption));
+    EXPECT_EQ(message, "Are you sure you want to change the Value from '1' to '9'?");
+    EXPECT_EQ(caption, "Warning");
+    EXPECT_EQ(lamps[0]->m_Value.GetValue(), "9");
+    EXPECT_EQ(lamps[2]->m_Value.GetValue(), "9");
+    EXPECT_EQ(lamps[2]->m_Value.m_SelectionIndex, 1);
+    EXPECT_EQ(grid->GetObjectCount(), 2u);
+    Tick();
 }
