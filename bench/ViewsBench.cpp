@@ -252,7 +252,7 @@ void BM_GridRebuild(benchmark::State& state)
     for (auto& row : rows)
         row->RemoveAllReferences();
 }
-BENCHMARK(BM_GridRebuild)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridRebuild)->Arg(1)->Arg(50)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
