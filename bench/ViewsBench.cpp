@@ -131,40 +131,52 @@ void BM_ListFillAndShow(benchmark::State& state)
 }
 BENCHMARK(BM_ListFillAndShow)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// From a shuffled order (sorted by the random UID first), and from the list's own order
-// reversed, as a second click on the same heading asks.
+enum SortStart
+{
+    Shuffled,         // sorted by the random UID first
+    Reversed,         // the list's own order reversed, as a second click on a heading asks
+    LogWithArrivals   // timestamps in order but for the last 1,000 rows, as after reading a log
+};
+
 void BM_ListSort(benchmark::State& state)
 {
     const auto rows = MakeRows(100000);
+    const int column = static_cast<int>(state.range(0));
+    const auto start = static_cast<SortStart>(state.range(1));
+    if (start == LogWithArrivals)
+        for (size_t i = 0; i + 1000 < rows.size(); ++i)
+            rows[i]->m_Fields[0].SetValue(wxString::Format("%zu", 1700000000000 + i * 1000));
     Frame frame;
     auto* list = MakeList(frame.frame);
     list->AppendRows(Pointers(rows));
     Show(list);
-    const int column = static_cast<int>(state.range(0));
-    const bool reversing = state.range(1) == 1;
-    list->SortByColumn(column, true);
-    bool ascending = !reversing;
+    if (start == Reversed)
+        list->SortByColumn(column, true);
+    bool ascending = start != Reversed;
     for (auto _ : state)
     {
-        if (!reversing)
-        {
-            state.PauseTiming();
+        state.PauseTiming();
+        if (start == Shuffled)
             list->SortByColumn(1, true);
-            state.ResumeTiming();
+        else if (start == LogWithArrivals)
+        {
+            list->DeleteAllItems();
+            list->AppendRows(Pointers(rows));
         }
+        state.ResumeTiming();
         list->SortByColumn(column, ascending);
         Show(list);
-        if (reversing)
+        if (start == Reversed)
             ascending = !ascending;
     }
-    state.SetLabel(wxString::Format("%s, %s", Labels[column],
-                                    reversing ? "reversed" : "shuffled")
-                       .ToStdString());
+    const char* starts[] = {"shuffled", "reversed", "log order with 1,000 arrivals"};
+    state.SetLabel(std::string(Labels[column]) + ", " + starts[start]);
 }
 BENCHMARK(BM_ListSort)
-    ->Args({0, 0})
-    ->Args({4, 0})
-    ->Args({0, 1})
+    ->Args({0, Shuffled})
+    ->Args({4, Shuffled})
+    ->Args({0, Reversed})
+    ->Args({0, LogWithArrivals})
     ->Unit(benchmark::kMillisecond);
 
 // Memory of the list itself (rows, index, selection), not of the objects it shows; beside it
