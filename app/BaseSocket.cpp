@@ -86,3 +86,9 @@ int kvBaseSocket::ReceiveFrom(void* buffer, int capacity, uint32_t& sender)
     sender = address ? ntohl(address->sin_addr.s_addr) : 0;
     return static_cast<int>(m_datagramSocket->LastCount());
 }
+
+wxString kvBaseSocket::AddressText(uint32_t address)
+{
+    return wxString::Format("%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFF, (address >> 8) & 0xFF,
+                            address & 0xFF);
+}

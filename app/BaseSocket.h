@@ -32,6 +32,9 @@ public:
     // count and the sender as a.b.c.d -> a<<24 | b<<16 | c<<8 | d, or 0 when nothing was read.
     int ReceiveFrom(void* buffer, int capacity, uint32_t& sender);
 
+    // The dotted text of a sender number from ReceiveFrom, highest byte first.
+    static wxString AddressText(uint32_t address);
+
 private:
     uint16_t m_localPort = 0;
     uint16_t m_remotePort = 0;

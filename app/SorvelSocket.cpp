@@ -31,7 +31,5 @@ void kvSorvelSocket::OnSocketEvent(wxSocketEvent& event)
 
     const SorvelEntryPacket ack = SorvelAcknowledgement(*record);
     std::fputs("Sending ACK\n", stdout);
-    const wxString address = wxString::Format("%u.%u.%u.%u", sender >> 24, (sender >> 16) & 0xFF,
-                                              (sender >> 8) & 0xFF, sender & 0xFF);
-    SendTo(&ack, sizeof ack, address);
+    SendTo(&ack, sizeof ack, AddressText(sender));
 }
