@@ -1,6 +1,8 @@
-// Root of the library's objects, properties and pools.
+// Root of the library's objects, properties and pools, and the typed list of plain object
+// pointers that the object queue uses.
 #pragma once
 
+#include <wx/list.h>
 #include <wx/object.h>
 
 class qbObject : public wxObject
@@ -11,3 +13,6 @@ public:
 private:
     wxDECLARE_DYNAMIC_CLASS(qbObject);
 };
+
+// Holds plain pointers: never deletes its elements.
+WX_DECLARE_LIST(qbObject, qbObjectList);

@@ -1,0 +1,137 @@
+#include "Csv.h"
+
+namespace
+{
+const wchar_t kReplacement = 0xFFFD;
+
+bool IsContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// The allowed range of the second byte after a lead byte; it rules out overlong forms,
+// surrogates and values above U+10FFFF.
+void SecondByteRange(unsigned char lead, unsigned char& low, unsigned char& high)
+{
+    low = 0x80;
+    high = 0xBF;
+    if (lead == 0xE0)
+        low = 0xA0;
+    else if (lead == 0xED)
+        high = 0x9F;
+    else if (lead == 0xF0)
+        low = 0x90;
+    else if (lead == 0xF4)
+        high = 0x8F;
+}
+
+int SequenceLength(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+} // namespace
+
+void kvCsv::AppendUtf8(std::string& out, const wxString& text)
+{
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+    {
+        unsigned long code = static_cast<unsigned long>(static_cast<wxUniChar>(*it).GetValue());
+        if (code < 0x80)
+        {
+            out += static_cast<char>(code);
+            continue;
+        }
+        if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            code = kReplacement;
+        if (code < 0x800)
+        {
+            out += static_cast<char>(0xC0 | (code >> 6));
+        }
+        else if (code < 0x10000)
+        {
+            out += static_cast<char>(0xE0 | (code >> 12));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        }
+        else
+        {
+            out += static_cast<char>(0xF0 | (code >> 18));
+            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        }
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+wxString kvCsv::DecodeUtf8(const char* bytes, size_t length)
+{
+    std::wstring text;
+    text.reserve(length);
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* end = p + length;
+    while (p < end)
+    {
+        const unsigned char lead = *p;
+        if (lead < 0x80)
+        {
+            text += static_cast<wchar_t>(lead);
+            ++p;
+            continue;
+        }
+        const int need = SequenceLength(lead);
+        unsigned long code = need == 2 ? (lead & 0x1F) : need == 3 ? (lead & 0x0F) : (lead & 0x07);
+        int have = 1;
+        for (; need > 0 && have < need && p + have < end; ++have)
+        {
+            const unsigned char byte = p[have];
+            unsigned char low = 0x80, high = 0xBF;
+            if (have == 1)
+                SecondByteRange(lead, low, high);
+            if (byte < low || byte > high || !IsContinuation(byte))
+                break;
+            code = (code << 6) | (byte & 0x3F);
+        }
+        if (need > 0 && have == need)
+        {
+            text += static_cast<wchar_t>(code);
+            p += need;
+        }
+        else
+        {
+            // The lead and the continuation bytes that fitted it form one bad part.
+            text += kReplacement;
+            p += have;
+        }
+    }
+    return wxString(text);
+}
+
+bool kvCsv::NeedsQuotes(const wxString& value)
+{
+    for (wxString::const_iterator it = value.begin(); it != value.end(); ++it)
+    {
+        const wxUniChar c = *it;
+        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+            return true;
+    }
+    return false;
+}
+
+void kvCsv::AppendField(std::string& out, const wxString& value)
+{
+    if (!NeedsQuotes(value))
+    {
+        AppendUtf8(out, value);
+        return;
+    }
+    wxString doubled(value);
+    doubled.Replace("\"", "\"\"");
+    out += '"';
+    AppendUtf8(out, doubled);
+    out += '"';
+}

@@ -1,0 +1,25 @@
+// Text conversions of the notes-log file: UTF-8 with repair of bad bytes, and RFC 4180 fields.
+// Static helpers shared by the entry's row and the log reader; they hold no state.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstddef>
+#include <string>
+
+class kvCsv
+{
+public:
+    // The UTF-8 bytes of the text; a character that has no UTF-8 form becomes U+FFFD.
+    static void AppendUtf8(std::string& out, const wxString& text);
+
+    // The text of UTF-8 bytes. Bytes that are not valid UTF-8 become U+FFFD, one for each
+    // maximal invalid part, so a damaged line still reads with everything else intact.
+    static wxString DecodeUtf8(const char* bytes, size_t length);
+
+    // Appends one field of a row. A value that holds ",", a double quote, CR or LF is quoted
+    // with its double quotes doubled; any other value stands as it is, as older copies wrote it.
+    static void AppendField(std::string& out, const wxString& value);
+
+    static bool NeedsQuotes(const wxString& value);
+};

@@ -1,0 +1,71 @@
+// The lock file that orders the writes of several running copies to the logs of one folder.
+// Owned by the notes log; one object stands for this copy's hold on one lock path at a time.
+//
+// Taking the lock is one atomic create, so two copies never both hold it. A lock that a copy
+// left behind when it died is taken over once it has stayed present and unchanged for the
+// abandon period while this copy kept trying, measured on this copy's monotonic clock.
+#pragma once
+
+#include <wx/string.h>
+
+#include <chrono>
+#include <sys/types.h>
+
+class kvLockFile
+{
+public:
+    using Clock = std::chrono::steady_clock;
+
+    static const char* const Contents;
+
+    explicit kvLockFile(Clock::duration abandonAfter = std::chrono::seconds(60));
+    ~kvLockFile();
+    kvLockFile(const kvLockFile&) = delete;
+    kvLockFile& operator=(const kvLockFile&) = delete;
+
+    // One attempt to create the lock file at path; false when another copy holds it, when it
+    // cannot be created, or when this object already holds a lock.
+    bool Acquire(const wxString& path);
+
+    // Tries until it holds the lock or the time has passed.
+    bool AcquireWithin(const wxString& path, Clock::duration wait);
+
+    // Removes the lock file when it is still the one this object made; false otherwise
+    // (never removes a lock that another copy has taken over meanwhile).
+    bool Release();
+
+    bool IsHeld() const { return m_Held; }
+    // Whether the last failed attempt found the lock taken (rather than unable to be made).
+    bool LastAttemptFoundLock() const { return m_LastFoundLock; }
+    void SetAbandonAfter(Clock::duration abandonAfter) { m_AbandonAfter = abandonAfter; }
+
+private:
+    struct Identity
+    {
+        dev_t device = 0;
+        ino_t inode = 0;
+        off_t size = 0;
+        long long modifiedNs = 0;
+        long long changedNs = 0;
+        // The same file with the same contents; renaming it changes only its status time.
+        bool SameFile(const Identity& other) const;
+        bool operator==(const Identity& other) const;
+    };
+
+    static bool IdentityOf(const wxString& path, Identity& identity);
+    bool Create(const wxString& path);
+    bool IsAbandoned(const wxString& path);
+    bool TakeOver(const wxString& path);
+
+    Clock::duration m_AbandonAfter;
+    bool m_Held = false;
+    bool m_LastFoundLock = false;
+    wxString m_Path;
+    Identity m_Own;
+
+    // The foreign lock this copy is waiting on, and since when it has looked the same.
+    wxString m_WaitPath;
+    Identity m_WaitIdentity;
+    Clock::time_point m_WaitSince;
+    Clock::time_point m_LastAttempt;
+};

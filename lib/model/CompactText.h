@@ -1,0 +1,35 @@
+// A text kept in as few bytes as it needs: one pointer, null when empty, else one heap block with
+// the characters in a UTF-8-like form (one byte each for ASCII). Every wide character survives,
+// including those that are not valid Unicode. The notes log holds a million of these.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <memory>
+
+class qbCompactText
+{
+public:
+    qbCompactText() = default;
+    explicit qbCompactText(const wxString& text) { Assign(text); }
+    qbCompactText(const qbCompactText& other) { *this = other; }
+    qbCompactText& operator=(const qbCompactText& other);
+    qbCompactText(qbCompactText&&) noexcept = default;
+    qbCompactText& operator=(qbCompactText&&) noexcept = default;
+
+    void Assign(const wxString& text);
+    wxString Get() const;
+    bool IsEmpty() const { return !m_Data; }
+    bool operator==(const wxString& text) const { return Get() == text; }
+    bool operator!=(const wxString& text) const { return !(*this == text); }
+
+private:
+    using Header = std::uint64_t;
+
+    size_t ByteCount() const;
+    const unsigned char* Bytes() const;
+
+    // Header (byte count << 1 | all-ASCII bit), then the bytes.
+    std::unique_ptr<unsigned char[]> m_Data;
+};

@@ -1,0 +1,36 @@
+// One shared copy of each label text. Properties and objects keep their label, name, group and
+// XML name texts here, so objects of one kind share them. It owns its texts; they live until
+// the list goes at exit, so pointers handed out stay valid while the program runs.
+#pragma once
+
+#include <wx/list.h>
+#include <wx/string.h>
+
+#include <memory>
+
+WX_DECLARE_LIST(wxString, qbLabelListBase);
+
+class qbLabelList : public qbLabelListBase
+{
+public:
+    qbLabelList();
+    ~qbLabelList();
+
+    qbLabelList(const qbLabelList&) = delete;
+    qbLabelList& operator=(const qbLabelList&) = delete;
+
+    // The stored text equal to the label (the first such), or a new stored copy of it.
+    wxString* FindOrAddLabel(const wxString& label);
+
+    // The list behind g_LabelList, made on first use so that static initialisers may use it.
+    static qbLabelList& Global();
+    // The shared copy of a text.
+    static const wxString* Intern(const wxString& text) { return Global().FindOrAddLabel(text); }
+
+private:
+    struct Index;
+    std::unique_ptr<Index> m_Index;
+};
+
+// The program's one label list; usable from static initialisers of any translation unit.
+extern qbLabelList& g_LabelList;

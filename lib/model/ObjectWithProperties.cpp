@@ -1,0 +1,476 @@
+#include "ObjectWithProperties.h"
+
+#include "LabelList.h"
+#include "MultiProperty.h"
+#include "PropertyGridLink.h"
+#include "UndoController.h"
+
+#include <wx/listbase.h>
+#include <wx/listimpl.cpp>
+#include <wx/xml/xml.h>
+
+#include <set>
+#include <vector>
+
+WX_DEFINE_LIST(qbPropertyList);
+WX_DEFINE_LIST(qbObjectWithPropertiesPool);
+
+// Allocated in this order.
+wxDEFINE_EVENT(qbEVT_OBJECT_SELECTED, wxCommandEvent);
+wxDEFINE_EVENT(qbEVT_OBJECT_DESELECTED, wxCommandEvent);
+wxDEFINE_EVENT(qbEVT_PROPERTY_CHANGED, wxCommandEvent);
+wxDEFINE_EVENT(qbEVT_OBJECT_RESERVED, wxCommandEvent);
+
+wxIMPLEMENT_DYNAMIC_CLASS(qbObjectWithProperties, qbObjectWithReference);
+
+// The column caches: labels and names of the list-column properties. Objects of one kind have
+// equal caches, so each distinct cache is kept once and objects point at it; a list of 100,000
+// entries then fills no per-object arrays. The texts are shared label-list copies.
+struct qbObjectWithProperties::ColumnSet
+{
+    std::vector<const wxString*> labels;
+    std::vector<const wxString*> names;
+
+    bool operator<(const ColumnSet& other) const
+    {
+        return labels != other.labels ? labels < other.labels : names < other.names;
+    }
+};
+
+const qbObjectWithProperties::ColumnSet* qbObjectWithProperties::ShareColumns(ColumnSet&& columns)
+{
+    static std::set<ColumnSet> shared;
+    return &*shared.insert(std::move(columns)).first;
+}
+
+namespace
+{
+const wxString* SharedEmpty()
+{
+    static const wxString* empty = qbLabelList::Intern(wxString());
+    return empty;
+}
+} // namespace
+
+qbObjectWithProperties::qbObjectWithProperties(qbPropertyGridLink* grid)
+    : m_Properties(new qbPropertyList),
+      m_PropertyGrid(grid),
+      m_Prefix(SharedEmpty()),
+      m_TypeName(SharedEmpty())
+{
+}
+
+qbObjectWithProperties::~qbObjectWithProperties()
+{
+    if (m_UndoController)
+        m_UndoController->RemoveObject(this);
+    delete m_Properties;
+}
+
+void qbObjectWithProperties::Notify(wxEventType type, void* clientData, int value, const wxString& text)
+{
+    if (type == qbEVT_PROPERTY_CHANGED)
+    {
+        m_LastChanger = clientData;
+        m_Modified = true;
+    }
+    qbObjectWithReference::Notify(type, clientData, value, text);
+}
+
+void qbObjectWithProperties::CopyValuesFrom(const qbObjectWithProperties* other)
+{
+    wxCHECK_RET(other, "qbObjectWithProperties::CopyValuesFrom: no object");
+    for (qbProperty* own : *m_Properties)
+    {
+        const qbProperty* theirs = other->FindProperty(own->GetName());
+        if (!theirs)
+            continue;
+        if (theirs->m_IsMulti)
+        {
+            if (auto* multi = dynamic_cast<qbMultiProperty*>(own))
+                multi->CopyFrom(theirs);
+        }
+        else
+        {
+            own->SetValueFromVariant(wxVariant(theirs->GetValueAsString()), 0);
+        }
+        own->m_Flags = theirs->m_Flags;
+    }
+}
+
+qbObjectWithProperties* qbObjectWithProperties::CreateNew() const
+{
+    return new qbObjectWithProperties(nullptr);
+}
+
+void qbObjectWithProperties::SaveToXml(wxXmlNode* parent)
+{
+    wxCHECK_RET(parent, "qbObjectWithProperties::SaveToXml: no parent element");
+    auto* element = new wxXmlNode(parent, wxXML_ELEMENT_NODE, GetTypeName(), wxString(), nullptr, nullptr, -1);
+    OnSaveToXml(element);
+}
+
+void qbObjectWithProperties::OnSaveToXml(wxXmlNode*)
+{
+}
+
+void qbObjectWithProperties::LoadFromXml(wxXmlNode* element)
+{
+    wxCHECK_RET(element, "qbObjectWithProperties::LoadFromXml: no element");
+    for (qbProperty* property : *m_Properties)
+    {
+        if (!property->IsCategory() && !property->HasFlag(qbPROP_NO_XML))
+            property->LoadFromXml(element);
+    }
+    OnLoadFromXml(element);
+}
+
+void qbObjectWithProperties::OnLoadFromXml(wxXmlNode*)
+{
+}
+
+qbProperty* qbObjectWithProperties::FindByPath(const wxString& path) const
+{
+    const wxString name = path.BeforeFirst('.');
+    for (qbProperty* property : *m_Properties)
+    {
+        if (property->GetName() == name)
+            return property;
+    }
+    return nullptr;
+}
+
+wxString qbObjectWithProperties::GetPropertyText(const wxString& path) const
+{
+    const qbProperty* property = FindByPath(path);
+    return property ? property->GetDisplayString() : wxString();
+}
+
+void qbObjectWithProperties::FillListItem(const wxString& column, wxListItem& item) const
+{
+    item.SetText(GetPropertyText(column));
+    item.SetMask(item.GetMask() | wxLIST_MASK_TEXT);
+}
+
+void qbObjectWithProperties::SetSelected(bool select, bool sendEvent)
+{
+    if (m_Selected == select)
+        return;
+    m_Selected = select;
+    OnSelectionChanged(select);
+    if (sendEvent)
+        Notify(select ? qbEVT_OBJECT_SELECTED : qbEVT_OBJECT_DESELECTED, nullptr, -1, wxString());
+    if (m_PropertyGrid)
+    {
+        if (select)
+            m_PropertyGrid->AddObject(this);
+        else
+            m_PropertyGrid->RemoveObject(this, true);
+    }
+}
+
+void qbObjectWithProperties::AppendContextMenu(wxMenu*)
+{
+}
+
+void qbObjectWithProperties::OnContextMenuCommand(wxCommandEvent&, wxWindow*)
+{
+}
+
+void qbObjectWithProperties::UpdateChoices(qbProperty*, wxPGChoices*)
+{
+}
+
+void qbObjectWithProperties::OnPropertyChanged(const wxString&)
+{
+}
+
+void qbObjectWithProperties::OnPropertyButton(wxPropertyGrid*, wxWindow*, wxEvent&)
+{
+}
+
+void qbObjectWithProperties::OnCustomAction()
+{
+}
+
+void qbObjectWithProperties::OnActivate()
+{
+}
+
+wxString qbObjectWithProperties::GetColumnText(int column) const
+{
+    const ColumnSet& columns = Columns();
+    if (column < 0 || static_cast<size_t>(column) >= columns.names.size())
+        return wxString();
+    return GetPropertyText(*columns.names[column]);
+}
+
+int qbObjectWithProperties::GetCustomInt() const
+{
+    return -1;
+}
+
+wxArrayString qbObjectWithProperties::GetCustomStrings() const
+{
+    return wxArrayString();
+}
+
+wxString qbObjectWithProperties::GetCustomText1() const
+{
+    return wxString();
+}
+
+wxString qbObjectWithProperties::GetCustomText2() const
+{
+    return wxString();
+}
+
+wxString qbObjectWithProperties::GetCustomText3() const
+{
+    return wxString();
+}
+
+void qbObjectWithProperties::OnSelectionChanged(bool)
+{
+}
+
+void qbObjectWithProperties::AddProperty(qbProperty* property)
+{
+    wxCHECK_RET(property, "qbObjectWithProperties::AddProperty: no property");
+    if (property->IsCategory())
+        m_Prefix = qbLabelList::Intern(ReplaceSpaces(property->GetLabel()));
+    else
+        property->SetName(*m_Prefix + property->GetLabel());
+    property->SetGroup(*m_Prefix);
+    RemoveProperty(property);
+    m_Properties->Append(property);
+}
+
+void qbObjectWithProperties::RemoveProperty(qbProperty* property)
+{
+    wxCHECK_RET(property, "qbObjectWithProperties::RemoveProperty: no property");
+    for (auto node = m_Properties->GetFirst(); node; node = node->GetNext())
+    {
+        if (node->GetData()->GetName() == property->GetName())
+        {
+            m_Properties->Erase(node);
+            return;
+        }
+    }
+}
+
+void qbObjectWithProperties::InsertProperty(qbProperty* property, const wxString& categoryName)
+{
+    wxCHECK_RET(property, "qbObjectWithProperties::InsertProperty: no property");
+    RemoveProperty(property);
+    property->SetName(property->MakeXmlName(categoryName + property->GetLabel()));
+    property->SetGroup(property->MakeXmlName(categoryName));
+    property->UpdateXmlName(property->GetLabel());
+
+    const wxString group = ReplaceSpaces(categoryName);
+    bool inCategory = false;
+    for (auto node = m_Properties->GetFirst(); node; node = node->GetNext())
+    {
+        const qbProperty* here = node->GetData();
+        if (!inCategory)
+        {
+            inCategory = here->IsCategory() && here->GetName() == categoryName;
+            continue;
+        }
+        if (here->GetGroup() != group)
+        {
+            m_Properties->Insert(node, property);
+            return;
+        }
+    }
+    // Past the end of the category's run, or no such category: appended, so that the
+    // property is never silently lost from its object.
+    m_Properties->Append(property);
+}
+
+void qbObjectWithProperties::InsertCategory(qbProperty* category, const wxString& after)
+{
+    wxCHECK_RET(category, "qbObjectWithProperties::InsertCategory: no category");
+    for (const qbProperty* here : *m_Properties)
+    {
+        if (here->IsCategory() && here->GetName() == category->GetName())
+            return;
+    }
+    category->SetGroup(ReplaceSpaces(category->GetLabel()));
+
+    bool passed = false;
+    for (auto node = m_Properties->GetFirst(); node; node = node->GetNext())
+    {
+        const qbProperty* here = node->GetData();
+        if (!here->IsCategory())
+            continue;
+        if (passed)
+        {
+            m_Properties->Insert(node, category);
+            return;
+        }
+        passed = here->GetName() == after;
+    }
+    m_Properties->Append(category);
+}
+
+qbProperty* qbObjectWithProperties::FindProperty(const wxString& name) const
+{
+    for (qbProperty* property : *m_Properties)
+    {
+        if (property->m_IsMulti)
+        {
+            auto* multi = dynamic_cast<const qbMultiProperty*>(property);
+            if (multi && multi->MatchesChildName(name))
+                return property;
+        }
+        if (property->GetName() == name)
+            return property;
+    }
+    return nullptr;
+}
+
+qbProperty* qbObjectWithProperties::FindChangedProperty(const wxString& name) const
+{
+    qbProperty* property = FindProperty(name);
+    return property && property->m_Changed ? property : nullptr;
+}
+
+qbProperty* qbObjectWithProperties::FindPropertyByLabel(const wxString& label) const
+{
+    for (qbProperty* property : *m_Properties)
+    {
+        if (property->GetLabel() == label)
+            return property;
+    }
+    return nullptr;
+}
+
+qbProperty* qbObjectWithProperties::FindPropertyById(int id) const
+{
+    for (qbProperty* property : *m_Properties)
+    {
+        if (property->m_Id == id)
+            return property;
+    }
+    return nullptr;
+}
+
+qbProperty* qbObjectWithProperties::GetPropertyAt(int index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_Properties->GetCount())
+        return nullptr;
+    return m_Properties->Item(index)->GetData();
+}
+
+qbPropertyList* qbObjectWithProperties::GetProperties(qbPropertyList* list)
+{
+    if (!list)
+        return m_Properties;
+    list->Clear();
+    for (qbProperty* property : *m_Properties)
+        list->Append(property);
+    return list;
+}
+
+qbPropertyList* qbObjectWithProperties::GetColumnProperties(qbPropertyList* list) const
+{
+    wxCHECK_MSG(list, nullptr, "qbObjectWithProperties::GetColumnProperties: no list");
+    list->Clear();
+    for (qbProperty* property : *m_Properties)
+    {
+        if (property->HasFlag(qbPROP_LIST_COLUMN))
+            list->Append(property);
+    }
+    return list;
+}
+
+size_t qbObjectWithProperties::GetPropertyCount() const
+{
+    return m_Properties->GetCount();
+}
+
+wxString qbObjectWithProperties::GetPropertyValue(const wxString& path) const
+{
+    const qbProperty* property = FindByPath(path);
+    return property ? property->GetValueAsString() : wxString();
+}
+
+wxString qbObjectWithProperties::GetPropertyValueByLabel(const wxString& label) const
+{
+    const qbProperty* property = FindPropertyByLabel(label);
+    return property ? property->GetValueAsString() : wxString();
+}
+
+wxArrayString qbObjectWithProperties::GetGroupPropertyNames(const wxString& group) const
+{
+    wxArrayString names;
+    for (const qbProperty* property : *m_Properties)
+    {
+        if (!property->IsCategory() && property->GetGroup() == group)
+            names.Add(property->GetName());
+    }
+    return names;
+}
+
+wxString qbObjectWithProperties::ReplaceSpaces(const wxString& text)
+{
+    wxString replaced = text;
+    replaced.Replace(wxS(" "), wxS("_"));
+    return replaced;
+}
+
+void qbObjectWithProperties::SetTypeName(const wxString& typeName)
+{
+    m_TypeName = qbLabelList::Intern(ReplaceSpaces(typeName));
+}
+
+void qbObjectWithProperties::SetModified(void* changer, bool modified)
+{
+    m_LastChanger = changer;
+    m_Modified = modified;
+}
+
+const qbObjectWithProperties::ColumnSet& qbObjectWithProperties::Columns() const
+{
+    if (m_Columns)
+        return *m_Columns;
+    ColumnSet columns;
+    for (const qbProperty* property : *m_Properties)
+    {
+        if (property->HasFlag(qbPROP_LIST_COLUMN))
+        {
+            columns.labels.push_back(&property->GetLabel());
+            columns.names.push_back(&property->GetName());
+        }
+    }
+    static const ColumnSet none;
+    if (columns.labels.empty())
+        return none; // an empty cache is filled again at the next use
+    m_Columns = ShareColumns(std::move(columns));
+    return *m_Columns;
+}
+
+wxArrayString qbObjectWithProperties::GetColumnLabels() const
+{
+    wxArrayString labels;
+    for (const wxString* label : Columns().labels)
+        labels.Add(*label);
+    return labels;
+}
+
+wxArrayString qbObjectWithProperties::GetColumnNames() const
+{
+    wxArrayString names;
+    for (const wxString* name : Columns().names)
+        names.Add(*name);
+    return names;
+}
+
+void qbObjectWithProperties::SaveListToXml(wxXmlNode* parent, const qbObjectWithPropertiesPool* list)
+{
+    if (!parent || !list)
+        return;
+    for (auto node = list->GetLast(); node; node = node->GetPrevious())
+        node->GetData()->SaveToXml(parent);
+}

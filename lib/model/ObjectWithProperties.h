@@ -1,0 +1,133 @@
+// The library's model object: an ordered list of typed properties grouped under categories,
+// a selection state that it mirrors into its property grid, and hooks for derived classes.
+// The properties are members of the derived class; the list only points at them.
+#pragma once
+
+#include "ObjectWithReference.h"
+#include "Property.h"
+
+#include <wx/arrstr.h>
+
+class wxListItem;
+class wxMenu;
+class wxPGChoices;
+class wxPropertyGrid;
+class wxWindow;
+class wxXmlNode;
+class qbPropertyGridLink;
+class qbUndoController;
+
+// Plain pointers: these lists never delete their elements.
+WX_DECLARE_LIST(qbProperty, qbPropertyList);
+class qbObjectWithProperties;
+WX_DECLARE_LIST(qbObjectWithProperties, qbObjectWithPropertiesPool);
+
+// Sent by SetSelected, synchronously: client data null, integer -1, text "".
+wxDECLARE_EVENT(qbEVT_OBJECT_SELECTED, wxCommandEvent);
+wxDECLARE_EVENT(qbEVT_OBJECT_DESELECTED, wxCommandEvent);
+// Client data: the window that made the change, or null; integer: the property's m_Id.
+wxDECLARE_EVENT(qbEVT_PROPERTY_CHANGED, wxCommandEvent);
+// Allocated, never sent.
+wxDECLARE_EVENT(qbEVT_OBJECT_RESERVED, wxCommandEvent);
+
+class qbObjectWithProperties : public qbObjectWithReference
+{
+public:
+    explicit qbObjectWithProperties(qbPropertyGridLink* grid = nullptr);
+    ~qbObjectWithProperties() override;
+
+    // Virtual operations, in slot order (after those of qbObjectWithReference).
+    void Notify(wxEventType type, void* clientData, int value, const wxString& text) override;
+    virtual void CopyValuesFrom(const qbObjectWithProperties* other);
+    virtual qbObjectWithProperties* CreateNew() const;
+    virtual void SaveToXml(wxXmlNode* parent);
+    virtual void OnSaveToXml(wxXmlNode* element);
+    virtual void LoadFromXml(wxXmlNode* element);
+    virtual void OnLoadFromXml(wxXmlNode* element);
+    virtual wxString GetPropertyText(const wxString& path) const;
+    virtual void FillListItem(const wxString& column, wxListItem& item) const;
+    virtual void SetSelected(bool select, bool sendEvent);
+    virtual void AppendContextMenu(wxMenu* menu);
+    virtual void OnContextMenuCommand(wxCommandEvent& event, wxWindow* forwarder);
+    virtual void UpdateChoices(qbProperty* property, wxPGChoices* choices);
+    virtual void OnPropertyChanged(const wxString& propertyName);
+    virtual void OnPropertyButton(wxPropertyGrid* grid, wxWindow* button, wxEvent& event);
+    virtual void OnCustomAction();
+    virtual void OnActivate();
+    virtual wxString GetColumnText(int column) const;
+    virtual int GetCustomInt() const;
+    virtual wxArrayString GetCustomStrings() const;
+    virtual wxString GetCustomText1() const;
+    virtual wxString GetCustomText2() const;
+    virtual wxString GetCustomText3() const;
+    virtual void OnSelectionChanged(bool selected);
+
+    // Names the property after the current category prefix and moves it to the end.
+    void AddProperty(qbProperty* property);
+    // Takes the first property of the same name out of the list; deletes nothing.
+    void RemoveProperty(qbProperty* property);
+    // Inserts at the end of the named category's run. With no such category the property is
+    // appended at the end of the list, renamed all the same.
+    void InsertProperty(qbProperty* property, const wxString& categoryName);
+    // Inserts the category before the category that follows the named one (or appends it).
+    void InsertCategory(qbProperty* category, const wxString& after);
+
+    // A multi-value property is also found under "name.child".
+    qbProperty* FindProperty(const wxString& name) const;
+    qbProperty* FindChangedProperty(const wxString& name) const;
+    qbProperty* FindPropertyByLabel(const wxString& label) const;
+    qbProperty* FindPropertyById(int id) const;
+    qbProperty* GetPropertyAt(int index) const;
+    // With null: the object's own list (read it, do not change it). Otherwise fills the given list.
+    qbPropertyList* GetProperties(qbPropertyList* list);
+    qbPropertyList* GetColumnProperties(qbPropertyList* list) const;
+    size_t GetPropertyCount() const;
+
+    // Only the part of the path before its first "." selects the property.
+    wxString GetPropertyValue(const wxString& path) const;
+    wxString GetPropertyValueByLabel(const wxString& label) const;
+    wxArrayString GetGroupPropertyNames(const wxString& group) const;
+
+    static wxString ReplaceSpaces(const wxString& text);
+    void SetTypeName(const wxString& typeName);
+    const wxString& GetTypeName() const { return *m_TypeName; }
+    const wxString& GetPrefix() const { return *m_Prefix; }
+
+    void SetModified(void* changer, bool modified);
+    bool IsModified() const { return m_Modified; }
+    void* GetLastChanger() const { return m_LastChanger; }
+    bool IsSelected() const { return m_Selected; }
+
+    qbPropertyGridLink* GetPropertyGrid() const { return m_PropertyGrid; }
+    void SetPropertyGrid(qbPropertyGridLink* grid) { m_PropertyGrid = grid; }
+    qbUndoController* GetUndoController() const { return m_UndoController; }
+    void SetUndoController(qbUndoController* controller) { m_UndoController = controller; }
+
+    // Labels and names of the list-column properties, as they were at the first use.
+    wxArrayString GetColumnLabels() const;
+    wxArrayString GetColumnNames() const;
+
+    // Writes each object's element under the parent, in list order.
+    static void SaveListToXml(wxXmlNode* parent, const qbObjectWithPropertiesPool* list);
+
+    qbPropertyList* m_Properties;
+    bool m_Selected = false;
+    bool m_Modified = false;
+    void* m_LastChanger = nullptr;
+    qbPropertyGridLink* m_PropertyGrid = nullptr;
+    qbUndoController* m_UndoController = nullptr;
+
+private:
+    struct ColumnSet;
+    // The property named by the path up to its first ".".
+    qbProperty* FindByPath(const wxString& path) const;
+    const ColumnSet& Columns() const;
+    static const ColumnSet* ShareColumns(ColumnSet&& columns);
+
+    const wxString* m_Prefix;
+    const wxString* m_TypeName;
+    // Shared by every object whose list columns were the same at their first use.
+    mutable const ColumnSet* m_Columns = nullptr;
+
+    wxDECLARE_DYNAMIC_CLASS(qbObjectWithProperties);
+};

@@ -1,0 +1,242 @@
+#include "Pool.h"
+
+#include <wx/debug.h>
+
+#include <unordered_map>
+#include <unordered_set>
+
+wxDEFINE_EVENT(qbEVT_POOL, wxCommandEvent);
+
+qbPool::qbPool(int maxCount)
+    : m_Filter(std::make_unique<qbObjectFilter>(&m_Objects)), m_MaxCount(maxCount)
+{
+}
+
+// The members go in reverse order: the list (objects untouched), then the filter; the base then
+// announces the destruction.
+qbPool::~qbPool() = default;
+
+bool qbPool::Add(qbObjectWithProperties* object, bool sendEvent, bool allowDuplicate)
+{
+    return Put(object, sendEvent, allowDuplicate, false);
+}
+
+bool qbPool::InsertFront(qbObjectWithProperties* object, bool sendEvent, bool allowDuplicate)
+{
+    return Put(object, sendEvent, allowDuplicate, true);
+}
+
+bool qbPool::Put(qbObjectWithProperties* object, bool sendEvent, bool allowDuplicate, bool atFront)
+{
+    if (static_cast<long long>(m_Objects.GetCount()) >= m_MaxCount)
+        return false;
+    if (!allowDuplicate)
+        RemoveAllEntries(object);
+    if (atFront)
+        m_Objects.Insert(object);
+    else
+        m_Objects.Append(object);
+    if (sendEvent)
+        NotifyPool(qbPOOL_OBJECT_ADDED, object);
+    return true;
+}
+
+void qbPool::RemoveAllEntries(qbObjectWithProperties* object)
+{
+    while (m_Objects.DeleteObject(object))
+        ;
+}
+
+void qbPool::Remove(qbObjectWithProperties* object, bool sendEvent, bool firstOnly, bool deleteObject)
+{
+    // Counted before the first notification, so receivers that add the object again cannot
+    // keep the walk going.
+    size_t entries = 1;
+    if (!firstOnly)
+    {
+        entries = 0;
+        for (auto* node = m_Objects.GetFirst(); node; node = node->GetNext())
+            entries += node->GetData() == object;
+    }
+    bool removed = false;
+    for (; entries > 0 && m_Objects.DeleteObject(object); --entries)
+    {
+        removed = true;
+        if (sendEvent)
+            NotifyPool(qbPOOL_OBJECT_REMOVED, object);
+    }
+    // Deleted once, after the last notification that carries it, and never while an entry of it
+    // is left in the list.
+    if (removed && deleteObject && object && !Contains(object))
+        delete object;
+}
+
+void qbPool::RemoveFirst()
+{
+    if (!m_Objects.IsEmpty())
+        m_Objects.DeleteNode(m_Objects.GetFirst());
+}
+
+bool qbPool::RemoveLast()
+{
+    wxCHECK_MSG(!m_Objects.IsEmpty(), false, "qbPool::RemoveLast: the pool is empty");
+    m_Objects.DeleteNode(m_Objects.GetLast());
+    return true;
+}
+
+void qbPool::Clear(bool sendEvent, bool deleteObjects, bool deselect)
+{
+    // An object may stand in the list more than once: it is deleted with its last entry, and an
+    // entry met after its deletion (only possible when a receiver added it again) is just dropped.
+    std::unordered_map<qbObjectWithProperties*, size_t> entriesLeft;
+    std::unordered_set<qbObjectWithProperties*> deleted;
+    if (deleteObjects)
+        for (auto* node = m_Objects.GetFirst(); node; node = node->GetNext())
+            ++entriesLeft[node->GetData()];
+
+    while (!m_Objects.IsEmpty())
+    {
+        qbObjectWithProperties* object = m_Objects.GetFirst()->GetData();
+        const bool gone = deleted.count(object) > 0;
+        if (deselect && object && !gone)
+            object->SetSelected(false, sendEvent);
+        // Receivers of the deselection may have changed the list; drop this object's entry.
+        if (!m_Objects.DeleteObject(object))
+            continue;
+        if (!deleteObjects || !object || gone)
+            continue;
+        size_t& left = entriesLeft[object];
+        if (left > 1)
+        {
+            --left;
+            continue;
+        }
+        deleted.insert(object);
+        delete object;
+    }
+    if (sendEvent)
+        NotifyPool(qbPOOL_CLEARED, nullptr);
+}
+
+void qbPool::NotifyChanged(qbObjectWithProperties* object)
+{
+    NotifyPool(qbPOOL_OBJECT_CHANGED, object);
+}
+
+void qbPool::BeginUpdate()
+{
+    NotifyPool(qbPOOL_BEGIN_UPDATE, nullptr);
+}
+
+void qbPool::EndUpdate()
+{
+    NotifyPool(qbPOOL_END_UPDATE, nullptr);
+}
+
+void qbPool::NotifyPool(int code, qbObjectWithProperties* object)
+{
+    Notify(qbEVT_POOL, object, code, wxEmptyString);
+}
+
+bool qbPool::Contains(const qbObjectWithProperties* object) const
+{
+    for (auto* node = m_Objects.GetFirst(); node; node = node->GetNext())
+        if (node->GetData() == object)
+            return true;
+    return false;
+}
+
+qbObjectWithPropertiesPool* qbPool::Filter(const wxString& expression)
+{
+    return m_Filter->Filter(expression);
+}
+
+void qbPool::FilterInto(qbObjectWithPropertiesPool* list, const wxString& expression)
+{
+    if (list)
+        m_Filter->FilterInto(list, expression);
+}
+
+qbObjectWithProperties* qbPool::GetFilteredAt(int index, const wxString& expression)
+{
+    qbObjectWithPropertiesPool* matches = Filter(expression);
+    if (index < 0 || static_cast<size_t>(index) >= matches->GetCount())
+        return nullptr;
+    return matches->Item(index)->GetData();
+}
+
+qbObjectWithPropertiesPool* qbPool::GetSelected(const wxString& expression)
+{
+    qbObjectWithPropertiesPool* matches = Filter(expression);
+    for (auto* node = matches->GetFirst(); node;)
+    {
+        auto* next = node->GetNext();
+        if (!node->GetData()->IsSelected())
+            matches->DeleteNode(node);
+        node = next;
+    }
+    return matches;
+}
+
+void qbPool::GetSelectedInto(qbObjectWithPropertiesPool* list, const wxString& expression)
+{
+    if (!list)
+        return;
+    for (auto* node = GetSelected(expression)->GetFirst(); node; node = node->GetNext())
+        list->Append(node->GetData());
+}
+
+qbObjectWithProperties* qbPool::GetFirstSelected(const wxString& expression)
+{
+    qbObjectWithPropertiesPool* selected = GetSelected(expression);
+    return selected->IsEmpty() ? nullptr : selected->GetFirst()->GetData();
+}
+
+bool qbPool::Matches(qbObjectWithProperties* object, const wxString& condition)
+{
+    m_Filter->ParseCondition(condition);
+    return m_Filter->Evaluate(object);
+}
+
+qbObjectWithPropertiesPool* qbPool::FindByTypeName(qbObjectWithPropertiesPool* list, const wxString& typeName)
+{
+    if (!list)
+        return list;
+    for (auto* node = m_Objects.GetFirst(); node; node = node->GetNext())
+        if (node->GetData()->GetTypeName() == typeName)
+            list->Append(node->GetData());
+    return list;
+}
+
+void qbPool::SelectAll(bool sendEvent)
+{
+    SetAllSelected(true, sendEvent);
+}
+
+void qbPool::DeselectAll(bool sendEvent)
+{
+    SetAllSelected(false, sendEvent);
+}
+
+void qbPool::SetAllSelected(bool select, bool sendEvent)
+{
+    for (auto* node = m_Objects.GetFirst(); node;)
+    {
+        auto* next = node->GetNext();
+        if (node->GetData())
+            node->GetData()->SetSelected(select, sendEvent);
+        node = next;
+    }
+}
+
+void qbPool::AddReferenceToAll(wxEvtHandler* handler)
+{
+    for (auto* node = m_Objects.GetFirst(); node; node = node->GetNext())
+        node->GetData()->AddReference(handler);
+}
+
+void qbPool::RemoveReferenceFromAll(wxEvtHandler* handler)
+{
+    for (auto* node = m_Objects.GetFirst(); node; node = node->GetNext())
+        node->GetData()->RemoveReference(handler);
+}

@@ -1,0 +1,335 @@
+#include "Property.h"
+
+#include "LabelList.h"
+#include "ObjectWithProperties.h"
+#include "UndoController.h"
+
+#include <wx/intl.h>
+#include <wx/propgrid/property.h>
+#include <wx/xml/xml.h>
+
+#include <unordered_set>
+
+// The four texts that every property of one kind and category has in common. Each distinct
+// combination is kept once; the texts themselves are label-list copies, so equal texts are the
+// same pointer and a combination is compared and hashed by its pointers.
+struct qbProperty::Texts
+{
+    const wxString* label;
+    const wxString* name;
+    const wxString* group;
+    const wxString* xmlName;
+
+    bool operator==(const Texts& other) const
+    {
+        return label == other.label && name == other.name && group == other.group && xmlName == other.xmlName;
+    }
+};
+
+struct qbProperty::Extras
+{
+    wxString confirmationText;
+    wxColour colour1;
+    wxColour colour2;
+    bool colour1Set = false;
+    bool colour2Set = false;
+};
+
+namespace
+{
+struct TextsHash
+{
+    template <class Texts> size_t operator()(const Texts& texts) const
+    {
+        std::hash<const void*> hash;
+        size_t seed = hash(texts.label);
+        for (const void* text : {texts.name, texts.group, texts.xmlName})
+            seed = seed * 31 + hash(text);
+        return seed;
+    }
+};
+} // namespace
+
+void qbProperty::ShareTexts(const Texts& texts)
+{
+    static std::unordered_set<Texts, TextsHash> shared;
+    m_Texts = &*shared.insert(texts).first;
+}
+
+qbProperty::qbProperty(qbObjectWithProperties* owner) : m_Owner(owner)
+{
+    const wxString* empty = qbLabelList::Intern(wxString());
+    ShareTexts(Texts{empty, empty, empty, empty});
+}
+
+qbProperty::~qbProperty()
+{
+    if (m_Owner && m_Owner->GetUndoController())
+        m_Owner->GetUndoController()->RemoveProperty(this);
+}
+
+void qbProperty::Init(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags)
+{
+    SetLabel(label);
+    m_Owner = owner;
+    SetName(name == wxPG_LABEL_STRING ? label : name);
+    m_Flags = flags;
+    UpdateXmlName(label);
+}
+
+const wxString& qbProperty::GetLabel() const
+{
+    return *m_Texts->label;
+}
+
+const wxString& qbProperty::GetName() const
+{
+    return *m_Texts->name;
+}
+
+const wxString& qbProperty::GetGroup() const
+{
+    return *m_Texts->group;
+}
+
+const wxString& qbProperty::GetXmlName() const
+{
+    return *m_Texts->xmlName;
+}
+
+void qbProperty::SetLabel(const wxString& label)
+{
+    Texts texts = *m_Texts;
+    texts.label = qbLabelList::Intern(label);
+    ShareTexts(texts);
+}
+
+void qbProperty::SetName(const wxString& name)
+{
+    Texts texts = *m_Texts;
+    texts.name = qbLabelList::Intern(name);
+    ShareTexts(texts);
+}
+
+void qbProperty::SetGroup(const wxString& group)
+{
+    Texts texts = *m_Texts;
+    texts.group = qbLabelList::Intern(group);
+    ShareTexts(texts);
+}
+
+void qbProperty::SetConfirmationText(const wxString& text)
+{
+    MakeExtras().confirmationText = text;
+}
+
+wxString qbProperty::MakeXmlName(const wxString& text) const
+{
+    if (text.empty())
+        return GetXmlName();
+    wxString name = text;
+    name.Replace(wxS(" "), wxS("_"));
+    for (const wxChar* unfit : {wxS("&"), wxS("'"), wxS("\""), wxS("<"), wxS(">"), wxS("("), wxS(")")})
+        name.Replace(unfit, wxString());
+    return name;
+}
+
+wxArrayString qbProperty::Split(const wxString& text, wxChar separator)
+{
+    wxArrayString parts;
+    wxString rest = text;
+    while (!rest.empty())
+    {
+        const int at = rest.Find(separator);
+        wxString part = at == wxNOT_FOUND ? rest : rest.Left(at);
+        parts.Add(part.Trim(true).Trim(false));
+        rest = at == wxNOT_FOUND ? wxString() : rest.Mid(at + 1);
+        rest.Trim(true).Trim(false);
+    }
+    return parts;
+}
+
+bool qbProperty::ParseValue(const wxString& text, int multiplier, double& out)
+{
+    const wxArrayString parts = Split(text, '/');
+    if (parts.GetCount() != 1 && parts.GetCount() != 2)
+        return false;
+    double first = 0.0;
+    double second = 0.0;
+    if (!parts[0].ToDouble(&first))
+        return false;
+    if (parts.GetCount() == 2 && !parts[1].ToDouble(&second))
+        return false;
+    out = first + multiplier * second;
+    return true;
+}
+
+qbProperty::Extras& qbProperty::MakeExtras()
+{
+    if (!m_Extras)
+        m_Extras = std::make_unique<Extras>();
+    return *m_Extras;
+}
+
+void qbProperty::SetColour1(const wxColour& colour)
+{
+    MakeExtras().colour1 = colour;
+    m_Extras->colour1Set = true;
+}
+
+void qbProperty::SetColour2(const wxColour& colour)
+{
+    MakeExtras().colour2 = colour;
+    m_Extras->colour2Set = true;
+}
+
+wxColour qbProperty::GetColour1() const
+{
+    return m_Extras ? m_Extras->colour1 : wxColour();
+}
+
+wxColour qbProperty::GetColour2() const
+{
+    return m_Extras ? m_Extras->colour2 : wxColour();
+}
+
+bool qbProperty::IsColour1Set() const
+{
+    return m_Extras && m_Extras->colour1Set;
+}
+
+bool qbProperty::IsColour2Set() const
+{
+    return m_Extras && m_Extras->colour2Set;
+}
+
+wxPGProperty* qbProperty::AddPropertyToPropertyGrid(wxPropertyGrid*)
+{
+    return nullptr;
+}
+
+bool qbProperty::LoadFromXml(wxXmlNode* objectElement)
+{
+    if (!objectElement)
+        return false;
+    if (GetGroup().empty())
+        return LoadValueFromXml(objectElement);
+    for (wxXmlNode* child = objectElement->GetChildren(); child; child = child->GetNext())
+    {
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == GetGroup())
+            return LoadValueFromXml(child);
+    }
+    return false;
+}
+
+bool qbProperty::LoadValueFromXml(wxXmlNode* element)
+{
+    if (!element)
+        return false;
+    // A missing attribute still sets the value the kind makes of an empty text.
+    const wxString text = element->GetAttribute(GetXmlName(), wxString());
+    SetValueFromVariant(wxVariant(text), 0);
+    return !text.empty();
+}
+
+void* qbProperty::CreateUndoValue()
+{
+    return nullptr;
+}
+
+void qbProperty::RestoreUndoValue(void*)
+{
+}
+
+void qbProperty::DeleteUndoValue(void*)
+{
+}
+
+wxString qbProperty::GetDisplayString() const
+{
+    return GetValueAsString();
+}
+
+bool qbProperty::IsCategory() const
+{
+    return false;
+}
+
+wxString qbProperty::GetConfirmationText(wxPGProperty* newValue) const
+{
+    if (m_Extras && !m_Extras->confirmationText.empty())
+        return m_Extras->confirmationText;
+    return _("Are you sure you want to change the ") + GetLabel() + _(" from '") + GetValueAsString()
+        + _("' to '") + (newValue ? newValue->GetValueAsString(0) : wxString()) + _("'?");
+}
+
+void qbProperty::UpdateXmlName(const wxString&)
+{
+    // Every caller passes the current label; the stored one is what counts.
+    wxString name = GetLabel();
+    name.Replace(wxS(" "), wxS("_"));
+    name.Replace(wxS("("), wxString());
+    name.Replace(wxS(")"), wxString());
+    Texts texts = *m_Texts;
+    texts.xmlName = qbLabelList::Intern(name);
+    ShareTexts(texts);
+}
+
+bool qbProperty::IsAvailable() const
+{
+    return true;
+}
+
+int qbProperty::GetIndex() const
+{
+    return m_SubIndex;
+}
+
+int qbProperty::GetIndexOfId(int) const
+{
+    return m_SubIndex;
+}
+
+int qbProperty::GetValueAsInt() const
+{
+    return 0;
+}
+
+int qbProperty::GetValueAsIntOfId(int) const
+{
+    return GetValueAsInt();
+}
+
+void qbProperty::SetExpanded(bool expanded, const wxString&)
+{
+    m_Expanded = expanded;
+}
+
+bool qbProperty::IsNumeric() const
+{
+    return false;
+}
+
+double qbProperty::GetValueAsDouble() const
+{
+    return 0.0;
+}
+
+bool qbProperty::HasSeveralIds() const
+{
+    return false;
+}
+
+bool qbProperty::HasId(int id) const
+{
+    return id == m_Id;
+}
+
+int qbProperty::GetAuxValue() const
+{
+    return 0;
+}
+
+void qbProperty::OnGridRightClick(qbPropertyGrid*, const wxString&)
+{
+}

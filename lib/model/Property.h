@@ -1,0 +1,132 @@
+// Base of every property kind: one typed, named value that is a member of an object with
+// properties. The owner's list only points at it; the declaring class owns it.
+//
+// Label, name, group and XML name are shared texts from the label list, so a million properties
+// of a few kinds hold a few copies of them; confirmation text and colours cost nothing until set.
+#pragma once
+
+#include "Object.h"
+
+#include <wx/colour.h>
+#include <wx/propgrid/property.h>
+#include <wx/arrstr.h>
+#include <wx/variant.h>
+
+#include <memory>
+
+class wxPropertyGrid;
+class wxPGProperty;
+class wxXmlNode;
+class qbObjectWithProperties;
+class qbPropertyGrid;
+
+enum
+{
+    qbPROP_DISABLED = 0x01,
+    qbPROP_HIDDEN = 0x02,
+    qbPROP_PASSWORD = 0x04,
+    qbPROP_UNIQUE = 0x08,
+    qbPROP_NO_XML = 0x10,
+    qbPROP_LIST_COLUMN = 0x40,
+    qbPROP_CONFIRM_CHANGE = 0x100,
+    qbPROP_NOTIFY_OWNER = 0x200,
+    qbPROP_NO_UNDO = 0x400,
+    qbPROP_AUTO_OFFSET = 0x800
+};
+
+class qbProperty : public qbObject
+{
+public:
+    explicit qbProperty(qbObjectWithProperties* owner = nullptr);
+    ~qbProperty() override;
+
+    qbProperty(const qbProperty&) = delete;
+    qbProperty& operator=(const qbProperty&) = delete;
+
+    // The name becomes the label when it is wxPG_LABEL; any other name is kept as given.
+    void Init(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags);
+
+    const wxString& GetLabel() const;
+    const wxString& GetName() const;
+    const wxString& GetGroup() const;
+    const wxString& GetXmlName() const;
+    // Does not touch the XML name: UpdateXmlName does.
+    void SetLabel(const wxString& label);
+    void SetName(const wxString& name);
+    void SetGroup(const wxString& group);
+
+    qbObjectWithProperties* GetOwner() const { return m_Owner; }
+    void SetOwner(qbObjectWithProperties* owner) { m_Owner = owner; }
+    int GetFlags() const { return m_Flags; }
+    void SetFlags(int flags) { m_Flags = flags; }
+    bool HasFlag(int flag) const { return (m_Flags & flag) != 0; }
+
+    // Empty means the standard question built by GetConfirmationText.
+    void SetConfirmationText(const wxString& text);
+
+    // An empty text gives the current XML name; otherwise the text made fit for an XML name.
+    wxString MakeXmlName(const wxString& text) const;
+    static wxArrayString Split(const wxString& text, wxChar separator);
+    // "a" or "a/b" to a + multiplier * b; out is written only on success.
+    static bool ParseValue(const wxString& text, int multiplier, double& out);
+
+    void SetColour1(const wxColour& colour);
+    void SetColour2(const wxColour& colour);
+    // An invalid colour while unset.
+    wxColour GetColour1() const;
+    wxColour GetColour2() const;
+    bool IsColour1Set() const;
+    bool IsColour2Set() const;
+
+    // Virtual operations, in slot order.
+    virtual wxPGProperty* AddPropertyToPropertyGrid(wxPropertyGrid* grid);
+    virtual void SaveToXml(wxXmlNode* element) = 0;
+    virtual bool LoadFromXml(wxXmlNode* objectElement);
+    virtual bool LoadValueFromXml(wxXmlNode* element);
+    virtual bool OnGridPropertyChanged(wxPGProperty* row, qbProperty* previous) = 0;
+    virtual void* CreateUndoValue();
+    virtual void RestoreUndoValue(void* value);
+    virtual void DeleteUndoValue(void* value);
+    virtual void SetValueFromVariant(const wxVariant& value, int childIndex) = 0;
+    virtual void CheckGridValue(wxPGProperty* row) = 0;
+    virtual wxString GetValueAsString() const = 0;
+    virtual wxString GetDisplayString() const;
+    virtual bool IsCategory() const;
+    virtual int Compare(const qbProperty* other) const = 0;
+    virtual wxString GetConfirmationText(wxPGProperty* newValue) const;
+    virtual void UpdateXmlName(const wxString& label);
+    virtual bool IsAvailable() const;
+    virtual int GetIndex() const;
+    virtual int GetIndexOfId(int id) const;
+    virtual int GetValueAsInt() const;
+    virtual int GetValueAsIntOfId(int id) const;
+    virtual wxVariant GetVariant() const = 0;
+    virtual void SetExpanded(bool expanded, const wxString& childName);
+    virtual bool IsNumeric() const;
+    virtual double GetValueAsDouble() const;
+    virtual bool HasSeveralIds() const;
+    virtual bool HasId(int id) const;
+    virtual int GetAuxValue() const;
+    virtual void OnGridRightClick(qbPropertyGrid* grid, const wxString& rowName);
+
+    qbObjectWithProperties* m_Owner = nullptr;
+    int m_Flags = 0;
+    int m_SelectionIndex = 0;
+    int m_Id = -1;
+    int m_SubIndex = 0;
+    int m_Offset = 1;
+    bool m_IsMulti = false;
+    bool m_Changed = true;
+    bool m_Expanded = false;
+
+private:
+    struct Texts;
+    struct Extras;
+    void ShareTexts(const Texts& texts);
+    Extras& MakeExtras();
+
+    // Label, name, group and XML name: one shared record for all properties that agree on them.
+    const Texts* m_Texts;
+    // Confirmation text and colours, made only when one of them is set.
+    std::unique_ptr<Extras> m_Extras;
+};

@@ -1,0 +1,58 @@
+// A property holding a text, optionally limited in length and optionally multi-line (line
+// breaks kept as the two characters backslash and n). The notes entry keeps all its fields here.
+#pragma once
+
+#include "CompactText.h"
+#include "Property.h"
+
+class qbStringProperty : public qbProperty
+{
+public:
+    qbStringProperty();
+    qbStringProperty(qbObjectWithProperties* owner, const wxString& label, const wxString& name,
+                     int flags, const wxString& value = wxString());
+
+    // Copies value, label, name and flags; not the owner, group, XML name or limit.
+    qbStringProperty& operator=(const qbStringProperty& other);
+
+    // Stores the value uncut and leaves m_Changed alone.
+    void Init(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags,
+              const wxString& value);
+
+    // Raises m_Changed when the text differs, then cuts it to the length limit.
+    void SetValue(const wxString& value);
+    wxString GetValue() const;
+    // A negative limit means none; a shorter limit cuts the value without raising m_Changed.
+    void SetMaxLength(int maxLength);
+    int GetMaxLength() const { return m_MaxLength; }
+    void SetMultiLine(bool multiLine) { m_MultiLine = multiLine; }
+    bool IsMultiLine() const { return m_MultiLine; }
+    wxArrayString GetLines() const;
+
+    wxPGProperty* AddPropertyToPropertyGrid(wxPropertyGrid* grid) override;
+    void SaveToXml(wxXmlNode* element) override;
+    bool OnGridPropertyChanged(wxPGProperty* row, qbProperty* previous) override;
+    void* CreateUndoValue() override;
+    void RestoreUndoValue(void* value) override;
+    void DeleteUndoValue(void* value) override;
+    void SetValueFromVariant(const wxVariant& value, int childIndex) override;
+    void CheckGridValue(wxPGProperty* row) override;
+    wxString GetValueAsString() const override;
+    // Numbers before texts and in numeric order; trailing integers of texts compared as numbers.
+    int Compare(const qbProperty* other) const override;
+    wxVariant GetVariant() const override;
+
+protected:
+    // Stores the text as it is: no cut, m_Changed untouched.
+    void StoreValue(const wxString& value);
+
+private:
+    // The text cut to the length limit.
+    wxString Cut(const wxString& value) const;
+
+    qbCompactText m_Value;
+    int m_MaxLength = -1;
+    bool m_MultiLine = false;
+
+    wxDECLARE_DYNAMIC_CLASS(qbStringProperty);
+};

@@ -1,0 +1,62 @@
+// Records the values properties held before a change, in groups of one user action each, and
+// restores them (undo) and the values undo replaced (redo). Its creator owns it; it must outlive
+// every object that points at it. It owns the groups, records and saved values.
+#pragma once
+
+#include <wx/list.h>
+#include <wx/object.h>
+
+class qbProperty;
+class qbObjectWithProperties;
+
+// The saved value is owned by the record and freed only by the property's DeleteUndoValue.
+struct qbUndoRecord
+{
+    qbProperty* m_Property = nullptr;
+    void* m_Value = nullptr;
+};
+
+// One group, records in the order they were added.
+WX_DECLARE_LIST(qbUndoRecord, qbUndoProperyList);
+// Groups, newest first; the controller frees them itself.
+WX_DECLARE_LIST(qbUndoProperyList, qbUndoList);
+
+class qbUndoController : public wxObject
+{
+public:
+    static constexpr size_t MaxGroups = 30;
+
+    qbUndoController();
+    ~qbUndoController() override;
+
+    qbUndoController(const qbUndoController&) = delete;
+    qbUndoController& operator=(const qbUndoController&) = delete;
+
+    void Clear();
+    void BeginUndoGroup();
+    void BeginRedoGroup();
+    // A value that cannot be recorded (no open group, or qbPROP_NO_UNDO) is freed at once.
+    void AddUndoRecord(qbProperty* property, void* value);
+    void AddRedoRecord(qbProperty* property, void* value);
+    void Undo();
+    void Redo();
+    // Null means the undo list.
+    void DropOldestGroup(qbUndoList* list = nullptr);
+    void DropNewestUndoGroup(qbUndoList* list = nullptr);
+    // Drop every record of the object's properties, or of the property, from both lists.
+    void RemoveObject(qbObjectWithProperties* object);
+    void RemoveProperty(qbProperty* property);
+
+    qbUndoList* GetUndoList() const { return m_UndoList; }
+    qbUndoList* GetRedoList() const { return m_RedoList; }
+
+private:
+    static void BeginGroup(qbUndoList* list);
+    void AddRecord(qbUndoList* list, qbProperty* property, void* value);
+    static void FreeGroup(qbUndoList* list, qbUndoList::compatibility_iterator node);
+    void Replay(qbUndoList* from, qbUndoList* to);
+    template <class Matches> void RemoveRecords(Matches matches);
+
+    qbUndoList* m_UndoList;
+    qbUndoList* m_RedoList;
+};

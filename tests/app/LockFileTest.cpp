@@ -1,0 +1,143 @@
+#include "LockFile.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <wx/utils.h>
+
+#include <atomic>
+#include <chrono>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+} // namespace
+
+TEST(LockFile, HoldsTheLockWithItsContentsUntilReleased)
+{
+    qbtest::TempDir dir;
+    const std::string path = dir.File("FixtureNotesLog.lck");
+    kvLockFile mine;
+    kvLockFile other;
+    ASSERT_TRUE(mine.Acquire(wxString::FromUTF8(path)));
+    EXPECT_EQ(qbtest::ReadFile(path), "In use by:\nKelvra Zib\n");
+    EXPECT_FALSE(other.Acquire(wxString::FromUTF8(path)));
+    EXPECT_TRUE(other.LastAttemptFoundLock());
+    EXPECT_TRUE(mine.Release());
+    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(mine.Release());
+    EXPECT_TRUE(other.Acquire(wxString::FromUTF8(path)));
+}
+
+TEST(LockFile, FailsAtOnceWhereNoLockCanBeMade)
+{
+    qbtest::TempDir dir;
+    kvLockFile lock;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(lock.AcquireWithin(wxString::FromUTF8(dir.File("missing/FixtureNotesLog.lck")), 2s));
+    EXPECT_FALSE(lock.LastAttemptFoundLock());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+}
+
+TEST(LockFile, NeverRemovesALockItNoLongerOwns)
+{
+    qbtest::TempDir dir;
+    const std::string path = dir.File("FixtureNotesLog.lck");
+    kvLockFile stalled(0ms);
+    ASSERT_TRUE(stalled.Acquire(wxString::FromUTF8(path)));
+    // Another copy takes the lock over from this one, which looked dead to it.
+    kvLockFile taker(0ms);
+    EXPECT_FALSE(taker.Acquire(wxString::FromUTF8(path)));
+    EXPECT_TRUE(taker.Acquire(wxString::FromUTF8(path)));
+    EXPECT_FALSE(stalled.Release());
+    EXPECT_TRUE(Exists(path));
+    EXPECT_TRUE(taker.Release());
+}
+
+TEST(LockFile, TakesOverALockLeftUnchangedForTheAbandonPeriod)
+{
+    qbtest::TempDir dir;
+    const std::string path = dir.File("FixtureNotesLog.lck");
+    qbtest::WriteFile(path, "In use by:\nKelvra Zib\n");
+    kvLockFile lock(300ms);
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(lock.AcquireWithin(wxString::FromUTF8(path), 5s));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+    EXPECT_EQ(qbtest::ReadFile(path), "In use by:\nKelvra Zib\n");
+    EXPECT_TRUE(lock.Release());
+}
+
+TEST(LockFile, WaitsAfreshWhenTheLockChanges)
+{
+    qbtest::TempDir dir;
+    const std::string path = dir.File("FixtureNotesLog.lck");
+    qbtest::WriteFile(path, "In use by:\nKelvra Zib\n");
+    kvLockFile lock(400ms);
+    EXPECT_FALSE(lock.Acquire(wxString::FromUTF8(path)));
+    wxMilliSleep(250);
+    EXPECT_FALSE(lock.Acquire(wxString::FromUTF8(path)));
+    // A live copy released and took the lock again: a new file, so the waiting starts over.
+    ::unlink(path.c_str());
+    qbtest::WriteFile(path, "In use by:\nKelvra Zib\n");
+    wxMilliSleep(250);
+    EXPECT_FALSE(lock.Acquire(wxString::FromUTF8(path)));
+    wxMilliSleep(250);
+    EXPECT_FALSE(lock.Acquire(wxString::FromUTF8(path)));
+    wxMilliSleep(250);
+    EXPECT_TRUE(lock.Acquire(wxString::FromUTF8(path)));
+}
+
+TEST(LockFile, NoTwoProcessesHoldItAtOnce)
+{
+    qbtest::TempDir dir;
+    const wxString path = wxString::FromUTF8(dir.File("FixtureNotesLog.lck"));
+    struct Shared
+    {
+        std::atomic<int> holders;
+        std::atomic<int> overlaps;
+        std::atomic<int> taken;
+        std::atomic<bool> start;
+    };
+    void* memory = ::mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    Shared* shared = new (memory) Shared{{0}, {0}, {0}, {false}};
+    const int processes = 8;
+    const int rounds = 200;
+    for (int p = 0; p < processes; ++p)
+    {
+        if (::fork() == 0)
+        {
+            kvLockFile lock;
+            while (!shared->start)
+                ;
+            for (int round = 0; round < rounds;)
+            {
+                if (!lock.Acquire(path))
+                    continue;
+                if (shared->holders.fetch_add(1) != 0)
+                    shared->overlaps.fetch_add(1);
+                ++shared->taken;
+                ::usleep(100); // the others pile up waiting for the release
+                shared->holders.fetch_sub(1);
+                lock.Release();
+                ++round;
+            }
+            ::_exit(0);
+        }
+    }
+    shared->start = true;
+    for (int p = 0; p < processes; ++p)
+        ::wait(nullptr);
+    EXPECT_EQ(shared->taken.load(), processes * rounds);
+    EXPECT_EQ(shared->overlaps.load(), 0);
+    ::munmap(memory, sizeof(Shared));
+}

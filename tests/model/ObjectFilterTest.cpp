@@ -1,0 +1,313 @@
+#include "AssertCounter.h"
+#include "ObjectFilter.h"
+#include "TextObject.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+using qbtest::AssertCounter;
+using qbtest::TextObject;
+
+std::vector<wxString> Items(const wxArrayString& array)
+{
+    return std::vector<wxString>(array.begin(), array.end());
+}
+
+// Objects in a source list, with a filter over it and helpers that name results by index.
+class FilterFixture : public ::testing::Test
+{
+protected:
+    TextObject* Make(std::map<wxString, wxString> texts)
+    {
+        m_Owned.push_back(std::make_unique<TextObject>(std::move(texts)));
+        m_Source.Append(m_Owned.back().get());
+        return m_Owned.back().get();
+    }
+
+    std::vector<int> Indices(qbObjectWithPropertiesPool* list)
+    {
+        std::vector<int> indices;
+        for (auto* node = list->GetFirst(); node; node = node->GetNext())
+            for (size_t i = 0; i < m_Owned.size(); ++i)
+                if (m_Owned[i].get() == node->GetData())
+                    indices.push_back(static_cast<int>(i));
+        return indices;
+    }
+
+    std::vector<int> Matching(const wxString& expression) { return Indices(m_Filter.Filter(expression)); }
+
+    qbObjectWithPropertiesPool m_Source;
+    qbObjectFilter m_Filter{&m_Source};
+    std::vector<std::unique_ptr<TextObject>> m_Owned;
+};
+
+} // namespace
+
+TEST(ObjectFilterSplit, SplitsAtUnescapedSeparators)
+{
+    struct Case
+    {
+        const char* text;
+        char separator;
+        std::vector<wxString> tokens;
+    };
+    const Case cases[] = {
+        {"a, b", ',', {"a", "b"}},
+        {"a,,b", ',', {"a", "", "b"}},
+        {"a,", ',', {"a"}},
+        {",a", ',', {"", "a"}},
+        {"a\\,b, c", ',', {"a,b", "c"}},
+        {"", ',', {}},
+        {"  ", ',', {""}},
+        {" x + y ", '+', {"x", "y"}},
+        {"a\\+b+c", '+', {"a+b", "c"}},
+        {"a\\,b\\,c", ',', {"a,b,c"}},
+        // A backslash escapes only the separator being split at.
+        {"a\\+b,c", ',', {"a\\+b", "c"}},
+        // Unfinished escapes at the end keep the text before them and add nothing else.
+        {"Message=abc\\", ',', {"Message=abc"}},
+        {"a,b\\,", ',', {"a", "b,"}},
+        {"a,\\", ',', {"a"}},
+        {"\\", ',', {}},
+        {"a+ \\", '+', {"a"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Items(qbObjectFilter::SplitEscaped(c.text, c.separator)), c.tokens) << c.text;
+}
+
+TEST(ObjectFilterParse, FindsOperatorsInOrderAndCutsFieldAndValue)
+{
+    struct Case
+    {
+        const char* part;
+        int op;
+        const char* field;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"UID==0123-4567ABCD", qbFILTER_EQUAL, "UID", "0123-4567ABCD"},
+        {"a==b==c", qbFILTER_EQUAL, "a", "c"},
+        {"a != B c", qbFILTER_NOT_EQUAL, "a", "B c"},
+        {"a=b!=c", qbFILTER_NOT_EQUAL, "a=b", "b!=c"},
+        {" Message = ABC d ", qbFILTER_CONTAINS, "Message", "abc d"},
+        {"a=b=c", qbFILTER_CONTAINS, "a", "b=c"},
+        {"x<=5", qbFILTER_CONTAINS, "x<", "5"},
+        {"Count<5", qbFILTER_LESS, "Count", "5"},
+        {"Count>5<6", qbFILTER_LESS, "Count>5", "6"},
+        {"Count > 5", qbFILTER_GREATER, "Count", "5"},
+        {"  AbC  ", qbFILTER_CONTAINS, "", "AbC"},
+        {"=", qbFILTER_CONTAINS, "", ""},
+    };
+    qbObjectFilter filter(nullptr);
+    for (const Case& c : cases)
+    {
+        ASSERT_EQ(filter.ParseCondition(c.part), 1) << c.part;
+        const qbFilterTerm& term = filter.GetTerm(0);
+        EXPECT_EQ(term.m_Operator, c.op) << c.part;
+        EXPECT_EQ(term.m_Field, c.field) << c.part;
+        EXPECT_EQ(term.m_Value, c.value) << c.part;
+    }
+}
+
+TEST(ObjectFilterParse, KeepsTenTermsAndResetsTheRest)
+{
+    qbObjectFilter filter(nullptr);
+    EXPECT_EQ(filter.ParseCondition("t0+t1+t2+t3+t4+t5+t6+t7+t8+t9+t10"), 10);
+    EXPECT_EQ(filter.GetTerm(9).m_Value, "t9");
+
+    EXPECT_EQ(filter.ParseCondition("Message=a\\+b+x==y"), 2);
+    EXPECT_EQ(filter.GetTerm(0).m_Value, "a+b");
+    EXPECT_EQ(filter.GetTerm(1).m_Field, "x");
+    for (int i = 2; i < qbObjectFilter::MaxTerms; ++i)
+    {
+        EXPECT_EQ(filter.GetTerm(i).m_Value, "");
+        EXPECT_EQ(filter.GetTerm(i).m_Field, "");
+        EXPECT_EQ(filter.GetTerm(i).m_Operator, qbFILTER_CONTAINS);
+    }
+    EXPECT_EQ(filter.ParseCondition(""), 0);
+}
+
+TEST_F(FilterFixture, EvaluatesTermsAgainstFieldTexts)
+{
+    TextObject* object = Make({{"GenericUID", "ABCdef"}, {"Count", "5.0"}, {"Big", "6"}, {"Word", "abc"},
+                               {"Message", "a,b a+b"}});
+    m_Filter.AddField("UID", "GenericUID");
+    struct Case
+    {
+        const char* condition;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"uid=abc", true},           // alias ignoring case, contains ignoring case
+        {"UID=CDE", true},
+        {"uid==abc", false},
+        {"uid==ABCdef", true},
+        {"uid!=ABCdef", false},
+        {"uid!=ABC", true},
+        {"GenericUID==ABCdef", true},
+        {"Count>5", false},          // 5.0 is not larger than 5
+        {"Count<5.5", true},
+        {"Big>5", true},
+        {"Word>5", false},           // not a number
+        {"Big>abc", false},
+        {"Nothing==", true},         // an unknown field reads as ""
+        {"Nothing=x", false},
+        {"Message=a\\,b", true},
+        {"Message=a\\+b", true},
+        {"Message==x+Big==6", true}, // one of the terms suffices
+        {"Message==x+Big==7", false},
+        {"+Message==x", true},       // an empty term holds for every object
+        {"t0+t1+t2+t3+t4+t5+t6+t7+t8+t9+abc", false}, // the eleventh term is ignored
+    };
+    for (const Case& c : cases)
+    {
+        const wxArrayString conditions = qbObjectFilter::SplitEscaped(c.condition, ',');
+        ASSERT_EQ(conditions.size(), 1u) << c.condition;
+        m_Filter.ParseCondition(conditions[0]);
+        EXPECT_EQ(m_Filter.Evaluate(object), c.holds) << c.condition;
+    }
+}
+
+TEST_F(FilterFixture, OwnPropertyComesBeforeAliasAndAliasesAreTriedInOrder)
+{
+    TextObject* object = Make({{"UID", ""}, {"A", ""}, {"B", "second"}, {"C", "third"}, {"Field", "own"}});
+    m_Filter.AddField("Field", "C");
+    m_Filter.AddField("uid", "A");
+    m_Filter.AddField("UID", "B");
+    m_Filter.AddField("uId", "C"); // not added: the name C is registered already
+    EXPECT_EQ(m_Filter.GetFieldValue(object, "UID"), "second");
+    EXPECT_EQ(m_Filter.GetFieldValue(object, "field"), "third");
+    EXPECT_EQ(m_Filter.GetFieldValue(object, "Field"), "own");
+    EXPECT_EQ(m_Filter.GetFieldValue(object, "none"), "");
+}
+
+TEST_F(FilterFixture, BareValueSearchesTheRegisteredFieldsJoined)
+{
+    TextObject* object = Make({{"First", "xxab"}, {"Second", "cyy"}, {"Other", "zzz"}});
+    m_Filter.ParseCondition("abc");
+    EXPECT_FALSE(m_Filter.Evaluate(object)) << "no field registered, nothing to search";
+    m_Filter.AddField("1", "First");
+    m_Filter.AddField("2", "Second");
+    EXPECT_TRUE(m_Filter.Evaluate(object)) << "registrations after the parse count";
+    m_Filter.ParseCondition("zzz");
+    EXPECT_FALSE(m_Filter.Evaluate(object));
+    m_Filter.RemoveField("1", "First");
+    m_Filter.ParseCondition("abc");
+    EXPECT_FALSE(m_Filter.Evaluate(object));
+}
+
+TEST_F(FilterFixture, ExpressionsKeepObjectsPassingEveryCondition)
+{
+    Make({{"Name", "alpha"}, {"Count", "1"}});
+    Make({{"Name", "beta"}, {"Count", "2"}});
+    Make({{"Name", "gamma"}, {"Count", "3"}});
+    Make({{"Name", "alphabet"}, {"Count", "4"}});
+    struct Case
+    {
+        const char* expression;
+        std::vector<int> passing;
+    };
+    const Case cases[] = {
+        {"", {0, 1, 2, 3}},
+        {" ", {}},
+        {"Name=a,,Count>0", {}},
+        {",Name=a", {}},
+        {"Name=a,", {0, 1, 2, 3}},
+        {"Name=alpha", {0, 3}},
+        {"Name=alpha,Count>1", {3}},
+        {"Name==beta+Name==gamma,Count<3", {1}},
+        {"Name=ALPHA, Count != 1", {3}},
+        {"Name=alpha,Count>1\\", {3}}, // the unfinished escape leaves the conditions before it
+        {"Name=alpha\\", {0, 3}},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(Matching(c.expression), c.passing) << c.expression;
+        for (size_t i = 0; i < m_Owned.size(); ++i)
+        {
+            const bool expected = std::count(c.passing.begin(), c.passing.end(), static_cast<int>(i)) > 0;
+            EXPECT_EQ(m_Filter.Passes(m_Owned[i].get(), c.expression), expected) << c.expression << " #" << i;
+        }
+    }
+    EXPECT_EQ(m_Filter.FirstMatch("Count>2"), m_Owned[2].get());
+    EXPECT_EQ(m_Filter.FirstMatch("Count>9"), nullptr);
+}
+
+TEST_F(FilterFixture, FilterIntoKeepsAndFiltersWhatTheListHeld)
+{
+    TextObject* a = Make({{"Name", "keep"}});
+    TextObject* b = Make({{"Name", "drop"}});
+    TextObject outsider(std::map<wxString, wxString>{{"Name", "keep too"}});
+    qbObjectWithPropertiesPool list;
+    list.Append(&outsider);
+    list.Append(b);
+    list.Append(a);
+    m_Filter.FilterInto(&list, "Name=keep");
+    ASSERT_EQ(list.GetCount(), 3u);
+    EXPECT_EQ(list[0], &outsider);
+    EXPECT_EQ(list[1], a);
+    EXPECT_EQ(list[2], a);
+
+    // The terms left behind are those of the last condition, as for a parse of it.
+    m_Filter.FilterInto(&list, "Name=keep,Name!=x+y");
+    EXPECT_EQ(m_Filter.GetTermCount(), 2);
+    EXPECT_EQ(m_Filter.GetTerm(1).m_Value, "y");
+
+    const size_t count = list.GetCount();
+    m_Filter.m_Source = nullptr;
+    m_Filter.FilterInto(&list, "Name=nothing");
+    EXPECT_EQ(list.GetCount(), count) << "without a source the list is left alone";
+}
+
+TEST_F(FilterFixture, FilteringTheSourceIntoItselfEnds)
+{
+    Make({{"Name", "a"}});
+    Make({{"Name", "b"}});
+    m_Filter.FilterInto(&m_Source, "Name=a");
+    EXPECT_EQ(Indices(&m_Source), (std::vector<int>{0, 0}));
+}
+
+TEST_F(FilterFixture, ChangedRegistrationsApplyToAKeptExpression)
+{
+    TextObject* object = Make({{"GenericUID", "0123-4567ABCD"}});
+    EXPECT_FALSE(m_Filter.Passes(object, "uid=4567"));
+    m_Filter.AddField("UID", "GenericUID");
+    EXPECT_TRUE(m_Filter.Passes(object, "uid=4567"));
+    m_Filter.ClearFields();
+    EXPECT_FALSE(m_Filter.Passes(object, "uid=4567"));
+}
+
+TEST(ObjectFilterFields, RegistersNamesOnceAndRemovesEachArrayOnItsOwn)
+{
+    qbObjectFilter filter(nullptr);
+    filter.AddField("A", "NameA");
+    filter.AddField("A", "NameB");
+    filter.AddField("X", "NameA");
+    EXPECT_EQ(Items(filter.GetFieldNames()), (std::vector<wxString>{"NameA", "NameB"}));
+    EXPECT_EQ(Items(filter.GetFieldAliases()), (std::vector<wxString>{"A", "A"}));
+
+    {
+        AssertCounter asserts;
+        filter.RemoveField("never", "NameA");
+        EXPECT_EQ(asserts.Asserts(), 1);
+    }
+    EXPECT_EQ(Items(filter.GetFieldNames()), (std::vector<wxString>{"NameB"}));
+    EXPECT_EQ(Items(filter.GetFieldAliases()), (std::vector<wxString>{"A", "A"}));
+
+    {
+        AssertCounter asserts;
+        filter.RemoveField("A", "never");
+        EXPECT_EQ(asserts.Asserts(), 1);
+    }
+    EXPECT_EQ(Items(filter.GetFieldNames()), (std::vector<wxString>{"NameB"}));
+    EXPECT_EQ(Items(filter.GetFieldAliases()), (std::vector<wxString>{"A"}));
+
+    filter.ClearFields();
+    EXPECT_TRUE(filter.GetFieldNames().empty());
+    EXPECT_TRUE(filter.GetFieldAliases().empty());
+}
