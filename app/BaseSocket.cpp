@@ -25,22 +25,26 @@ void kvBaseSocket::Close()
 
 bool kvBaseSocket::Open(uint16_t localPort, uint16_t remotePort, bool reuseAddress)
 {
-    wxMutexLocker lock(m_mutex);
-    Close(); // a second Open replaces the first socket instead of leaking it
-    m_localPort = localPort;
-    m_remotePort = remotePort ? remotePort : localPort;
-
-    wxIPV4address local;
-    local.AnyAddress();
-    local.Service(m_localPort);
-    auto* socket = new wxDatagramSocket(local, wxSOCKET_NOWAIT | (reuseAddress ? wxSOCKET_REUSEADDR : 0));
-    if (!socket->IsOk() || socket->Error())
+    wxDatagramSocket* socket = nullptr;
     {
-        socket->Destroy();
-        return false;
-    }
-    m_datagramSocket = socket;
+        wxMutexLocker lock(m_mutex);
+        Close(); // a second Open replaces the first socket instead of leaking it
+        m_localPort = localPort;
+        m_remotePort = remotePort ? remotePort : localPort;
 
+        wxIPV4address local;
+        local.AnyAddress();
+        local.Service(m_localPort);
+        socket = new wxDatagramSocket(local, wxSOCKET_NOWAIT | (reuseAddress ? wxSOCKET_REUSEADDR : 0));
+        if (!socket->IsOk() || socket->Error())
+        {
+            socket->Destroy();
+            return false;
+        }
+        m_datagramSocket = socket;
+    }
+
+    // Outside the lock: the message box runs an event loop in which the timer may poll.
     int on = 1;
     if (!socket->SetOption(SOL_SOCKET, SO_BROADCAST, &on, sizeof on))
         wxMessageBox("Ip broadcast failed", "Message", wxOK | wxCENTRE);

@@ -1,5 +1,7 @@
 #include "SorvelPacket.h"
 
+#include "Entry.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -61,13 +63,6 @@ template <size_t N> wxString ReadText(const char (&field)[N])
     return wxString::FromUTF8(field, length);
 }
 
-wxString UidText(const uint8_t (&uid)[6])
-{
-    // On the wire the least significant byte comes first; the text starts with the most.
-    if (std::all_of(uid, uid + 6, [](uint8_t byte) { return byte == 0; }))
-        return "N/A";
-    return wxString::Format("%02X%02X-%02X%02X%02X%02X", uid[5], uid[4], uid[3], uid[2], uid[1], uid[0]);
-}
 } // namespace
 
 SorvelPollPacket SorvelPoll()
@@ -102,7 +97,9 @@ kvSorvelRecord DecodeSorvelEntry(const SorvelEntryPacket& record)
 {
     kvSorvelRecord texts;
     texts.timestamp = ReadText(record.timestamp);
-    texts.uid = UidText(record.uid);
+    // On the wire the least significant byte comes first; the text starts with the most.
+    const uint8_t uid[6] = {record.uid[5], record.uid[4], record.uid[3], record.uid[2], record.uid[1], record.uid[0]};
+    texts.uid = kvEntry::UIDText(uid);
     texts.fixtureId = wxString::Format("%d", record.fixtureId[0] | record.fixtureId[1] << 8);
     texts.message = ReadText(record.message);
     texts.showName = ReadText(record.showName);

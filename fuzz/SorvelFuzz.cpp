@@ -1,5 +1,7 @@
 // Fuzz target for the receive path of the Sorvel socket: the decision whether a datagram is an
-// entry record, the zero-filled record, its acknowledgement and its decoded texts.
+// entry record, the zero-filled record, its acknowledgement, its decoded texts and its entry.
+#include "Entry.h"
+#include "SorvelEntry.h"
 #include "SorvelPacket.h"
 
 #include <wx/init.h>
@@ -48,5 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CheckText(texts.message, sizeof record->message);
     CheckText(texts.showName, sizeof record->showName);
     CheckText(texts.userName, sizeof record->userName);
+
+    const std::unique_ptr<kvEntry> entry = NewSorvelEntry(*record);
+    Check(entry->m_UID.GetValue() == texts.uid && entry->m_Message.GetValue() == texts.message);
+    const wxString timestamp = entry->m_Timestamp.GetValue();
+    Check(timestamp == "0" || timestamp.EndsWith("000"));
+    std::string row;
+    entry->AppendCSVRow(row);
+    Check(!row.empty() && row.back() == '\n');
     return 0;
 }

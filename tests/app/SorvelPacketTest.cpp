@@ -1,5 +1,7 @@
 // The Sorvel datagrams as bytes: the poll, which datagrams count as entry records, how a record
-// decodes, and the annotated vectors that the peer tool and the fuzz corpus share.
+// decodes into texts and into an entry, and the annotated vectors that the peer tool and the fuzz corpus share.
+#include "Entry.h"
+#include "SorvelEntry.h"
 #include "SorvelPacket.h"
 
 #include "../../tools/SorvelVector.h"
@@ -33,17 +35,6 @@ SorvelEntryPacket ExampleRecord()
     std::strcpy(record.showName, "Gala");
     std::strcpy(record.userName, "Ann");
     return record;
-}
-
-std::vector<std::string> Split(const std::string& row)
-{
-    std::vector<std::string> fields(1);
-    for (char c : row)
-        if (c == ',')
-            fields.emplace_back();
-        else
-            fields.back() += c;
-    return fields;
 }
 
 std::vector<SorvelVector> Vectors()
@@ -189,7 +180,7 @@ TEST(SorvelPacket, AcknowledgementSetsOnlyTheOpcodesTopBit)
     }
 }
 
-// Each annotated vector is taken or ignored as marked, decodes to the fields of its row, and has
+// Each annotated vector is taken or ignored as marked, becomes an entry with its row, and has
 // a byte-for-byte copy in the fuzz corpus, so the replay runs it too.
 TEST(SorvelPacket, AnnotatedVectors)
 {
@@ -203,15 +194,7 @@ TEST(SorvelPacket, AnnotatedVectors)
         ASSERT_EQ(!vector.ignored, record.has_value());
         if (record)
         {
-            const kvSorvelRecord texts = DecodeSorvelEntry(*record);
-            const std::vector<std::string> row = Split(vector.row);
-            ASSERT_EQ(8u, row.size());
-            EXPECT_EQ(row[0].substr(0, 10), texts.timestamp.substr(0, 10).utf8_string());
-            EXPECT_EQ(row[3], texts.uid.utf8_string());
-            EXPECT_EQ(row[4], texts.message.utf8_string());
-            EXPECT_EQ(row[5], texts.showName.utf8_string());
-            EXPECT_EQ(row[6], texts.fixtureId.utf8_string());
-            EXPECT_EQ(row[7], texts.userName.utf8_string());
+            EXPECT_EQ(wxString::FromUTF8(vector.row + "\n"), NewSorvelEntry(*record)->ToCSVLine());
         }
         std::ifstream corpus(kCorpusDir + "/vector-" + vector.name.substr(0, vector.name.size() - 4),
                              std::ios::binary);
