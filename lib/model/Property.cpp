@@ -64,6 +64,11 @@ qbProperty::qbProperty(qbObjectWithProperties* owner) : m_Owner(owner)
 
 qbProperty::~qbProperty()
 {
+    DropUndoRecords();
+}
+
+void qbProperty::DropUndoRecords()
+{
     if (m_Owner && m_Owner->GetUndoController())
         m_Owner->GetUndoController()->RemoveProperty(this);
 }

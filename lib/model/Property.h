@@ -119,6 +119,12 @@ public:
     bool m_Changed = true;
     bool m_Expanded = false;
 
+protected:
+    // Removes this property's undo records, freeing their values. A kind whose CreateUndoValue
+    // makes values calls it in its own destructor: by the time the base destructor runs, the
+    // kind's DeleteUndoValue can no longer be reached and the values would leak.
+    void DropUndoRecords();
+
 private:
     struct Texts;
     struct Extras;

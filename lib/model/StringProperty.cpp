@@ -99,6 +99,11 @@ qbStringProperty::qbStringProperty(qbObjectWithProperties* owner, const wxString
     Init(owner, label, name, flags, value);
 }
 
+qbStringProperty::~qbStringProperty()
+{
+    DropUndoRecords();
+}
+
 qbStringProperty& qbStringProperty::operator=(const qbStringProperty& other)
 {
     if (this != &other)
