@@ -80,8 +80,7 @@ std::optional<SorvelEntryPacket> SorvelEntryFromDatagram(const uint8_t* data, si
     if (!data || size < SORVEL_HEADER_SIZE || data[8] != (SORVEL_OPCODE_ENTRY >> 8) ||
         data[9] != (SORVEL_OPCODE_ENTRY & 0xFF))
         return std::nullopt;
-    SorvelEntryPacket record;
-    std::memset(&record, 0, sizeof record);
+    SorvelEntryPacket record{};
     std::memcpy(&record, data, std::min(size, sizeof record));
     return record;
 }
