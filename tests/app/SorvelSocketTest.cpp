@@ -1,6 +1,7 @@
 // The Sorvel sockets over loopback: binding, receiving, the receive decision on real datagrams
 // and the acknowledgement on the wire. The test process moves into a network namespace of its
 // own first, so no other test's socket on the same ports can take its datagrams.
+#include "PrivateNetwork.h"
 #include "SorvelSocket.h"
 #include "TestSupport.h"
 
@@ -9,12 +10,6 @@
 #include <wx/unix/evtloop.h>
 #include <wx/socket.h>
 
-#include <net/if.h>
-#include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstring>
 #include <functional>
 #include <string>
@@ -22,20 +17,6 @@
 
 namespace
 {
-bool EnterPrivateNetwork()
-{
-    if (unshare(CLONE_NEWNET) != 0)
-        return false;
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    ifreq request{};
-    std::strcpy(request.ifr_name, "lo");
-    request.ifr_flags = IFF_UP | IFF_LOOPBACK | IFF_RUNNING;
-    const bool up = fd >= 0 && ioctl(fd, SIOCSIFFLAGS, &request) == 0;
-    if (fd >= 0)
-        close(fd);
-    return up;
-}
-
 using Bytes = std::vector<uint8_t>;
 
 Bytes Record(size_t size, uint8_t opcodeHigh = 0x00, uint8_t opcodeLow = 0x31)
