@@ -446,3 +446,13 @@ TEST(ObjectFilterDifferential, AgreesWithThePlainAlgorithm)
                 << expression;
     }
 }
+
+TEST_F(FilterFixture, ANullEntryReadsAsAnObjectWithoutProperties)
+{
+    Make({{"Name", "a"}});
+    m_Source.Append(nullptr);
+    EXPECT_EQ(m_Filter.Filter("")->GetCount(), 2u);
+    EXPECT_EQ(Matching("Name=a"), (std::vector<int>{0}));
+    EXPECT_EQ(m_Filter.Filter("Name==")->GetCount(), 1u);
+    EXPECT_EQ(m_Filter.Filter("Name==")->GetFirst()->GetData(), nullptr);
+}
