@@ -359,3 +359,22 @@ TEST_F(PoolTest, FindsByTypeNameAndActsOnEveryObject)
     m_Pool.SelectAll(true);
     EXPECT_EQ(m_Recorder.Count(), 0u);
 }
+
+TEST_F(PoolTest, ANullEntryIsCarriedWithoutBeingTouched)
+{
+    TextObject* a = Make();
+    a->SetTypeName("Device");
+    m_Pool.Add(nullptr, false, false);
+    m_Pool.Add(a, false, false);
+    m_Pool.SelectAll(false);
+    m_Pool.AddReferenceToAll(&m_Recorder);
+    EXPECT_EQ(Listed(m_Pool.GetSelected("")), (Objects{a}));
+    qbObjectWithPropertiesPool found;
+    EXPECT_EQ(Listed(m_Pool.FindByTypeName(&found, "Device")), (Objects{a}));
+    m_Pool.RemoveReferenceFromAll(&m_Recorder);
+    m_Pool.Remove(nullptr, true, false, true);
+    EXPECT_EQ(Notes(), (std::vector<Note>{PoolNote(6003)}));
+    m_Pool.Add(nullptr, false, true);
+    m_Pool.Clear(false, false, true);
+    EXPECT_TRUE(Content().empty());
+}
