@@ -24,12 +24,12 @@ void LowerInto(const wxString& text, std::wstring& out)
             table[c] = static_cast<wchar_t>(wxTolower(c));
         return table;
     }();
-    out.clear();
-    out.reserve(text.length());
-    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+    const std::wstring& characters = text.ToStdWstring();
+    out.resize(characters.size());
+    for (size_t i = 0; i < characters.size(); ++i)
     {
-        const wxUniChar c = *it;
-        out.push_back(c.GetValue() < 128 ? ascii[c.GetValue()] : static_cast<wchar_t>(wxTolower(c)));
+        const wchar_t c = characters[i];
+        out[i] = static_cast<unsigned>(c) < 128 ? ascii[c] : static_cast<wchar_t>(wxTolower(c));
     }
 }
 
