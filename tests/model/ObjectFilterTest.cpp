@@ -398,8 +398,21 @@ private:
 TEST(ObjectFilterDifferential, AgreesWithThePlainAlgorithm)
 {
     const wxString names[] = {"A", "B", "x", "GenericUID", "Generic UID", "Long.Name"};
-    const wxString texts[] = {"",    "a",  "ab",  "AB",  "aB c", "5",  "10",
-                              "5.0", "-2", "abc", "x,y", "nan",  "inf"};
+    const wxString texts[] = {"",
+                              "a",
+                              "ab",
+                              "AB",
+                              "aB c",
+                              "5",
+                              "10",
+                              "5.0",
+                              "-2",
+                              "abc",
+                              "x,y",
+                              "nan",
+                              "inf",
+                              wxString::FromUTF8("\xC3\x84rger"),
+                              wxString::FromUTF8("\xC3\xA4RGER")};
     const wxString fields[] = {"",  "A", "a",    "b",          "uid",  "UID",
                                "X", "x", "Long", "Long.Other", "none", "Generic UID"};
     const wxString operators[] = {"=", "==", "!=", "<", ">", "<=", ""};
