@@ -58,6 +58,14 @@ void Prefetch(const void* address)
     __builtin_prefetch(static_cast<const char*>(address) + 64);
 }
 
+// Most names differ in length or in their last character, which is cheaper to see first.
+bool SameName(const wxString& a, const wxString& b)
+{
+    const std::wstring& x = a.ToStdWstring();
+    const std::wstring& y = b.ToStdWstring();
+    return x.size() == y.size() && (x.empty() || x.back() == y.back()) && x == y;
+}
+
 // The toolkit's conversion: the whole text must be a number, and it must not be empty.
 bool WholeNumber(const wxString& text, double& number)
 {
@@ -373,7 +381,7 @@ void qbObjectFilter::Load(const Program& program, qbObjectWithProperties* const*
             {
                 qbProperty** found = &m_Found[row * names];
                 for (size_t i = 0; i < names; ++i)
-                    if (!found[i] && program.names[i] == property->GetName())
+                    if (!found[i] && SameName(program.names[i], property->GetName()))
                     {
                         found[i] = property;
                         --missing[row];
