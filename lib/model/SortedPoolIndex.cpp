@@ -12,7 +12,8 @@
 namespace
 {
 
-// How a key's value compares; the first two kinds are never compared with each other.
+// How a key's value compares. Number properties meet only number properties (objects whose
+// keys differ in kind have different shapes); a text that reads as a number precedes any other.
 enum class Kind : unsigned char
 {
     Absent,
