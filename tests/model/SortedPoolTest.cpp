@@ -335,7 +335,7 @@ public:
     Differential(unsigned seed, bool awkward) : m_Random(seed), m_Awkward(awkward)
     {
         const char* names[] = {"A", "B", "C", "D"};
-        const size_t keyCount = 1 + m_Random() % 4;
+        const size_t keyCount = m_Random() % 5;
         wxArrayString keys;
         for (size_t k = 0; k < keyCount; ++k)
             keys.Add(names[m_Random() % 4]);
@@ -411,11 +411,24 @@ public:
             auto found = std::find(m_Plain->objects.begin(), m_Plain->objects.end(), after);
             m_Plain->objects.insert(found == m_Plain->objects.end() ? found : found + 1, object);
         }
-        else if (choice < 97)
+        else if (choice < 96)
         {
             what = "Clear";
             m_Pool->Clear(flag, false, false);
             m_Plain->Clear(flag);
+        }
+        else if (choice < 97)
+        {
+            // A key added while objects stand in the pool changes later comparisons only.
+            what = "AddKey";
+            const char* names[] = {"A", "B", "C", "D"};
+            const wxString name = names[m_Random() % 4];
+            const int index = static_cast<int>(m_Random() % (m_Plain->keys.size() + 2)) - 1;
+            m_Pool->AddKey(name, index);
+            if (index == -1 || static_cast<size_t>(index) >= m_Plain->keys.size())
+                m_Plain->keys.Add(name);
+            else
+                m_Plain->keys.Insert(name, static_cast<size_t>(index));
         }
         else
         {
