@@ -110,7 +110,6 @@ struct qbSortedPoolIndex::Slot
     // This slot and the next are not both ordered, of one shape and in order.
     bool breakAfter = false;
 
-    Slot() = default;
     Slot(Node* listNode, qbObjectWithProperties* listObject, std::unique_ptr<SortKey> sortKey)
         : node(listNode), stamp(NextStamp()), object(listObject), key(std::move(sortKey))
     {
@@ -169,14 +168,7 @@ size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, qbObjec
                                        size_t start, const std::vector<qbProperty*>* properties)
 {
     Sync(list);
-    if (m_Pending != object || !m_PendingKey)
-    {
-        m_PendingKey = Classify(object, properties);
-        m_Pending = object;
-        if (m_PendingKey->plain && !NoteDigitLengths(*m_PendingKey))
-            Reclassify();
-    }
-    const SortKey& key = *m_PendingKey;
+    const SortKey& key = KeyOf(object, properties);
     const bool ordered = IsOrdered(key);
     const size_t count = Size();
     size_t i = start;
@@ -187,14 +179,8 @@ size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, qbObjec
         {
             const size_t last = StretchEnd(i);
             // A log is mostly written in order: most objects go after the whole stretch.
-            if (key.Compare(*At(last).key) >= 0)
-            {
-                i = last + 1;
-                continue;
-            }
-            const size_t position = UpperBound(i, last, key);
-            if (position <= last)
-                return position;
+            if (key.Compare(*At(last).key) < 0)
+                return UpperBound(i, last, key);
             i = last + 1;
         }
         else
@@ -210,15 +196,8 @@ size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, qbObjec
 void qbSortedPoolIndex::Insert(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object,
                                size_t position)
 {
-    std::unique_ptr<SortKey> key;
-    if (m_Pending == object && m_PendingKey)
-        key = std::move(m_PendingKey);
-    else
-    {
-        key = Classify(object);
-        if (key->plain && !NoteDigitLengths(*key))
-            Reclassify();
-    }
+    KeyOf(object, nullptr);
+    std::unique_ptr<SortKey> key = std::move(m_PendingKey);
     m_Pending = nullptr;
 
     Node* node = position >= Size() ? list.Append(object) : list.Insert(At(position).node, object);
@@ -228,6 +207,20 @@ void qbSortedPoolIndex::Insert(qbObjectWithPropertiesPool& list, qbObjectWithPro
     if (position > 0)
         UpdateBreak(position - 1);
     UpdateBreak(position);
+}
+
+// Classified once per object placed, whether it is searched for once or twice before insertion.
+qbSortedPoolIndex::SortKey& qbSortedPoolIndex::KeyOf(qbObjectWithProperties* object,
+                                                     const std::vector<qbProperty*>* properties)
+{
+    if (m_Pending != object || !m_PendingKey)
+    {
+        m_PendingKey = Classify(object, properties);
+        m_Pending = object;
+        if (m_PendingKey->plain && !NoteDigitLengths(*m_PendingKey))
+            Reclassify();
+    }
+    return *m_PendingKey;
 }
 
 void qbSortedPoolIndex::Sync(qbObjectWithPropertiesPool& list)
@@ -469,7 +462,7 @@ void qbSortedPoolIndex::InsertSlot(size_t index, Slot slot)
     tail.first = chunk.first + kChunkSize;
     tail.slots.assign(std::make_move_iterator(chunk.slots.begin() + kChunkSize),
                       std::make_move_iterator(chunk.slots.end()));
-    chunk.slots.resize(kChunkSize);
+    chunk.slots.erase(chunk.slots.begin() + kChunkSize, chunk.slots.end());
     for (const Slot& moved : tail.slots)
         tail.breaks += moved.breakAfter;
     chunk.breaks -= tail.breaks;

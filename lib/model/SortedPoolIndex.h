@@ -53,6 +53,7 @@ private:
     void Sync(qbObjectWithPropertiesPool& list);
     bool InSync(qbObjectWithPropertiesPool& list) const;
     void Rebuild(qbObjectWithPropertiesPool& list);
+    SortKey& KeyOf(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties);
     std::unique_ptr<SortKey> Classify(qbObjectWithProperties* object,
                                       const std::vector<qbProperty*>* properties = nullptr) const;
     // Records the length of the key's texts that end in digits; false when the key now holds
