@@ -190,7 +190,9 @@ size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, qbObjec
         if (Relate(key, depth, At(last)) != Relation::After)
         {
             const size_t unknown = FirstReaching(Relation::Unknown, i, last, key, depth);
-            const size_t before = FirstReaching(Relation::Before, unknown, last + 1, key, depth);
+            const size_t before = Relate(key, depth, At(unknown)) == Relation::Before
+                                      ? unknown
+                                      : FirstReaching(Relation::Before, unknown + 1, last + 1, key, depth);
             for (size_t p = unknown; p < before; ++p)
                 if (GoesBefore(m_Keys, object, At(p).object))
                     return p;
