@@ -40,12 +40,12 @@ private:
     std::array<qbStringProperty, 8> m_Fields;
 };
 
-// A pool of n entries, built once per size and kept for the whole run. The filter knows each
-// column label as an alias of its property, as the filter box registers them.
+// A pool of n entries, built once per size and kept for the whole run, with a filter over its
+// list that knows each column label as an alias of its property, as the filter box has it.
 class EntryPool
 {
 public:
-    explicit EntryPool(int count) : m_Pool(2147483647)
+    explicit EntryPool(int count) : m_Pool(2147483647), m_Filter(m_Pool.GetList())
     {
         std::mt19937 random(count);
         const wxString shows[] = {"Main show", "Rehearsal", "Matinee", "Gala"};
@@ -68,10 +68,10 @@ public:
             m_Pool.Add(m_Entries.back().get(), false, true);
         }
         for (const wxString& label : BenchEntry::Labels())
-            m_Pool.GetFilter()->AddField(label, "Generic" + label);
+            m_Filter.AddField(label, "Generic" + label);
     }
 
-    qbPool& Pool() { return m_Pool; }
+    qbObjectFilter& Filter() { return m_Filter; }
 
     static EntryPool& OfSize(int count)
     {
@@ -85,14 +85,15 @@ public:
 private:
     std::vector<std::unique_ptr<BenchEntry>> m_Entries;
     qbPool m_Pool;
+    qbObjectFilter m_Filter;
 };
 
 void FilterBy(benchmark::State& state, const wxString& expression)
 {
-    qbPool& pool = EntryPool::OfSize(static_cast<int>(state.range(0))).Pool();
+    qbObjectFilter& filter = EntryPool::OfSize(static_cast<int>(state.range(0))).Filter();
     size_t passing = 0;
     for (auto _ : state)
-        passing = pool.Filter(expression)->GetCount();
+        passing = filter.Filter(expression)->GetCount();
     state.counters["passing"] = static_cast<double>(passing);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -4,6 +4,7 @@
 // Needs a display: run it under xvfb-run.
 #include "BaseListPropertyGrid.h"
 #include "CategoryProperty.h"
+#include "ListRows.h"
 #include "ObjectWithProperties.h"
 #include "PropertyGrid.h"
 #include "StringProperty.h"
@@ -96,7 +97,8 @@ struct Frame
     {
         frame->Show();
     }
-    ~Frame() { frame->Destroy(); }
+    // At once, not at the next idle time: a later benchmark must not see this one's memory go.
+    ~Frame() { delete frame; }
     wxFrame* frame;
 };
 
@@ -129,40 +131,52 @@ void BM_ListFillAndShow(benchmark::State& state)
 }
 BENCHMARK(BM_ListFillAndShow)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// From a shuffled order (sorted by the random UID first), and from the list's own order
-// reversed, as a second click on the same heading asks.
+enum SortStart
+{
+    Shuffled,         // sorted by the random UID first
+    Reversed,         // the list's own order reversed, as a second click on a heading asks
+    LogWithArrivals   // timestamps in order but for the last 1,000 rows, as after reading a log
+};
+
 void BM_ListSort(benchmark::State& state)
 {
     const auto rows = MakeRows(100000);
+    const int column = static_cast<int>(state.range(0));
+    const auto start = static_cast<SortStart>(state.range(1));
+    if (start == LogWithArrivals)
+        for (size_t i = 0; i + 1000 < rows.size(); ++i)
+            rows[i]->m_Fields[0].SetValue(wxString::Format("%zu", 1700000000000 + i * 1000));
     Frame frame;
     auto* list = MakeList(frame.frame);
     list->AppendRows(Pointers(rows));
     Show(list);
-    const int column = static_cast<int>(state.range(0));
-    const bool reversing = state.range(1) == 1;
-    list->SortByColumn(column, true);
-    bool ascending = !reversing;
+    if (start == Reversed)
+        list->SortByColumn(column, true);
+    bool ascending = start != Reversed;
     for (auto _ : state)
     {
-        if (!reversing)
-        {
-            state.PauseTiming();
+        state.PauseTiming();
+        if (start == Shuffled)
             list->SortByColumn(1, true);
-            state.ResumeTiming();
+        else if (start == LogWithArrivals)
+        {
+            list->DeleteAllItems();
+            list->AppendRows(Pointers(rows));
         }
+        state.ResumeTiming();
         list->SortByColumn(column, ascending);
         Show(list);
-        if (reversing)
+        if (start == Reversed)
             ascending = !ascending;
     }
-    state.SetLabel(wxString::Format("%s, %s", Labels[column],
-                                    reversing ? "reversed" : "shuffled")
-                       .ToStdString());
+    const char* starts[] = {"shuffled", "reversed", "log order with 1,000 arrivals"};
+    state.SetLabel(std::string(Labels[column]) + ", " + starts[start]);
 }
 BENCHMARK(BM_ListSort)
-    ->Args({0, 0})
-    ->Args({4, 0})
-    ->Args({0, 1})
+    ->Args({0, Shuffled})
+    ->Args({4, Shuffled})
+    ->Args({0, Reversed})
+    ->Args({0, LogWithArrivals})
     ->Unit(benchmark::kMillisecond);
 
 // Memory of the list itself (rows, index, selection), not of the objects it shows; beside it
@@ -207,6 +221,30 @@ void BM_ListMemory(benchmark::State& state)
 }
 BENCHMARK(BM_ListMemory)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// What a removal from the pool costs the list's index: a row leaves the middle of 100,000 and
+// the next notification looks an object up (the rows after it have moved).
+void BM_RowsEraseThenFind(benchmark::State& state)
+{
+    const auto rows = MakeRows(100000);
+    qbListRows list;
+    for (auto& row : rows)
+        list.Append(row.get());
+    for (auto _ : state)
+    {
+        list.Erase(static_cast<long>(list.Size() / 2));
+        benchmark::DoNotOptimize(list.Find(rows.back().get()));
+        state.PauseTiming();
+        if (list.Size() < 90000)
+        {
+            list.Clear();
+            for (auto& row : rows)
+                list.Append(row.get());
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RowsEraseThenFind)->Unit(benchmark::kMicrosecond);
+
 // One timer tick's rebuild: the rows of one object, or the merged rows of fifty.
 void BM_GridRebuild(benchmark::State& state)
 {
@@ -226,7 +264,7 @@ void BM_GridRebuild(benchmark::State& state)
     for (auto& row : rows)
         row->RemoveAllReferences();
 }
-BENCHMARK(BM_GridRebuild)->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridRebuild)->Arg(1)->Arg(50)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -24,12 +24,12 @@ void LowerInto(const wxString& text, std::wstring& out)
             table[c] = static_cast<wchar_t>(wxTolower(c));
         return table;
     }();
-    out.clear();
-    out.reserve(text.length());
-    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+    const std::wstring& characters = text.ToStdWstring();
+    out.resize(characters.size());
+    for (size_t i = 0; i < characters.size(); ++i)
     {
-        const wxUniChar c = *it;
-        out.push_back(c.GetValue() < 128 ? ascii[c.GetValue()] : static_cast<wchar_t>(wxTolower(c)));
+        const wchar_t c = characters[i];
+        out[i] = static_cast<unsigned>(c) < 128 ? ascii[c] : static_cast<wchar_t>(wxTolower(c));
     }
 }
 
@@ -56,6 +56,14 @@ void Prefetch(const void* address)
         return;
     __builtin_prefetch(address);
     __builtin_prefetch(static_cast<const char*>(address) + 64);
+}
+
+// Most names differ in length or in their last character, which is cheaper to see first.
+bool SameName(const wxString& a, const wxString& b)
+{
+    const std::wstring& x = a.ToStdWstring();
+    const std::wstring& y = b.ToStdWstring();
+    return x.size() == y.size() && (x.empty() || x.back() == y.back()) && x == y;
 }
 
 // The toolkit's conversion: the whole text must be a number, and it must not be empty.
@@ -373,7 +381,7 @@ void qbObjectFilter::Load(const Program& program, qbObjectWithProperties* const*
             {
                 qbProperty** found = &m_Found[row * names];
                 for (size_t i = 0; i < names; ++i)
-                    if (!found[i] && program.names[i] == property->GetName())
+                    if (!found[i] && SameName(program.names[i], property->GetName()))
                     {
                         found[i] = property;
                         --missing[row];

@@ -58,7 +58,6 @@ public:
     // One condition, not split at ",".
     bool Matches(qbObjectWithProperties* object, const wxString& condition);
     qbObjectWithPropertiesPool* FindByTypeName(qbObjectWithPropertiesPool* list, const wxString& typeName);
-    qbObjectFilter* GetFilter() { return m_Filter.get(); }
 
     void SelectAll(bool sendEvent);
     void DeselectAll(bool sendEvent);

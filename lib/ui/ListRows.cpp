@@ -99,10 +99,8 @@ void qbListRows::SortByLabel(const wxString& label, bool ascending)
         const int order = a.key->Compare(b.key);
         return ascending ? order < 0 : order > 0;
     };
-    // A log is read in key order and a heading click reverses the last sort: both orders are
-    // found with one or two comparisons per row instead of a full sort.
-    if (std::is_sorted(keyed.begin(), keyed.end(), before))
-        return;
+    // A heading click reverses the last sort, and a log is read in key order with later
+    // arrivals after it: such rows are put in order with one or two comparisons per row.
     const auto after = [&before](const Keyed& a, const Keyed& b) { return before(b, a); };
     if (std::is_sorted(keyed.begin(), keyed.end(), after))
     {
@@ -117,7 +115,11 @@ void qbListRows::SortByLabel(const wxString& label, bool ascending)
         }
     }
     else
-        std::stable_sort(keyed.begin(), keyed.end(), before);
+    {
+        const auto rest = std::is_sorted_until(keyed.begin(), keyed.end(), before);
+        std::stable_sort(rest, keyed.end(), before);
+        std::inplace_merge(keyed.begin(), rest, keyed.end(), before);
+    }
 
     for (size_t row = 0; row < keyed.size(); ++row)
         m_Rows[row] = keyed[row].object;

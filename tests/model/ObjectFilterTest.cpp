@@ -398,8 +398,21 @@ private:
 TEST(ObjectFilterDifferential, AgreesWithThePlainAlgorithm)
 {
     const wxString names[] = {"A", "B", "x", "GenericUID", "Generic UID", "Long.Name"};
-    const wxString texts[] = {"",    "a",  "ab",  "AB",  "aB c", "5",  "10",
-                              "5.0", "-2", "abc", "x,y", "nan",  "inf"};
+    const wxString texts[] = {"",
+                              "a",
+                              "ab",
+                              "AB",
+                              "aB c",
+                              "5",
+                              "10",
+                              "5.0",
+                              "-2",
+                              "abc",
+                              "x,y",
+                              "nan",
+                              "inf",
+                              wxString::FromUTF8("\xC3\x84rger"),
+                              wxString::FromUTF8("\xC3\xA4RGER")};
     const wxString fields[] = {"",  "A", "a",    "b",          "uid",  "UID",
                                "X", "x", "Long", "Long.Other", "none", "Generic UID"};
     const wxString operators[] = {"=", "==", "!=", "<", ">", "<=", ""};
@@ -445,4 +458,14 @@ TEST(ObjectFilterDifferential, AgreesWithThePlainAlgorithm)
                       std::find(expected.begin(), expected.end(), object) != expected.end())
                 << expression;
     }
+}
+
+TEST_F(FilterFixture, ANullEntryReadsAsAnObjectWithoutProperties)
+{
+    Make({{"Name", "a"}});
+    m_Source.Append(nullptr);
+    EXPECT_EQ(m_Filter.Filter("")->GetCount(), 2u);
+    EXPECT_EQ(Matching("Name=a"), (std::vector<int>{0}));
+    EXPECT_EQ(m_Filter.Filter("Name==")->GetCount(), 1u);
+    EXPECT_EQ(m_Filter.Filter("Name==")->GetFirst()->GetData(), nullptr);
 }

@@ -137,3 +137,15 @@ TEST(ListRows, ResortingKeepsEqualValuesInTheirOrder)
     EXPECT_EQ(Names(reversed), (std::vector<wxString>{"L2", "L1", "L0"}));
     EXPECT_EQ(reversed.Find(distinct[0].get()), 2);
 }
+
+// Rows in order at the front (a log read in key order) merged with later arrivals: equal values
+// keep their order across the two parts.
+TEST(ListRows, MergesLaterArrivalsIntoAnOrderedLog)
+{
+    auto lamps = qbtest::MakeLamps({"1", "3", "5", "7", "4", "2", "5"});
+    qbListRows rows;
+    for (auto& lamp : lamps)
+        rows.Append(lamp.get());
+    rows.SortByLabel("Value", true);
+    EXPECT_EQ(Names(rows), (std::vector<wxString>{"L0", "L5", "L1", "L4", "L2", "L6", "L3"}));
+}

@@ -9,6 +9,8 @@
 #include <wx/msgdlg.h>
 #include <wx/testing.h>
 
+#include <functional>
+
 using qbtest::Lamp;
 
 namespace
@@ -21,6 +23,10 @@ protected:
         frame = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(0, 0), wxSize(400, 500));
         grid = new qbPropertyGrid(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxPG_SPLITTER_AUTO_CENTER, "wxPropertyGrid");
+        grid->Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
+            ++ticks;
+            event.Skip();
+        });
         frame->Show();
         qbtest::Pump(50);
     }
@@ -49,7 +55,12 @@ protected:
         Tick();
     }
 
-    static void Tick() { qbtest::Pump(250); }
+    // Two ticks of the grid's timer: whatever the first one started is done by the second.
+    void Tick()
+    {
+        const int target = ticks + 2;
+        ASSERT_TRUE(qbtest::WaitFor([&] { return ticks >= target; }));
+    }
 
     wxPGProperty* Row(const wxString& name) const { return grid->GetPropertyByName(name); }
 
@@ -74,9 +85,36 @@ protected:
 
     wxFrame* frame = nullptr;
     qbPropertyGrid* grid = nullptr;
+    int ticks = 0;
     // Outlives the lamps that record into it.
     qbUndoController undo;
     qbtest::Lamps lamps;
+};
+
+// Answers the confirmation question after running an action inside its modal loop, and keeps
+// the question's texts.
+class Answer : public wxExpectModalBase<wxMessageDialog, Answer>
+{
+public:
+    Answer(int id, std::function<void()> action, wxString* message, wxString* caption)
+        : m_Id(id), m_Action(std::move(action)), m_Message(message), m_Caption(caption)
+    {
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        *m_Message = dialog->GetMessage();
+        *m_Caption = dialog->GetTitle();
+        m_Action();
+        return m_Id;
+    }
+
+private:
+    int m_Id;
+    std::function<void()> m_Action;
+    wxString* m_Message;
+    wxString* m_Caption;
 };
 
 size_t GroupCount(const qbUndoController& undo)
@@ -352,4 +390,44 @@ TEST(GridByName, CanBeMadeByClassName)
     grid->AddObject(&lamp);
     EXPECT_EQ(grid->GetObjectCount(), 1u);
     lamp.RemoveAllReferences();
+}
+
+// Re-checking the rows against another object drops the rows it lacks (a category with its
+// children) and marks the values it does not share.
+TEST_F(GridTest, UpdateFromObjectDropsMissingRowsAndMarksDifferences)
+{
+    AddLamp("A", "1", true);
+    SelectAll();
+    Lamp other(nullptr, "A", "2");
+    grid->UpdateFromObject(&other);
+    EXPECT_EQ(RowNames(),
+              (std::vector<wxString>{"Generic", "GenericName", "GenericValue", "GenericNote"}));
+    EXPECT_FALSE(Row("GenericName")->IsValueUnspecified());
+    EXPECT_TRUE(Row("GenericValue")->IsValueUnspecified());
+
+    Lamp bare(nullptr);
+    bare.RemoveProperty(&bare.m_Generic);
+    grid->UpdateFromObject(&bare); // the first row goes: the walk starts again from the top
+    EXPECT_EQ(RowNames(), (std::vector<wxString>{}));
+}
+
+// The question runs a modal loop in which anything may happen; an object destroyed meanwhile
+// is skipped, and the others still take the edit.
+TEST_F(GridTest, AnObjectDestroyedDuringTheQuestionIsSkipped)
+{
+    for (const char* value : {"1", "2", "3"})
+        AddLamp("A", value).m_Value.m_Flags |= qbPROP_CONFIRM_CHANGE;
+    SelectAll();
+
+    wxString message;
+    wxString caption;
+    wxTEST_DIALOG(Edit("GenericValue", "9"),
+                  Answer(wxID_OK, [&] { lamps[1].reset(); }, &message, &caption));
+    EXPECT_EQ(message, "Are you sure you want to change the Value from '1' to '9'?");
+    EXPECT_EQ(caption, "Warning");
+    EXPECT_EQ(lamps[0]->m_Value.GetValue(), "9");
+    EXPECT_EQ(lamps[2]->m_Value.GetValue(), "9");
+    EXPECT_EQ(lamps[2]->m_Value.m_SelectionIndex, 1);
+    EXPECT_EQ(grid->GetObjectCount(), 2u);
+    Tick();
 }
