@@ -7,8 +7,6 @@
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
-#include <array>
-
 using qbtest::Lamp;
 
 namespace
@@ -74,6 +72,12 @@ protected:
         return texts;
     }
 
+    std::vector<wxString> Headings() const
+    {
+        const wxArrayString& headings = list->GetHeadings();
+        return std::vector<wxString>(headings.begin(), headings.end());
+    }
+
     std::vector<bool> ObjectStates() const
     {
         std::vector<bool> states;
@@ -120,17 +124,17 @@ TEST_F(ListTest, ColumnsKeepTheirHeadingsAndShowTheObjectsTexts)
 
     list->InsertColumn(1, "Note");
     list->SetColumnKey(1, "GenericValue"); // a key names the property directly
-    EXPECT_EQ(list->GetHeadings(), wxArrayString(3, std::array<wxString, 3>{"Name", "Note", "Value"}.data()));
+    EXPECT_EQ(Headings(), (std::vector<wxString>{"Name", "Note", "Value"}));
     EXPECT_EQ(Column(1), (std::vector<wxString>{"9", "10"}));
 
-    EXPECT_TRUE(list->DeleteColumn(0));
-    EXPECT_EQ(list->GetHeadings().size(), 2u);
-    EXPECT_EQ(list->GetHeadings()[0], "Note");
+    EXPECT_TRUE(list->DeleteColumn(0)); // headings and keys move with the columns
+    EXPECT_EQ(Headings(), (std::vector<wxString>{"Note", "Value"}));
+    EXPECT_EQ(Column(0), (std::vector<wxString>{"9", "10"}));
 
     // Beyond the recorded headings: the toolkit column exists, but no heading is recorded.
     list->InsertColumn(7, "Late");
     EXPECT_EQ(list->GetColumnCount(), 3);
-    EXPECT_EQ(list->GetHeadings().size(), 2u);
+    EXPECT_EQ(Headings(), (std::vector<wxString>{"Note", "Value"}));
     EXPECT_EQ(Column(2), (std::vector<wxString>{"", ""}));
 }
 

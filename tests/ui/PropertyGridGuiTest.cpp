@@ -1,3 +1,4 @@
+#include "BaseListPropertyGrid.h"
 #include "PropertyGrid.h"
 #include "Recorder.h"
 #include "TestSupport.h"
@@ -430,4 +431,28 @@ TEST_F(GridTest, AnObjectDestroyedDuringTheQuestionIsSkipped)
     EXPECT_EQ(lamps[2]->m_Value.m_SelectionIndex, 1);
     EXPECT_EQ(grid->GetObjectCount(), 2u);
     Tick();
+}
+
+// Selection runs through the objects: rows selected in a list show their objects in the grid,
+// and deselecting them empties it.
+TEST_F(GridTest, ListSelectionShowsTheObjectsInTheGrid)
+{
+    auto* list = new qbBaseListPropertyGrid(frame, wxID_ANY);
+    list->InsertColumn(0, "Name");
+    AddLamp("A", "1");
+    AddLamp("B", "1");
+    for (auto& lamp : lamps)
+        list->AppendRow(lamp.get());
+
+    list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    list->SetItemState(1, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    Tick();
+    EXPECT_EQ(grid->GetObjectCount(), 2u);
+    EXPECT_TRUE(Row("GenericName")->IsValueUnspecified());
+    EXPECT_EQ(Text("GenericValue"), "1");
+
+    list->DeselectAll();
+    Tick();
+    EXPECT_EQ(grid->GetObjectCount(), 0u);
+    EXPECT_TRUE(RowNames().empty());
 }
