@@ -87,6 +87,7 @@ bool qbSortedPool::InsertSorted(qbObjectWithProperties* object, qbMarker* marker
         return InsertSorted(object, marker, false, sendEvent);
 
     m_Index->Insert(list, object, position);
+    CountEntry(object);
     AddChildMarkers(marker, object, static_cast<int>(position));
     if (continueFromLast)
         m_LastIndex = static_cast<int>(position) + 1;
@@ -209,6 +210,7 @@ bool qbSortedPool::InsertAfter(qbObjectWithProperties* after, qbObjectWithProper
     }
     else
         list.Append(object);
+    CountEntry(object);
     return true;
 }
 
