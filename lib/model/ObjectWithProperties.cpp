@@ -106,8 +106,36 @@ qbObjectWithProperties* qbObjectWithProperties::CreateNew() const
 void qbObjectWithProperties::SaveToXml(wxXmlNode* parent)
 {
     wxCHECK_RET(parent, "qbObjectWithProperties::SaveToXml: no parent element");
+    // An element made with a parent becomes its first child, so elements are made from the
+    // last to the first to stand in list order.
     auto* element = new wxXmlNode(parent, wxXML_ELEMENT_NODE, GetTypeName(), wxString(), nullptr, nullptr, -1);
     OnSaveToXml(element);
+
+    // Runs: stretches of properties with equal groups, handled from the last run to the first.
+    std::vector<std::vector<qbProperty*>> runs;
+    for (qbProperty* property : *m_Properties)
+    {
+        if (runs.empty() || runs.back().front()->GetGroup() != property->GetGroup())
+            runs.emplace_back();
+        runs.back().push_back(property);
+    }
+    wxXmlNode* current = element;
+    for (size_t run = runs.size(); run-- > 0;)
+    {
+        for (qbProperty* property : runs[run])
+        {
+            if (property->IsCategory())
+            {
+                // Named by the group text, which is what the reader looks for.
+                current = new wxXmlNode(element, wxXML_ELEMENT_NODE, ReplaceSpaces(property->GetLabel()));
+            }
+            else if (!property->HasFlag(qbPROP_NO_XML))
+            {
+                const bool topLevel = run == 0 && property->GetGroup().empty();
+                property->SaveToXml(topLevel ? element : current);
+            }
+        }
+    }
 }
 
 void qbObjectWithProperties::OnSaveToXml(wxXmlNode*)
