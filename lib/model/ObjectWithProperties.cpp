@@ -10,6 +10,8 @@
 #include <wx/listimpl.cpp>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -34,7 +36,10 @@ struct qbObjectWithProperties::ColumnSet
 
     bool operator<(const ColumnSet& other) const
     {
-        return labels != other.labels ? labels < other.labels : names < other.names;
+        const auto less = [](const std::vector<const wxString*>& a, const std::vector<const wxString*>& b) {
+            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), std::less<const wxString*>());
+        };
+        return labels != other.labels ? less(labels, other.labels) : less(names, other.names);
     }
 };
 
@@ -267,10 +272,14 @@ void qbObjectWithProperties::AddProperty(qbProperty* property)
 {
     wxCHECK_RET(property, "qbObjectWithProperties::AddProperty: no property");
     if (property->IsCategory())
+    {
         m_Prefix = qbLabelList::Intern(ReplaceSpaces(property->GetLabel()));
+        property->SetGroup(*m_Prefix);
+    }
     else
-        property->SetName(*m_Prefix + property->GetLabel());
-    property->SetGroup(*m_Prefix);
+    {
+        property->SetNameAndGroup(*m_Prefix + property->GetLabel(), *m_Prefix);
+    }
     RemoveProperty(property);
     m_Properties->Append(property);
 }
@@ -280,7 +289,7 @@ void qbObjectWithProperties::RemoveProperty(qbProperty* property)
     wxCHECK_RET(property, "qbObjectWithProperties::RemoveProperty: no property");
     for (auto node = m_Properties->GetFirst(); node; node = node->GetNext())
     {
-        if (node->GetData()->GetName() == property->GetName())
+        if (node->GetData()->HasSameName(*property))
         {
             m_Properties->Erase(node);
             return;

@@ -150,7 +150,12 @@ TEST_F(CLocale, CompareSortsUnnarrowableCharactersAsQuestionMarksBeforeLetters)
     EXPECT_EQ(CompareTexts(eAcute, "a"), -1); // '?' sorts before 'a'
     EXPECT_EQ(CompareTexts("a", eAcute), 1);
     EXPECT_EQ(CompareTexts(eAcute + "b", "?c"), -1);
-    EXPECT_EQ(CompareTexts(eAcute, "?"), -1); // same byte and length: the own text first
+    // Same bytes and length: the characters decide, whichever text is asked first.
+    const wxString uUmlaut = wxString::FromUTF8("ü");
+    EXPECT_EQ(CompareTexts(eAcute, uUmlaut), -1);
+    EXPECT_EQ(CompareTexts(uUmlaut, eAcute), 1);
+    EXPECT_EQ(CompareTexts("?", eAcute), -1);
+    EXPECT_EQ(CompareTexts(eAcute, "?"), 1);
 }
 
 // Equal trailing integers that differ in leading zeros: the first digits decide, and when they

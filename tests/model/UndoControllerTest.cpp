@@ -218,3 +218,32 @@ TEST_F(Undo, DroppingGroupsFreesTheirValues)
     EXPECT_TRUE(controller.GetRedoList()->IsEmpty());
     EXPECT_EQ(freed, 6);
 }
+
+// Handlers of the change notices may destroy objects or undo again while an undo runs.
+TEST_F(Undo, HandlersMayDestroyObjectsOrUndoAgainWhileNotified)
+{
+    Thing first(&controller, &freed);
+    auto second = std::make_unique<Thing>(&controller, &freed);
+    controller.BeginUndoGroup();
+    Change(first.value, "older");
+    controller.BeginUndoGroup();
+    Change(first.value, "B");
+    Change(second->value, "B");
+
+    first.AddReference(&recorder);
+    bool undoing = false;
+    recorder.onEvent = [&](const qbtest::RecordedEvent&) {
+        second.reset(); // its record, still to come in this group, goes with it
+        if (!undoing)
+        {
+            undoing = true;
+            controller.Undo(); // takes the older group
+        }
+    };
+    controller.Undo();
+    EXPECT_EQ(first.value.GetValue(), "A");
+    EXPECT_EQ(recorder.Count(), 2u);
+    EXPECT_TRUE(controller.GetUndoList()->IsEmpty());
+    EXPECT_EQ(controller.GetRedoList()->GetCount(), 2u);
+    first.RemoveReference(&recorder);
+}
