@@ -23,7 +23,8 @@ public:
     Dimmer(qbPropertyGridLink* grid, int level) : qbObjectWithProperties(grid)
     {
         SetTypeName("Dimmer");
-        for (qbProperty* property : std::initializer_list<qbProperty*>{&head, &this->level, &address, &gain, &on})
+        for (qbProperty* property :
+             std::initializer_list<qbProperty*>{&head, &this->level, &address, &gain, &on})
             AddProperty(property);
         this->level.SetValue(level);
     }
@@ -41,10 +42,12 @@ protected:
     {
         frame = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(0, 0), wxSize(400, 500));
         grid = new qbPropertyGrid(frame);
-        grid->Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
-            ++ticks;
-            event.Skip();
-        });
+        grid->Bind(wxEVT_TIMER,
+                   [this](wxTimerEvent& event)
+                   {
+                       ++ticks;
+                       event.Skip();
+                   });
         frame->Show();
         for (int level : {1, 2, 3})
             dimmers.push_back(std::make_unique<Dimmer>(grid, level));
