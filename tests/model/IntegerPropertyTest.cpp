@@ -158,6 +158,14 @@ TEST(IntProperty, UniqueSearchGivesUpAfterTheWidthOfTheRange)
     own.SetRange(0, 100);
     own.SetValue(7);
     EXPECT_EQ(own.GetValue(), 8);
+
+    // The direction is that of the typed value, before the range wraps it: 11 rises past 10
+    // to 1, which is taken, and the search goes on rising.
+    own.SetRange(1, 10);
+    int ten = 10;
+    own.RestoreUndoValue(&ten);
+    own.SetValue(11);
+    EXPECT_EQ(own.GetValue(), 4);
 }
 
 TEST(UIntProperty, UniqueStepWrapsAtTheEndsOfTheRange)
