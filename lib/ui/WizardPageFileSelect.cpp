@@ -34,7 +34,11 @@ void qbWizardPageFileSelect::OnSelectFile(wxCommandEvent&)
                         wxDefaultPosition, wxDefaultSize, "filedlg");
     if (dialog.ShowModal() != wxID_OK)
         return;
-    *m_Value = dialog.GetPath();
+    // An OK that names no file is no choice: the earlier path is kept rather than wiped.
+    const wxString path = dialog.GetPath();
+    if (path.empty())
+        return;
+    *m_Value = path;
     m_TextCtrl->ChangeValue(*m_Value);
     UpdateNext();
 }

@@ -20,7 +20,7 @@ public:
                            const wxString& wildcard, wxString* value, const wxString& title);
 
     // Runs the file dialog; a chosen file's path is stored, shown and rebuilds the chain behind
-    // the page. Cancel changes nothing.
+    // the page. Cancel, or an OK without a path, changes nothing.
     void OnSelectFile(wxCommandEvent& event);
 
 protected:
