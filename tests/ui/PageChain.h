@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <vector>
 #include <wx/stattext.h>
 
@@ -62,5 +63,22 @@ public:
 private:
     Build m_Build;
 };
+
+// Lays the page out at its best size and checks that the text `title` sits below every other
+// control of the page.
+inline void ExpectTitleBelowControls(wxWindow* page, const wxString& title)
+{
+    page->SetSize(page->GetBestSize());
+    page->Layout();
+    wxWindow* text = nullptr;
+    int lowest = 0;
+    for (wxWindow* child : page->GetChildren())
+        if (auto* label = wxDynamicCast(child, wxStaticText); label && label->GetLabel() == title)
+            text = label;
+        else
+            lowest = std::max(lowest, child->GetRect().GetBottom());
+    ASSERT_NE(text, nullptr) << "no title " << title;
+    EXPECT_GT(text->GetRect().GetTop(), lowest) << "title " << title;
+}
 
 } // namespace qbtest

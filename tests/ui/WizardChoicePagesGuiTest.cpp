@@ -204,10 +204,11 @@ TEST(ChoicePagesTest, EnterMovesOnFromAnEditableComboBoxOnly)
     {
         SCOPED_TRACE(readOnly ? "read-only" : "editable");
         wxString value;
-        qbtest::PageChainWizard wizard(
-            [&](qbWizard* w, qbWizardPage* prev)
-            { return new ComboPage(w, PageId, prev, &value, "Label", items.array, "", readOnly); });
-        EXPECT_EQ(EnterMovesOn(wizard), !readOnly);
+        const auto build = [&](qbWizard* w, qbWizardPage* prev)
+        { return new ComboPage(w, PageId, prev, &value, "Label", items.array, "", readOnly); };
+        qbtest::PageChainWizard built(build), run(build);
+        EXPECT_EQ(built.First<ComboPage>()->m_ComboBox->HasFlag(wxCB_READONLY), readOnly);
+        EXPECT_EQ(EnterMovesOn(run), !readOnly);
     }
 }
 
@@ -381,4 +382,27 @@ TEST(ChoicePagesTest, RadioPageWithoutItems)
     page->ProcessWindowEvent(down);
     EXPECT_EQ(value, wxNOT_FOUND);
     EXPECT_EQ(wizard.Rebuilds(), 0);
+}
+
+TEST(ChoicePagesTest, TitleSitsBelowTheControl)
+{
+    const Items items({L"a", L"b"});
+    wxString text;
+    int value = 0;
+    qbtest::PageChainWizard combo(
+        [&](qbWizard* w, qbWizardPage* prev)
+        { return new ComboPage(w, PageId, prev, &text, "Label", items.array, "Combo title", false); });
+    qbtest::PageChainWizard choice(
+        [&](qbWizard* w, qbWizardPage* prev)
+        { return new ChoicePage(w, PageId, prev, &text, "Label", items.array, "Choice title"); });
+    qbtest::PageChainWizard radio(
+        [&](qbWizard* w, qbWizardPage* prev)
+        { return new RadioPage(w, PageId, prev, &value, "Label", items.array, "Radio title"); });
+    qbtest::PageChainWizard check(
+        [&](qbWizard* w, qbWizardPage* prev)
+        { return new CheckPage(w, PageId, prev, &value, "Label", items.array, "Check title"); });
+    qbtest::ExpectTitleBelowControls(combo.First<ComboPage>(), "Combo title");
+    qbtest::ExpectTitleBelowControls(choice.First<ChoicePage>(), "Choice title");
+    qbtest::ExpectTitleBelowControls(radio.First<RadioPage>(), "Radio title");
+    qbtest::ExpectTitleBelowControls(check.First<CheckPage>(), "Check title");
 }

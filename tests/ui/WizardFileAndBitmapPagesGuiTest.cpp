@@ -63,9 +63,10 @@ class FilePageTest : public ::testing::Test
 protected:
     FilePageTest()
         : wizard(
-              [this](qbWizard* w, qbWizardPage* prev) {
+              [this](qbWizard* w, qbWizardPage* prev)
+              {
                   return new FilePage(w, PageId, prev, "Pick a patch file", "Patch files (*.csv)|*.csv",
-                                      &path, "");
+                                      &path, "File title");
               })
     {
         qbtest::WriteFile(folder.File("patch.csv"), "1,2\n");
@@ -102,6 +103,8 @@ TEST_F(FilePageTest, PathFieldIsReadOnlyAndStartsSelected)
     EXPECT_EQ(to, long(path.length()));
     EXPECT_EQ(page->m_Button->GetId(), qbWizardPageFileSelect::ID_SELECT);
     EXPECT_EQ(page->m_Button->GetLabel(), "Select File");
+    qbtest::ExpectTitleBelowControls(page, "File title");
+    EXPECT_LE(page->m_Button->GetRect().GetRight(), page->m_TextCtrl->GetRect().GetLeft());
 }
 
 TEST_F(FilePageTest, ChosenFileIsStoredShownAndRebuildsTheChainOnce)
@@ -181,8 +184,10 @@ protected:
     {
         const wxArrayString names(namesList.size(), namesList.data());
         wizard = std::make_unique<qbtest::PageChainWizard>(
-            [=](qbWizard* w, qbWizardPage* prev)
-            { return new BitmapPage(w, PageId, prev, value, "Pick a colour", names, &images, ""); });
+            [=](qbWizard* w, qbWizardPage* prev) {
+                return new BitmapPage(w, PageId, prev, value, "Pick a colour", names, &images,
+                                      "Picture title");
+            });
         return wizard->First<BitmapPage>();
     }
 
@@ -217,6 +222,11 @@ TEST_F(BitmapPageTest, OneRowPerImageWithItsName)
         EXPECT_EQ(item.GetImage(), row);
     }
     EXPECT_EQ(list->GetImageList(wxIMAGE_LIST_SMALL), &images);
+    wxListItem heading;
+    heading.SetMask(wxLIST_MASK_TEXT);
+    ASSERT_TRUE(list->GetColumn(0, heading));
+    EXPECT_EQ(heading.GetText(), "Bitmap");
+    qbtest::ExpectTitleBelowControls(list->GetParent(), "Picture title");
     EXPECT_EQ(Selected(list), std::vector<long>{1});
     EXPECT_EQ(value, 1);
 }

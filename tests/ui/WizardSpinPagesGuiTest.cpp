@@ -176,3 +176,31 @@ TEST(SpinPagesTest, ArrowsAndTypingInTheShownPageReachTheBoundInt)
     EXPECT_EQ(seen, (std::vector<int>{4, 42}));
     EXPECT_EQ(value, 42);
 }
+
+TEST(SpinPagesTest, SpinLabelLeftOfTheControlAndTitleBelowAll)
+{
+    int spinValue = 1, pairValue = 1;
+    qbStringProperty property;
+    qbtest::PageChainWizard wizard(
+        [&](qbWizard* w, qbWizardPage* prev)
+        { return new SpinPage(w, PageId, prev, &spinValue, "Number", 1, 10, "Spin title"); });
+    qbtest::PageChainWizard pairWizard(
+        [&](qbWizard* w, qbWizardPage* prev)
+        {
+            return new TextAndSpinPage(w, PageId, prev, "Text", "", &property, &pairValue, "Count", 1, 10,
+                                       "Pair title");
+        });
+    auto* spin = wizard.First<SpinPage>();
+    auto* pair = pairWizard.First<TextAndSpinPage>();
+    qbtest::ExpectTitleBelowControls(spin, "Spin title");
+    qbtest::ExpectTitleBelowControls(pair, "Pair title");
+
+    for (wxSpinCtrl* control : {spin->m_SpinCtrl, pair->m_SpinCtrl})
+    {
+        wxWindow* label = control->GetPrevSibling();
+        ASSERT_NE(wxDynamicCast(label, wxStaticText), nullptr);
+        EXPECT_LE(label->GetRect().GetRight(), control->GetRect().GetLeft());
+        EXPECT_LT(label->GetRect().GetTop(), control->GetRect().GetBottom());
+    }
+    EXPECT_LT(pair->m_TextCtrl->GetRect().GetBottom(), pair->m_SpinCtrl->GetRect().GetTop());
+}
