@@ -12,28 +12,10 @@ constexpr int MaskBits = 32;
 qbWizardPageCheckListBox::qbWizardPageCheckListBox(qbWizard* wizard, int pageId, qbWizardPage* prev,
                                                    int* value, const wxString& label,
                                                    const wxArrayString& items, const wxString& title)
-    : qbWizardPage(wizard, pageId, prev, title), m_ListBox(nullptr), m_Value(value), m_Count(0)
+    : qbWizardPage(wizard, pageId, prev, title), m_ListBox(nullptr), m_Value(value),
+      m_Count(int(items.size()))
 {
-    Build(label, items);
-}
-
-qbWizardPageCheckListBox::qbWizardPageCheckListBox(qbWizard* wizard, int pageId, qbWizardPage* prev,
-                                                   int* value, const wxString& label,
-                                                   const wchar_t* const* items, const wxString& title)
-    : qbWizardPage(wizard, pageId, prev, title), m_ListBox(nullptr), m_Value(value), m_Count(0)
-{
-    Build(label, qbWizardItemsFromTable(items));
-}
-
-int qbWizardPageCheckListBox::CountItems(const wchar_t* const* items)
-{
-    return qbCountWizardItems(items);
-}
-
-void qbWizardPageCheckListBox::Build(const wxString& label, const wxArrayString& items)
-{
-    wxASSERT_MSG(m_Value, "qbWizardPageCheckListBox: a check list page needs a mask");
-    m_Count = int(items.size());
+    wxASSERT_MSG(value, "qbWizardPageCheckListBox: a check list page needs a mask");
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(qbCreateWizardLabel(this, label), 0, wxALL, 5);
     m_ListBox = new wxCheckListBox(this, wxID_ANY, wxDefaultPosition, wxSize(250, 200), items, 0,
@@ -44,8 +26,21 @@ void qbWizardPageCheckListBox::Build(const wxString& label, const wxArrayString&
     CheckFromMask(m_Value);
 }
 
+qbWizardPageCheckListBox::qbWizardPageCheckListBox(qbWizard* wizard, int pageId, qbWizardPage* prev,
+                                                   int* value, const wxString& label,
+                                                   const wchar_t* const* items, const wxString& title)
+    : qbWizardPageCheckListBox(wizard, pageId, prev, value, label, qbWizardItemsFromTable(items), title)
+{
+}
+
+int qbWizardPageCheckListBox::CountItems(const wchar_t* const* items)
+{
+    return qbCountWizardItems(items);
+}
+
 void qbWizardPageCheckListBox::CheckFromMask(const int* mask)
 {
+    wxCHECK_RET(mask, "qbWizardPageCheckListBox::CheckFromMask: no mask");
     const auto bits = std::uint32_t(*mask);
     for (int i = 0; i < m_Count && i < MaskBits; ++i)
         if (bits & (std::uint32_t(1) << i))

@@ -29,7 +29,5 @@ protected:
     int m_Count;
 
 private:
-    void Build(const wxString& label, const wxArrayString& items);
-
     wxDECLARE_EVENT_TABLE();
 };

@@ -19,10 +19,8 @@ int qbWizardSpinStartValue(int value, int min, int max);
 wxSpinCtrl* qbAddWizardSpinRow(wxWindow* page, wxSizer* column, int id, const wxString& label, int value,
                                int min, int max);
 
-// Items come as a string array or as a table of wide strings ended by a null entry; a bound
-// text picks the item shown first.
-
-// The number of entries before the table's first null entry; 0 for no table at all.
+// The choice pages take their items as a string array or as a table of wide strings ended by a
+// null entry. The number of entries before the table's first null entry; 0 for no table at all.
 int qbCountWizardItems(const wchar_t* const* items);
 
 // The entries before the table's first null entry, in table order.
