@@ -9,6 +9,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 #include <vector>
+#include <wx/uiaction.h>
 
 namespace
 {
@@ -405,4 +406,33 @@ TEST(ChoicePagesTest, TitleSitsBelowTheControl)
     qbtest::ExpectTitleBelowControls(choice.First<ChoicePage>(), "Choice title");
     qbtest::ExpectTitleBelowControls(radio.First<RadioPage>(), "Radio title");
     qbtest::ExpectTitleBelowControls(check.First<CheckPage>(), "Check title");
+}
+
+// What the toolkit's radio box raises when the user moves its selection reaches the bound int.
+TEST(ChoicePagesTest, UserMovingTheRadioSelectionReachesTheBoundInt)
+{
+    const Items items({L"a", L"b", L"c"});
+    int value = 0;
+    qbtest::PageChainWizard wizard(RadioOver(items.array, &value));
+    int seen = -1;
+    qbtest::OnEachPageShown(wizard,
+                            [&](wxWizardPage* shown)
+                            {
+                                auto* page = dynamic_cast<RadioPage*>(shown);
+                                if (!page)
+                                    return qbtest::Press(wizard, wxID_CANCEL);
+                                page->m_RadioBox->SetFocus();
+                                qbtest::WaitFor([&] { return page->m_RadioBox->HasFocus(); }, 2000);
+                                // GTK moves the focus with the arrow; the space bar selects.
+                                wxUIActionSimulator input;
+                                input.Char(WXK_DOWN);
+                                input.Char(WXK_SPACE);
+                                qbtest::WaitFor([&] { return value == 1; }, 2000);
+                                seen = value;
+                                qbtest::Press(wizard, wxID_CANCEL);
+                            });
+    wizard.Run();
+    EXPECT_EQ(seen, 1);
+    // The toolkit raises more than one radio event for this one change.
+    EXPECT_GE(wizard.Rebuilds(), 1);
 }
