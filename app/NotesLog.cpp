@@ -11,6 +11,7 @@
 #include <wx/fileconf.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -70,6 +71,29 @@ bool EndsInsideLine(int fd, off_t size)
 }
 } // namespace
 
+void kvNotesLog::RowHashes::Add(uint64_t hash)
+{
+    m_Hashes.push_back(hash);
+}
+
+bool kvNotesLog::RowHashes::Contains(uint64_t hash)
+{
+    if (m_Sorted != m_Hashes.size())
+    {
+        std::sort(m_Hashes.begin(), m_Hashes.end());
+        m_Hashes.erase(std::unique(m_Hashes.begin(), m_Hashes.end()), m_Hashes.end());
+        m_Sorted = m_Hashes.size();
+    }
+    return std::binary_search(m_Hashes.begin(), m_Hashes.end(), hash);
+}
+
+void kvNotesLog::RowHashes::Clear()
+{
+    m_Hashes.clear();
+    m_Hashes.shrink_to_fit();
+    m_Sorted = 0;
+}
+
 kvNotesLog::kvNotesLog(qbSortedPool& pool, kvNotesLogDialogs& dialogs)
     : m_pool(pool), m_dialogs(dialogs), m_config(new wxFileConfig("KelvraZib"))
 {
@@ -89,7 +113,7 @@ void kvNotesLog::SetLogFile(const wxString& path, bool rowsKnown)
     if (path == m_logFile)
         return;
     m_logFile = path;
-    m_knownRows.clear();
+    m_knownRows.Clear();
     m_knownRowsValid = rowsKnown;
     m_rewriteDue = false;
 }
@@ -101,7 +125,7 @@ wxString kvNotesLog::LockPath(const wxString& logPath) const
 
 void kvNotesLog::RememberRow(std::string_view row)
 {
-    m_knownRows.insert(RowHash(row));
+    m_knownRows.Add(RowHash(row));
 }
 
 void kvNotesLog::RememberEntry(const qbObjectWithProperties* entry)
@@ -201,13 +225,19 @@ void kvNotesLog::TakeInForeignRows(const wxString& path)
     if (!reader.Open(path))
         return;
     std::vector<kvEntry*> foreign;
+    std::unordered_set<uint64_t> taken;
     while (reader.Next())
     {
-        if (!IsEntryRow(reader) || !m_knownRows.insert(RowHash(reader.Raw())).second)
+        if (!IsEntryRow(reader))
+            continue;
+        const uint64_t hash = RowHash(reader.Raw());
+        if (m_knownRows.Contains(hash) || !taken.insert(hash).second)
             continue;
         foreign.push_back(new kvEntry);
         foreign.back()->FromCSVRow(reader);
     }
+    for (uint64_t hash : taken)
+        m_knownRows.Add(hash);
     if (foreign.empty())
         return;
     m_pool.BeginUpdate();
@@ -260,7 +290,8 @@ bool kvNotesLog::Rewrite(const wxString& path, kvLockFile::Clock::duration wait)
     }
     if (currentLog)
     {
-        m_knownRows.insert(rows.begin(), rows.end());
+        for (uint64_t row : rows)
+            m_knownRows.Add(row);
         m_knownRowsValid = true;
         m_rewriteDue = false;
         // Every pending entry stands in the pool and has just been written.
@@ -297,7 +328,8 @@ bool kvNotesLog::AppendPendingEntries()
     if (!written)
         return false;
     m_pendingEntries.Clear();
-    m_knownRows.insert(rows.begin(), rows.end());
+    for (uint64_t row : rows)
+        m_knownRows.Add(row);
     return true;
 }
 
@@ -361,7 +393,7 @@ bool kvNotesLog::ClearEntries()
     m_pool.Clear(true, true, true);
     m_pool.EndUpdate();
     m_clearing = false;
-    m_knownRows.clear();
+    m_knownRows.Clear();
     return true;
 }
 

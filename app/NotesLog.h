@@ -18,6 +18,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 class kvEntry;
 class kvNotesLogDialogs;
@@ -103,10 +104,24 @@ private:
     kvLockFile m_lock;
     kvLockFile::Clock::duration m_lockWait = std::chrono::seconds(3);
 
-    // Hashes of the rows of the current log that this copy has read, written or removed; a
-    // rewrite takes in every other row it finds. Valid only once the log has been read,
-    // written or created by this copy.
-    std::unordered_set<uint64_t> m_knownRows;
+    // Hashes of rows, sorted only when a lookup needs it: loading a log adds one per row, and
+    // lookups come only with a rewrite.
+    class RowHashes
+    {
+    public:
+        void Add(uint64_t hash);
+        bool Contains(uint64_t hash);
+        void Clear();
+
+    private:
+        std::vector<uint64_t> m_Hashes;
+        size_t m_Sorted = 0;
+    };
+
+    // The rows of the current log that this copy has read, written or removed; a rewrite
+    // takes in every other row it finds. Valid only once the log has been read, written or
+    // created by this copy.
+    RowHashes m_knownRows;
     bool m_knownRowsValid = false;
     bool m_rewriteDue = false;
     bool m_clearing = false;
