@@ -34,6 +34,7 @@ class qbObjectFilter
 {
 public:
     static constexpr int MaxTerms = 10;
+    static constexpr size_t LoadBatch = 12;
 
     explicit qbObjectFilter(qbObjectWithPropertiesPool* source);
     qbObjectFilter(const qbObjectFilter&) = delete;
@@ -73,12 +74,11 @@ public:
     qbObjectWithPropertiesPool* m_Source;
 
 private:
-    // The property names a field stands for, tried in order until one gives a text: the field
-    // itself, then every name whose alias matches it ignoring case.
-    using NameChain = std::vector<wxString>;
+    // Indices into Program::names: the property names a field stands for, tried in order until
+    // one gives a text (the field itself, then every name whose alias matches it ignoring case).
+    using NameChain = std::vector<int>;
 
-    // A parsed condition with what its evaluation needs worked out once: lower-cased values,
-    // parsed numbers and the name chains of the current field registrations.
+    // A parsed condition with what its evaluation needs worked out once.
     struct Condition
     {
         std::array<qbFilterTerm, MaxTerms> terms;
@@ -88,17 +88,33 @@ private:
         std::array<bool, MaxTerms> isNumber{};
         // Per term: one chain for a named field, one per registered name for an empty field.
         std::array<std::vector<NameChain>, MaxTerms> chains;
+    };
+
+    // Conditions that are judged together, with the property names they read. An object's
+    // properties are looked up for all names in one walk, and each text is fetched once.
+    struct Program
+    {
+        std::vector<Condition> conditions;
+        std::vector<wxString> names;
         unsigned fieldsVersion = 0;
     };
 
     static Condition Parse(const wxString& condition);
-    void Resolve(Condition& condition) const;
-    NameChain ChainFor(const wxString& field) const;
-    bool Holds(const Condition& condition, int term, qbObjectWithProperties* object);
-    bool Satisfies(Condition& condition, qbObjectWithProperties* object);
-    bool PassesAll(qbObjectWithProperties* object);
+    void Resolve(Program& program) const;
+    std::vector<wxString> AliasedNames(const wxString& field) const;
     void Compile(const wxString& expression);
-    static wxString TextOf(qbObjectWithProperties* object, const NameChain& chain);
+    bool Passes(Program& program, qbObjectWithProperties* object);
+    class Collector;
+    // Finds the program's properties in a batch of objects (stepping the collector of the next
+    // batch meanwhile, when there is one), then judges the one in a row.
+    void Load(const Program& program, qbObjectWithProperties* const* objects, size_t count,
+              Collector* collector = nullptr);
+    bool Judge(const Program& program, size_t row);
+    bool Satisfies(const Condition& condition);
+    bool Holds(const Condition& condition, int term);
+    // The text of the object being judged for one chain: its first non-empty text.
+    const wxString& TextOf(const NameChain& chain);
+    const wxString& Fetch(size_t index);
 
     qbObjectWithPropertiesPool m_Result;
     int m_TermCount = 0;
@@ -106,10 +122,17 @@ private:
     wxArrayString m_FieldAliases;
     std::array<qbFilterTerm, MaxTerms> m_Terms;
 
-    Condition m_Current;                 // the condition of ParseCondition, for Evaluate
-    wxString m_CompiledExpression;       // the expression m_Compiled stands for
+    Program m_Current;                   // the condition of ParseCondition, for Evaluate
+    Program m_Compiled;                  // the expression of FilterInto and Passes
+    wxString m_CompiledExpression;
     bool m_HasCompiled = false;
-    std::vector<Condition> m_Compiled;   // its conditions, for FilterInto and Passes
     unsigned m_FieldsVersion = 1;        // bumped by every change of the field registrations
+
+    // The loaded objects' properties for the program's names, and their texts as fetched, a
+    // row of names per object; m_RowBase is where the row of the object being judged starts.
+    std::vector<qbProperty*> m_Found;
+    std::vector<wxString> m_Texts;
+    std::vector<bool> m_Fetched;
+    size_t m_RowBase = 0;
     std::wstring m_Lowered;              // scratch buffer of the contains test
 };
