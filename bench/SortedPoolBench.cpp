@@ -17,26 +17,27 @@ namespace
 
 const char* const kEntryKeys = "GenericDescription,GenericTimestamp,GenericUID";
 
-// Entries made once per size and order, shared by every run that needs them.
+// Entries made once per size (timestamps ascending, one second apart), shared by every run;
+// the shuffled order is a second view of the same entries.
 const std::vector<qbObjectWithProperties*>& Entries(size_t count, bool shuffled)
 {
-    static std::map<std::pair<size_t, bool>, std::vector<std::unique_ptr<qbtest::EntryObject>>> made;
+    static std::map<size_t, std::vector<std::unique_ptr<qbtest::EntryObject>>> made;
     static std::map<std::pair<size_t, bool>, std::vector<qbObjectWithProperties*>> views;
     auto& view = views[{count, shuffled}];
     if (!view.empty())
         return view;
-    auto& entries = made[{count, shuffled}];
+    auto& entries = made[count];
     std::mt19937 random(7);
-    for (size_t i = 0; i < count; ++i)
+    for (size_t i = entries.size(); i < count; ++i)
     {
         const wxString timestamp = wxString::Format("%lld", 1700000000000LL + static_cast<long long>(i) * 1000);
         const wxString uid = wxString::Format("%04X-%08X", unsigned(random() % 0x10000), unsigned(random()));
         entries.push_back(std::make_unique<qbtest::EntryObject>(timestamp, uid));
     }
-    if (shuffled)
-        std::shuffle(entries.begin(), entries.end(), random);
     for (auto& entry : entries)
         view.push_back(entry.get());
+    if (shuffled)
+        std::shuffle(view.begin(), view.end(), random);
     return view;
 }
 

@@ -4,15 +4,7 @@
 #include "ObjectWithProperties.h"
 #include "SortedPoolIndex.h"
 
-#include <string_view>
 #include <vector>
-
-size_t qbSortedPool::MarkerKeyHash::operator()(const MarkerKey& key) const
-{
-    // Hashed in place: the toolkit's own hash copies the text first.
-    const std::wstring_view text(key.value->wc_str(), key.value->length());
-    return std::hash<std::wstring_view>()(text) ^ (std::hash<const void*>()(key.list) * 31);
-}
 
 qbSortedPool::qbSortedPool(const wxString& keys, int maxCount) : qbSortedPool(maxCount)
 {
@@ -67,11 +59,10 @@ qbMarker* qbSortedPool::FindMarker(qbObjectWithProperties* object)
     qbMarker* found = nullptr;
     for (size_t level = 0; level < m_Keys.size(); ++level)
     {
-        const wxString value = GetKeyValue(object, static_cast<int>(level));
-        auto first = m_FirstMarker.find(MarkerKey{markers, &value});
-        if (first == m_FirstMarker.end())
+        qbMarker* first = m_FirstMarker.Find(markers, GetKeyValue(object, static_cast<int>(level)));
+        if (first == nullptr)
             break;
-        found = first->second;
+        found = first;
         if (found->m_Children->IsEmpty())
             break;
         markers = found->m_Children;
@@ -247,12 +238,12 @@ qbMarker* qbSortedPool::AppendMarker(qbMarkerList* markers, const wxString& valu
 {
     auto* marker = new qbMarker(value, position, level);
     markers->Append(marker);
-    m_FirstMarker.emplace(MarkerKey{markers, &marker->m_Value}, marker);
+    m_FirstMarker.Add(markers, marker);
     return marker;
 }
 
 void qbSortedPool::FreeMarkers()
 {
-    m_FirstMarker.clear();
+    m_FirstMarker.Clear();
     qbMarker::FreeAll(m_Markers);
 }

@@ -4,12 +4,12 @@
 #pragma once
 
 #include "Marker.h"
+#include "MarkerIndex.h"
 #include "Pool.h"
 
 #include <wx/arrstr.h>
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 class qbSortedPoolIndex;
@@ -78,20 +78,7 @@ private:
     qbMarkerList m_Markers;
     int m_LastIndex = 0;
 
-    // The first marker of each list with each value, so that finding a group does not walk
-    // lists that hold a marker per distinct key value.
-    // Points at the marker's own value (or, for a search, at the value searched for).
-    struct MarkerKey
-    {
-        const qbMarkerList* list;
-        const wxString* value;
-        bool operator==(const MarkerKey& other) const { return list == other.list && *value == *other.value; }
-    };
-    struct MarkerKeyHash
-    {
-        size_t operator()(const MarkerKey& key) const;
-    };
-    std::unordered_map<MarkerKey, qbMarker*, MarkerKeyHash> m_FirstMarker;
+    qbMarkerIndex m_FirstMarker;
     std::unique_ptr<qbSortedPoolIndex> m_Index;
     KeyLookup m_Lookup;
 };
