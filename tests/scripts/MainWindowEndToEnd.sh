@@ -9,6 +9,8 @@
 set -euo pipefail
 build=${1:?usage: MainWindowEndToEnd.sh BUILD_FOLDER}
 src=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=lib/netns.bash
+source "$src/tests/scripts/lib/netns.bash"
 program=$build/app/kelvra-zib
 input=$build/tools/ui-input
 peer=$build/tools/sorvel-peer
@@ -31,28 +33,6 @@ failed=0
 fail() {
     echo "FAIL: $*"
     failed=1
-}
-
-# Prints the pid of a new process that sits in a fresh network namespace for at most two minutes.
-new_namespace() {
-    unshare -n sleep 120 </dev/null >/dev/null 2>&1 &
-    local pid=$! i
-    for i in $(seq 200); do
-        if [ "$(readlink /proc/$pid/ns/net)" != "$(readlink /proc/self/ns/net)" ]; then
-            echo "$pid"
-            return 0
-        fi
-        sleep 0.01
-    done
-    echo "no network namespace for $pid" >&2
-    return 1
-}
-
-# join HOLDER_PID INTERFACE ADDRESS: moves the interface into the namespace and brings it up.
-join() {
-    ip link set "$2" netns "$1"
-    nsenter -t "$1" -n sh -c "ip link set lo up && ip addr add $3/24 dev $2 && ip link set $2 up &&
-                              ip route add default dev $2"
 }
 
 # wait_until SECONDS COMMAND...: true as soon as the command succeeds, false after the time.
