@@ -61,6 +61,8 @@ const int UIDColumn = 1;
 const int MessageColumn = 4;
 const int MessageColumnChars = 30;
 const int ColumnAir = 24;
+// Bounds one pass over the socket, so the window still paints while a peer floods it.
+const int MaxRecordsPerSocketEvent = 256;
 // How long closing waits for another copy's lock before the pending entries are given up.
 const std::chrono::seconds CloseLockWait(3);
 
@@ -301,7 +303,16 @@ void kvMainFrame::OnTimer(wxTimerEvent&)
 
 void kvMainFrame::OnSocket(wxSocketEvent& event)
 {
-    m_socket.OnSocketEvent(event);
+    // One input event can stand for many waiting records. Taking only one per pass of the event
+    // loop lets a busy peer overrun the socket's buffer while the window paints; so read on while
+    // records keep arriving (the socket never waits), and leave the rest to the next event.
+    for (int taken = 0; taken < MaxRecordsPerSocketEvent; ++taken)
+    {
+        const size_t kept = m_pool->GetList()->GetCount();
+        m_socket.OnSocketEvent(event);
+        if (m_pool->GetList()->GetCount() == kept)
+            break;
+    }
 }
 
 void kvMainFrame::OnImportData(wxCommandEvent& event)
