@@ -14,21 +14,35 @@
 
 namespace
 {
+// Typical field values, made once so that the figures are the library's, not wxString::Format's.
+struct Values
+{
+    explicit Values(int serial)
+        : timestamp(wxString::Format("%lld", 1765548000000LL + serial * 1000LL)),
+          uid(wxString::Format("7A70-%08X", 0x00100000 + serial)),
+          time(wxString::Format("%02d:%02d:%02d", serial / 3600 % 24, serial / 60 % 60, serial % 60)),
+          message(wxString::Format("Lamp %d flickers at full, replaced fuse", serial % 97)),
+          fixtureId(wxString::Format("%d", 101 + serial % 400))
+    {
+    }
+    wxString timestamp, uid, time, message, fixtureId;
+};
+
 class EntryShaped : public qbObjectWithProperties
 {
 public:
-    explicit EntryShaped(int serial)
-        : m_Generic(this, "Generic"),
-          m_Timestamp(this, "Timestamp", wxPG_LABEL_STRING, Flags, wxString::Format("%lld", 1765548000000LL + serial * 1000LL)),
-          m_Uid(this, "UID", wxPG_LABEL_STRING, Flags, wxString::Format("7A70-%08X", 0x00100000 + serial)),
-          m_Date(this, "Date", wxPG_LABEL_STRING, Flags, "2026-12-12"),
-          m_Time(this, "Time", wxPG_LABEL_STRING, Flags, wxString::Format("%02d:%02d:%02d", serial / 3600 % 24, serial / 60 % 60, serial % 60)),
-          m_Message(this, "Message", wxPG_LABEL_STRING, Flags, wxString::Format("Lamp %d flickers at full, replaced fuse", serial % 97)),
-          m_User(this, "User", wxPG_LABEL_STRING, Flags, "Jan de Vries"),
-          m_Show(this, "Show", wxPG_LABEL_STRING, Flags, "Winter Tour 2026"),
-          m_FixtureId(this, "Fixture ID", wxPG_LABEL_STRING, Flags, wxString::Format("%d", 101 + serial % 400))
+    explicit EntryShaped(const Values& values)
+        : m_Generic(this, wxS("Generic")),
+          m_Timestamp(this, wxS("Timestamp"), wxPG_LABEL_STRING, Flags, values.timestamp),
+          m_Uid(this, wxS("UID"), wxPG_LABEL_STRING, Flags, values.uid),
+          m_Date(this, wxS("Date"), wxPG_LABEL_STRING, Flags, wxS("2026-12-12")),
+          m_Time(this, wxS("Time"), wxPG_LABEL_STRING, Flags, values.time),
+          m_Message(this, wxS("Message"), wxPG_LABEL_STRING, Flags, values.message),
+          m_User(this, wxS("User"), wxPG_LABEL_STRING, Flags, wxS("Jan de Vries")),
+          m_Show(this, wxS("Show"), wxPG_LABEL_STRING, Flags, wxS("Winter Tour 2026")),
+          m_FixtureId(this, wxS("Fixture ID"), wxPG_LABEL_STRING, Flags, values.fixtureId)
     {
-        SetTypeName("Device");
+        SetTypeName(wxS("Device"));
         for (qbProperty* property : std::initializer_list<qbProperty*>{&m_Generic, &m_Timestamp, &m_Uid, &m_Date, &m_Time,
                                                                        &m_Message, &m_User, &m_Show, &m_FixtureId})
             AddProperty(property);
@@ -57,7 +71,7 @@ void BM_BytesPerEntryShapedObject(benchmark::State& state)
         const size_t before = HeapInUse();
         for (int i = 0; i < count; ++i)
         {
-            objects.push_back(std::make_unique<EntryShaped>(i));
+            objects.push_back(std::make_unique<EntryShaped>(Values(i)));
             // The list views ask every row for its column texts.
             benchmark::DoNotOptimize(objects.back()->GetColumnText(0));
         }
@@ -67,6 +81,42 @@ void BM_BytesPerEntryShapedObject(benchmark::State& state)
     state.counters["sizeof_object"] = sizeof(EntryShaped);
 }
 BENCHMARK(BM_BytesPerEntryShapedObject)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// What a log load pays per entry: building the object and its properties.
+void BM_BuildEntryShapedObject(benchmark::State& state)
+{
+    const Values values(1);
+    for (auto _ : state)
+    {
+        EntryShaped object(values);
+        benchmark::DoNotOptimize(&object);
+    }
+}
+BENCHMARK(BM_BuildEntryShapedObject);
+
+// What a list view pays per visible cell.
+void BM_ColumnText(benchmark::State& state)
+{
+    EntryShaped object{Values(7)};
+    int column = 0;
+    for (auto _ : state)
+    {
+        benchmark::DoNotOptimize(object.GetColumnText(column));
+        column = (column + 1) % 8;
+    }
+}
+BENCHMARK(BM_ColumnText);
+
+// What sorting by a text column pays per comparison.
+void BM_CompareMessages(benchmark::State& state)
+{
+    EntryShaped a{Values(1)}, b{Values(2)};
+    const qbProperty* first = a.FindProperty("GenericMessage");
+    const qbProperty* second = b.FindProperty("GenericMessage");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(first->Compare(second));
+}
+BENCHMARK(BM_CompareMessages);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache
   libwxgtk3.2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libgtk-3-dev
   xvfb xauth x11-utils imagemagick
   clang libclang-rt-14-dev
   iproute2 util-linux procps

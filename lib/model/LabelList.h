@@ -1,6 +1,7 @@
 // One shared copy of each label text. Properties and objects keep their label, name, group and
 // XML name texts here, so objects of one kind share them. It owns its texts; they live until
-// the list goes at exit, so pointers handed out stay valid while the program runs.
+// the list goes at exit, so pointers handed out stay valid while the program runs. GUI thread
+// only, like the objects that use it.
 #pragma once
 
 #include <wx/list.h>

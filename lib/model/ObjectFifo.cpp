@@ -1,6 +1,6 @@
 #include "ObjectFifo.h"
 
-#include <wx/crt.h>
+#include <cstdio>
 
 qbObjectFiFo::qbObjectFiFo(int capacity) : m_Capacity(capacity)
 {
@@ -15,7 +15,9 @@ bool qbObjectFiFo::Push(qbObject* object)
 {
     if (m_Capacity <= 0 || m_Entries.GetCount() >= static_cast<size_t>(m_Capacity))
     {
-        wxPrintf("FiFo is Full!\n");
+        // Plain bytes: wxPrintf writes wide characters, which a C stream that already carries
+        // bytes (as stdout does once anything used printf) silently drops.
+        std::fputs("FiFo is Full!\n", stdout);
         return false;
     }
     m_Entries.Append(object);

@@ -9,6 +9,8 @@
 #include <wx/listimpl.cpp>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <vector>
 
@@ -33,7 +35,10 @@ struct qbObjectWithProperties::ColumnSet
 
     bool operator<(const ColumnSet& other) const
     {
-        return labels != other.labels ? labels < other.labels : names < other.names;
+        const auto less = [](const std::vector<const wxString*>& a, const std::vector<const wxString*>& b) {
+            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), std::less<const wxString*>());
+        };
+        return labels != other.labels ? less(labels, other.labels) : less(names, other.names);
     }
 };
 
@@ -106,8 +111,36 @@ qbObjectWithProperties* qbObjectWithProperties::CreateNew() const
 void qbObjectWithProperties::SaveToXml(wxXmlNode* parent)
 {
     wxCHECK_RET(parent, "qbObjectWithProperties::SaveToXml: no parent element");
+    // An element made with a parent becomes its first child, so elements are made from the
+    // last to the first to stand in list order.
     auto* element = new wxXmlNode(parent, wxXML_ELEMENT_NODE, GetTypeName(), wxString(), nullptr, nullptr, -1);
     OnSaveToXml(element);
+
+    // Runs: stretches of properties with equal groups, handled from the last run to the first.
+    std::vector<std::vector<qbProperty*>> runs;
+    for (qbProperty* property : *m_Properties)
+    {
+        if (runs.empty() || runs.back().front()->GetGroup() != property->GetGroup())
+            runs.emplace_back();
+        runs.back().push_back(property);
+    }
+    wxXmlNode* current = element;
+    for (size_t run = runs.size(); run-- > 0;)
+    {
+        for (qbProperty* property : runs[run])
+        {
+            if (property->IsCategory())
+            {
+                // Named by the group text, which is what the reader looks for.
+                current = new wxXmlNode(element, wxXML_ELEMENT_NODE, ReplaceSpaces(property->GetLabel()));
+            }
+            else if (!property->HasFlag(qbPROP_NO_XML))
+            {
+                const bool topLevel = run == 0 && property->GetGroup().empty();
+                property->SaveToXml(topLevel ? element : current);
+            }
+        }
+    }
 }
 
 void qbObjectWithProperties::OnSaveToXml(wxXmlNode*)
@@ -238,10 +271,14 @@ void qbObjectWithProperties::AddProperty(qbProperty* property)
 {
     wxCHECK_RET(property, "qbObjectWithProperties::AddProperty: no property");
     if (property->IsCategory())
+    {
         m_Prefix = qbLabelList::Intern(ReplaceSpaces(property->GetLabel()));
+        property->SetGroup(*m_Prefix);
+    }
     else
-        property->SetName(*m_Prefix + property->GetLabel());
-    property->SetGroup(*m_Prefix);
+    {
+        property->SetNameAndGroup(*m_Prefix + property->GetLabel(), *m_Prefix);
+    }
     RemoveProperty(property);
     m_Properties->Append(property);
 }
@@ -251,7 +288,7 @@ void qbObjectWithProperties::RemoveProperty(qbProperty* property)
     wxCHECK_RET(property, "qbObjectWithProperties::RemoveProperty: no property");
     for (auto node = m_Properties->GetFirst(); node; node = node->GetNext())
     {
-        if (node->GetData()->GetName() == property->GetName())
+        if (node->GetData()->HasSameName(*property))
         {
             m_Properties->Erase(node);
             return;

@@ -64,17 +64,32 @@ qbProperty::qbProperty(qbObjectWithProperties* owner) : m_Owner(owner)
 
 qbProperty::~qbProperty()
 {
+    DropUndoRecords();
+}
+
+void qbProperty::DropUndoRecords()
+{
     if (m_Owner && m_Owner->GetUndoController())
         m_Owner->GetUndoController()->RemoveProperty(this);
 }
 
 void qbProperty::Init(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags)
 {
-    SetLabel(label);
+    Texts texts = *m_Texts;
+    texts.label = qbLabelList::Intern(label);
+    texts.name = name == wxPG_LABEL_STRING ? texts.label : qbLabelList::Intern(name);
+    texts.xmlName = qbLabelList::Intern(XmlNameOf(label));
+    ShareTexts(texts);
     m_Owner = owner;
-    SetName(name == wxPG_LABEL_STRING ? label : name);
     m_Flags = flags;
-    UpdateXmlName(label);
+}
+
+void qbProperty::SetNameAndGroup(const wxString& name, const wxString& group)
+{
+    Texts texts = *m_Texts;
+    texts.name = qbLabelList::Intern(name);
+    texts.group = qbLabelList::Intern(group);
+    ShareTexts(texts);
 }
 
 const wxString& qbProperty::GetLabel() const
@@ -263,15 +278,20 @@ wxString qbProperty::GetConfirmationText(wxPGProperty* newValue) const
         + _("' to '") + (newValue ? newValue->GetValueAsString(0) : wxString()) + _("'?");
 }
 
-void qbProperty::UpdateXmlName(const wxString&)
+wxString qbProperty::XmlNameOf(const wxString& label)
 {
-    // Every caller passes the current label; the stored one is what counts.
-    wxString name = GetLabel();
+    wxString name = label;
     name.Replace(wxS(" "), wxS("_"));
     name.Replace(wxS("("), wxString());
     name.Replace(wxS(")"), wxString());
+    return name;
+}
+
+void qbProperty::UpdateXmlName(const wxString&)
+{
+    // Every caller passes the current label; the stored one is what counts.
     Texts texts = *m_Texts;
-    texts.xmlName = qbLabelList::Intern(name);
+    texts.xmlName = qbLabelList::Intern(XmlNameOf(GetLabel()));
     ShareTexts(texts);
 }
 

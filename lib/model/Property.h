@@ -54,6 +54,9 @@ public:
     void SetLabel(const wxString& label);
     void SetName(const wxString& name);
     void SetGroup(const wxString& group);
+    void SetNameAndGroup(const wxString& name, const wxString& group);
+    // Names are shared texts, so two properties have equal names exactly when this is true.
+    bool HasSameName(const qbProperty& other) const { return &GetName() == &other.GetName(); }
 
     qbObjectWithProperties* GetOwner() const { return m_Owner; }
     void SetOwner(qbObjectWithProperties* owner) { m_Owner = owner; }
@@ -119,10 +122,17 @@ public:
     bool m_Changed = true;
     bool m_Expanded = false;
 
+protected:
+    // Removes this property's undo records, freeing their values. A kind whose CreateUndoValue
+    // makes values calls it in its own destructor: by the time the base destructor runs, the
+    // kind's DeleteUndoValue can no longer be reached and the values would leak.
+    void DropUndoRecords();
+
 private:
     struct Texts;
     struct Extras;
     void ShareTexts(const Texts& texts);
+    static wxString XmlNameOf(const wxString& label);
     Extras& MakeExtras();
 
     // Label, name, group and XML name: one shared record for all properties that agree on them.

@@ -83,7 +83,11 @@ int CompareTexts(const wxString& own, const wxString& other)
         if (a != b)
             return a < b ? -1 : 1;
     }
-    return own.length() <= other.length() ? -1 : 1;
+    if (own.length() != other.length())
+        return own.length() < other.length() ? -1 : 1;
+    // Different texts that narrow to the same bytes ("é" and "ü" both become '?'): their
+    // characters decide, so that the order does not depend on which text is asked first.
+    return own.compare(other) < 0 ? -1 : 1;
 }
 } // namespace
 
@@ -97,6 +101,11 @@ qbStringProperty::qbStringProperty(qbObjectWithProperties* owner, const wxString
     : qbProperty(owner)
 {
     Init(owner, label, name, flags, value);
+}
+
+qbStringProperty::~qbStringProperty()
+{
+    DropUndoRecords();
 }
 
 qbStringProperty& qbStringProperty::operator=(const qbStringProperty& other)

@@ -11,6 +11,7 @@ public:
     qbStringProperty();
     qbStringProperty(qbObjectWithProperties* owner, const wxString& label, const wxString& name,
                      int flags, const wxString& value = wxString());
+    ~qbStringProperty() override;
 
     // Copies value, label, name and flags; not the owner, group, XML name or limit.
     qbStringProperty& operator=(const qbStringProperty& other);

@@ -5,6 +5,8 @@
 
 #include <wx/listimpl.cpp>
 
+#include <memory>
+
 WX_DEFINE_LIST(qbUndoProperyList);
 WX_DEFINE_LIST(qbUndoList);
 
@@ -87,19 +89,26 @@ void qbUndoController::Replay(qbUndoList* from, qbUndoList* to)
 {
     if (from->IsEmpty())
         return;
-    auto newest = from->GetFirst();
+    // The group leaves its list first and each record leaves the group before its owner is
+    // notified: a handler may then undo again, drop groups or destroy objects (whose records
+    // RemoveObject still finds in the group) without pulling the walk from under this loop.
+    qbUndoProperyList* group = from->GetFirst()->GetData();
+    from->Erase(from->GetFirst());
+    m_Replaying.push_back(group);
     BeginGroup(to);
-    for (qbUndoRecord* record : *newest->GetData())
+    while (!group->IsEmpty())
     {
+        std::unique_ptr<qbUndoRecord> record(group->GetFirst()->GetData());
+        group->Erase(group->GetFirst());
         qbProperty* property = record->m_Property;
         AddRecord(to, property, property->CreateUndoValue());
         property->RestoreUndoValue(record->m_Value);
-        if (property->GetOwner())
-            property->GetOwner()->Notify(qbEVT_PROPERTY_CHANGED, nullptr, property->m_Id, wxString());
+        property->DeleteUndoValue(record->m_Value);
+        if (qbObjectWithProperties* owner = property->GetOwner())
+            owner->Notify(qbEVT_PROPERTY_CHANGED, nullptr, property->m_Id, wxString());
     }
-    // A handler of the notification may have changed the lists; the group is found again.
-    if (auto node = from->Find(newest->GetData()))
-        FreeGroup(from, node);
+    m_Replaying.pop_back();
+    delete group;
 }
 
 void qbUndoController::Undo()
@@ -130,22 +139,22 @@ void qbUndoController::DropNewestUndoGroup(qbUndoList* list)
 
 template <class Matches> void qbUndoController::RemoveRecords(Matches matches)
 {
-    for (qbUndoList* list : {m_UndoList, m_RedoList})
+    std::vector<qbUndoProperyList*> groups(m_UndoList->begin(), m_UndoList->end());
+    groups.insert(groups.end(), m_RedoList->begin(), m_RedoList->end());
+    groups.insert(groups.end(), m_Replaying.begin(), m_Replaying.end());
+    for (qbUndoProperyList* group : groups)
     {
-        for (qbUndoProperyList* group : *list)
+        for (auto node = group->GetFirst(); node;)
         {
-            for (auto node = group->GetFirst(); node;)
+            auto next = node->GetNext();
+            qbUndoRecord* record = node->GetData();
+            if (matches(record->m_Property))
             {
-                auto next = node->GetNext();
-                qbUndoRecord* record = node->GetData();
-                if (matches(record->m_Property))
-                {
-                    record->m_Property->DeleteUndoValue(record->m_Value);
-                    group->Erase(node);
-                    delete record;
-                }
-                node = next;
+                record->m_Property->DeleteUndoValue(record->m_Value);
+                group->Erase(node);
+                delete record;
             }
+            node = next;
         }
     }
 }

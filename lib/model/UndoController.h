@@ -6,6 +6,8 @@
 #include <wx/list.h>
 #include <wx/object.h>
 
+#include <vector>
+
 class qbProperty;
 class qbObjectWithProperties;
 
@@ -59,4 +61,6 @@ private:
 
     qbUndoList* m_UndoList;
     qbUndoList* m_RedoList;
+    // Groups taken off their list by Undo or Redo while their owners are being notified.
+    std::vector<qbUndoProperyList*> m_Replaying;
 };

@@ -52,11 +52,13 @@ int main(int argc, char** argv)
     }
     wxSetAssertHandler(AssertToFailure);
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    wxTheApp->CallOnInit();
+    // wxTheApp is typed as the GUI application; the console variant only has a wxAppConsole.
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    app->CallOnInit();
 
     const int result = RUN_ALL_TESTS();
 
-    wxTheApp->OnExit();
+    app->OnExit();
     wxEntryCleanup();
     return result;
 }

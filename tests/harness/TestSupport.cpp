@@ -16,10 +16,10 @@ namespace
 {
 void RunPendingOnce()
 {
-    if (wxTheApp)
+    if (wxAppConsole* app = wxAppConsole::GetInstance())
     {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
+        app->ProcessPendingEvents();
+        app->Yield(true);
     }
 }
 } // namespace

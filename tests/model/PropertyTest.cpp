@@ -1,0 +1,188 @@
+#include "ModelTestSupport.h"
+#include "ObjectWithProperties.h"
+#include "StringProperty.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/xml/xml.h>
+
+#include <memory>
+
+TEST(Property, InitNamesThePropertyAfterItsLabelOnlyForTheLabelMarker)
+{
+    struct Case
+    {
+        wxString label, name, expectedName;
+    } cases[] = {
+        {"Timestamp", wxPG_LABEL, "Timestamp"},
+        {"Timestamp", wxPG_LABEL_STRING, "Timestamp"},
+        {"Timestamp", "", ""},
+        {"Timestamp", "Stamp", "Stamp"},
+    };
+    for (const Case& c : cases)
+    {
+        qbStringProperty property(nullptr, c.label, c.name, qbPROP_HIDDEN);
+        EXPECT_EQ(property.GetName(), c.expectedName) << c.name;
+        EXPECT_EQ(property.GetLabel(), c.label);
+        EXPECT_EQ(property.m_Flags, qbPROP_HIDDEN);
+    }
+}
+
+TEST(Property, StartsWithTheDocumentedFields)
+{
+    qbStringProperty property;
+    EXPECT_EQ(property.m_Flags, 0);
+    EXPECT_EQ(property.GetOwner(), nullptr);
+    EXPECT_EQ(property.GetGroup(), "");
+    EXPECT_FALSE(property.m_IsMulti);
+    EXPECT_EQ(property.m_SelectionIndex, 0);
+    EXPECT_EQ(property.m_Id, -1);
+    EXPECT_EQ(property.m_SubIndex, 0);
+    EXPECT_TRUE(property.m_Changed);
+    EXPECT_FALSE(property.m_Expanded);
+    EXPECT_EQ(property.m_Offset, 1);
+    EXPECT_FALSE(property.IsColour1Set());
+    EXPECT_FALSE(property.GetColour2().IsOk());
+    EXPECT_TRUE(property.HasId(-1));
+    EXPECT_FALSE(property.HasId(0));
+}
+
+TEST(Property, XmlNameFollowsTheLabelOnlyWhenUpdated)
+{
+    struct Case
+    {
+        wxString label, xmlName;
+    } cases[] = {
+        {"Fixture ID", "Fixture_ID"},
+        {"Gain (dB)", "Gain_dB"},
+        {"A & B's <x>", "A_&_B's_<x>"}, // only spaces and parentheses are touched
+        {"", ""},
+    };
+    for (const Case& c : cases)
+    {
+        qbStringProperty property(nullptr, c.label, wxPG_LABEL, 0);
+        EXPECT_EQ(property.GetXmlName(), c.xmlName) << c.label;
+    }
+
+    qbStringProperty property(nullptr, "Old label", wxPG_LABEL, 0);
+    property.SetLabel("New label");
+    EXPECT_EQ(property.GetXmlName(), "Old_label");
+    property.UpdateXmlName(property.GetLabel());
+    EXPECT_EQ(property.GetXmlName(), "New_label");
+}
+
+TEST(Property, MakeXmlNameDropsWhatAnXmlNameCannotHold)
+{
+    qbStringProperty property(nullptr, "Fixture ID", wxPG_LABEL, 0);
+    struct Case
+    {
+        wxString text, expected;
+    } cases[] = {
+        {"", "Fixture_ID"}, // empty: the property's own XML name
+        {"Gain (dB)", "Gain_dB"},
+        {"A & B's", "A__Bs"},
+        {"say \"<hi>\"", "say_hi"},
+        {"plain", "plain"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(property.MakeXmlName(c.text), c.expected) << c.text;
+}
+
+TEST(Property, SplitTrimsEachPartAndKeepsInnerEmptyParts)
+{
+    struct Case
+    {
+        wxString text;
+        std::vector<wxString> parts;
+    } cases[] = {
+        {"a, b ,c", {"a", "b", "c"}},
+        {"a,,b", {"a", "", "b"}},
+        {"a,", {"a"}},
+        {"", {}},
+        {",a", {"", "a"}},
+        {"  x  ", {"x"}},
+        {"a , ,", {"a", ""}},
+    };
+    for (const Case& c : cases)
+    {
+        const wxArrayString parts = qbProperty::Split(c.text, ',');
+        EXPECT_EQ(std::vector<wxString>(parts.begin(), parts.end()), c.parts) << c.text;
+    }
+}
+
+TEST(Property, ParseValueReadsOneOrTwoWholeNumbers)
+{
+    struct Case
+    {
+        wxString text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"3/2", true, 11}, {"7", true, 7}, {" 2.5 / 1 ", true, 6.5}, {"-1/-1", true, -5},
+        {"1/2/3", false, 0}, {"", false, 0}, {"x", false, 0}, {"2/x", false, 0}, {"2x", false, 0}, {"/2", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        double out = -99;
+        EXPECT_EQ(qbProperty::ParseValue(c.text, 4, out), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(out, c.ok ? c.value : -99) << c.text; // untouched on failure
+    }
+}
+
+TEST(Property, ColoursAreKeptOnceSet)
+{
+    qbStringProperty property;
+    property.SetColour2(*wxRED);
+    EXPECT_FALSE(property.IsColour1Set());
+    EXPECT_TRUE(property.IsColour2Set());
+    EXPECT_EQ(property.GetColour2(), *wxRED);
+    EXPECT_FALSE(property.GetColour1().IsOk());
+}
+
+TEST(Property, BaseOperationsGiveTheirNeutralAnswers)
+{
+    qbStringProperty property;
+    property.m_SubIndex = 3;
+    EXPECT_TRUE(property.IsAvailable());
+    EXPECT_EQ(property.GetIndex(), 3);
+    EXPECT_EQ(property.GetIndexOfId(77), 3);
+    EXPECT_EQ(property.GetValueAsInt(), 0);
+    EXPECT_EQ(property.GetValueAsIntOfId(5), 0);
+    EXPECT_FALSE(property.IsNumeric());
+    EXPECT_EQ(property.GetValueAsDouble(), 0.0);
+    EXPECT_FALSE(property.HasSeveralIds());
+    EXPECT_EQ(property.GetAuxValue(), 0);
+    EXPECT_FALSE(property.IsCategory());
+    property.SetExpanded(true, "");
+    EXPECT_TRUE(property.m_Expanded);
+}
+
+// Reading from an object element: from the group's child element, or the element itself.
+TEST(Property, LoadsItsValueFromTheGroupsElement)
+{
+    wxXmlNode device(wxXML_ELEMENT_NODE, "Device");
+    device.AddAttribute("Top", "top value");
+    auto* generic = new wxXmlNode(&device, wxXML_ELEMENT_NODE, "Generic");
+    generic->AddAttribute("Fixture_ID", "101");
+
+    qbStringProperty inGroup(nullptr, "Fixture ID", wxPG_LABEL, 0, "old");
+    inGroup.SetGroup("Generic");
+    EXPECT_TRUE(inGroup.LoadFromXml(&device));
+    EXPECT_EQ(inGroup.GetValue(), "101");
+
+    qbStringProperty topLevel(nullptr, "Top", wxPG_LABEL, 0);
+    EXPECT_TRUE(topLevel.LoadFromXml(&device));
+    EXPECT_EQ(topLevel.GetValue(), "top value");
+
+    qbStringProperty noElement(nullptr, "Fixture ID", wxPG_LABEL, 0, "kept");
+    noElement.SetGroup("Other");
+    EXPECT_FALSE(noElement.LoadFromXml(&device));
+    EXPECT_EQ(noElement.GetValue(), "kept");
+
+    // A missing attribute still sets the value made from an empty text.
+    qbStringProperty missing(nullptr, "Message", wxPG_LABEL, 0, "old");
+    missing.SetGroup("Generic");
+    EXPECT_FALSE(missing.LoadFromXml(&device));
+    EXPECT_EQ(missing.GetValue(), "");
+    EXPECT_FALSE(missing.LoadFromXml(nullptr));
+}

@@ -1,0 +1,357 @@
+#include "Wizard.h"
+#include "WizardPage.h"
+#include "WizardPageTextCtrl.h"
+
+#include "StringProperty.h"
+
+#include "TestSupport.h"
+#include "WizardScript.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/stattext.h>
+
+#include <functional>
+#include <set>
+#include <vector>
+
+namespace
+{
+
+// Kept by every test page: which pages are alive, by serial number rather than address (a new
+// page may be built where a deleted one was), and the order in which page constructors completed.
+struct Lifetime
+{
+    static std::set<int> alive;
+    static std::vector<int> completed;
+    static int made;
+
+    explicit Lifetime(int pageId) : serial(++made)
+    {
+        alive.insert(serial);
+        completed.push_back(pageId);
+    }
+    ~Lifetime() { alive.erase(serial); }
+
+    const int serial;
+};
+std::set<int> Lifetime::alive;
+std::vector<int> Lifetime::completed;
+int Lifetime::made = 0;
+
+// A page kind with no controls of its own that lays out like every page kind.
+class StubPage : public qbWizardPage
+{
+public:
+    StubPage(qbWizard* wizard, int pageId, qbWizardPage* prev, const wxString& title = "")
+        : qbWizardPage(wizard, pageId, prev, title)
+    {
+        auto* column = new wxBoxSizer(wxVERTICAL);
+        column->Add(new wxStaticText(this, wxID_ANY, "control"), 0, wxTOP, 7);
+        column->Add(m_Sizer, 0, wxALL, 5);
+        SetSizer(column);
+    }
+
+    using qbWizardPage::m_Sizer;
+    const Lifetime life{GetPageId()};
+};
+
+// The factory answers what the test's function answers; by default a chain of `length` pages
+// numbered 6001, 6002, ...
+class StubWizard : public qbWizard
+{
+public:
+    explicit StubWizard(int length, wxWindow* parent = nullptr)
+        : qbWizard(parent, "stub", wxNullBitmap)
+    {
+        factory = [this, length](int id, qbWizardPage* previous) -> qbWizardPage* {
+            if (id - ID_FIRST_PAGE >= length)
+                return nullptr;
+            return new StubPage(this, id + 1, previous);
+        };
+    }
+
+    qbWizardPage* CreatePage(int id, qbWizardPage* previous) override
+    {
+        asked.push_back(id);
+        return factory(id, previous);
+    }
+
+    std::function<qbWizardPage*(int, qbWizardPage*)> factory;
+    std::vector<int> asked;
+};
+
+class WizardTest : public ::testing::Test
+{
+protected:
+    WizardTest()
+    {
+        Lifetime::alive.clear();
+        Lifetime::completed.clear();
+    }
+};
+
+StubPage* Page(wxWizardPage* page)
+{
+    return dynamic_cast<StubPage*>(page);
+}
+
+// Runs the wizard with `step` acting on each shown page; -1 when it had no first page.
+int RunScripted(qbWizard& wizard, const std::function<void(wxWizardPage*)>& step)
+{
+    qbtest::OnEachPageShown(wizard, step);
+    return wizard.Run() ? wizard.GetReturnCode() : -1;
+}
+
+} // namespace
+
+TEST_F(WizardTest, NoFirstPageShowsNothing)
+{
+    StubWizard wizard(0);
+    bool shown = false;
+    wizard.Bind(wxEVT_SHOW, [&](wxShowEvent& event) { shown = shown || event.IsShown(); });
+    EXPECT_FALSE(wizard.Run());
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(wizard.asked, std::vector<int>{qbWizard::ID_FIRST_PAGE});
+}
+
+TEST_F(WizardTest, WholeChainExistsBeforeTheWizardShows)
+{
+    StubWizard wizard(3);
+    std::vector<bool> shownWhileBuilding;
+    auto build = wizard.factory;
+    wizard.factory = [&](int id, qbWizardPage* previous) {
+        shownWhileBuilding.push_back(wizard.IsShown());
+        return build(id, previous);
+    };
+
+    std::vector<StubPage*> chain;
+    const int code = RunScripted(wizard, [&](wxWizardPage* page) {
+        if (chain.empty())
+            for (wxWizardPage* p = page; p; p = p->GetNext())
+                chain.push_back(Page(p));
+        qbtest::Press(wizard, wxID_CANCEL);
+    });
+
+    EXPECT_EQ(code, wxID_CANCEL);
+    EXPECT_EQ(shownWhileBuilding, std::vector<bool>(4, false));
+    // Asked depth first from inside each constructor: the last page completes first.
+    EXPECT_EQ(wizard.asked, (std::vector<int>{6000, 6001, 6002, 6003}));
+    EXPECT_EQ(Lifetime::completed, (std::vector<int>{6003, 6002, 6001}));
+    ASSERT_EQ(chain.size(), 3u);
+    EXPECT_EQ(chain[0]->GetPrev(), nullptr);
+    EXPECT_EQ(chain[1]->GetPrev(), chain[0]);
+    EXPECT_EQ(chain[2]->GetPrev(), chain[1]);
+    EXPECT_EQ(chain[2]->GetNext(), nullptr);
+    for (StubPage* page : chain)
+        EXPECT_EQ(page->GetParent(), &wizard);
+}
+
+TEST_F(WizardTest, UpdateNextRebuildsOnlyTheChainBehind)
+{
+    StubWizard wizard(3);
+    auto* first = Page(wizard.CreatePage(qbWizard::ID_FIRST_PAGE, nullptr));
+    StubPage* oldSecond = Page(first->GetNext());
+    const int oldThird = Page(oldSecond->GetNext())->life.serial;
+
+    first->UpdateNext();
+
+    StubPage* second = Page(first->GetNext());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, oldSecond);
+    EXPECT_EQ(second->GetPrev(), first);
+    ASSERT_NE(second->GetNext(), nullptr);
+    EXPECT_NE(Page(second->GetNext())->life.serial, oldThird);
+    EXPECT_EQ(second->GetNext()->GetNext(), nullptr);
+    EXPECT_EQ(first->GetPrev(), nullptr);
+
+    // The replaced page lives on, hidden and cut off; the page behind it is gone.
+    EXPECT_EQ(Lifetime::alive.count(oldThird), 0u);
+    ASSERT_EQ(Lifetime::alive.count(oldSecond->life.serial), 1u);
+    EXPECT_EQ(oldSecond->GetParent(), &wizard);
+    EXPECT_FALSE(oldSecond->IsShown());
+    EXPECT_EQ(oldSecond->GetNext(), nullptr);
+    EXPECT_EQ(Lifetime::alive.size(), 4u);
+}
+
+TEST_F(WizardTest, FactoryAnsweringNullKeepsTheEarlierNextPage)
+{
+    StubWizard wizard(3);
+    auto* first = Page(wizard.CreatePage(qbWizard::ID_FIRST_PAGE, nullptr));
+    StubPage* second = Page(first->GetNext());
+    wizard.factory = [](int, qbWizardPage*) { return nullptr; };
+
+    first->UpdateNext();
+
+    EXPECT_EQ(first->GetNext(), second);
+    EXPECT_EQ(second->GetNext(), nullptr);
+    EXPECT_EQ(Lifetime::alive.size(), 2u);
+}
+
+TEST_F(WizardTest, UpdateNextOnTheLastPageAsksAgainAndChangesNothing)
+{
+    StubWizard wizard(2);
+    auto* first = Page(wizard.CreatePage(qbWizard::ID_FIRST_PAGE, nullptr));
+    auto* last = Page(first->GetNext());
+    wizard.asked.clear();
+
+    last->UpdateNext();
+
+    EXPECT_EQ(wizard.asked, std::vector<int>{6002});
+    EXPECT_EQ(last->GetNext(), nullptr);
+    EXPECT_EQ(first->GetNext(), last);
+}
+
+TEST_F(WizardTest, TitleSitsBelowTheControls)
+{
+    StubWizard wizard(0);
+    StubPage untitled(&wizard, 6001, nullptr);
+    StubPage titled(&wizard, 6001, nullptr, "A title");
+
+    EXPECT_TRUE(untitled.m_Sizer->IsEmpty());
+    ASSERT_EQ(titled.m_Sizer->GetItemCount(), 1u);
+    wxSizerItem* title = titled.m_Sizer->GetItem(size_t(0));
+    EXPECT_EQ(title->GetFlag(), wxTOP);
+    EXPECT_EQ(title->GetBorder(), 10);
+    auto* text = wxDynamicCast(title->GetWindow(), wxStaticText);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetLabel(), "A title");
+    EXPECT_EQ(text->GetName(), "staticText");
+    wxSizerItemList& column = titled.GetSizer()->GetChildren();
+    EXPECT_EQ(column.back()->GetSizer(), titled.m_Sizer);
+}
+
+TEST_F(WizardTest, ForwardIsTheDefaultButtonOnEveryPage)
+{
+    // A button with the Forward id in the parent, ahead of the wizard, must not be taken for
+    // the wizard's own.
+    wxFrame frame(nullptr, wxID_ANY, "parent");
+    auto* decoy = new wxButton(&frame, wxID_FORWARD, "decoy");
+    StubWizard wizard(2, &frame);
+
+    std::vector<wxWindow*> defaults;
+    std::vector<bool> pageFocused;
+    const int code = RunScripted(wizard, [&](wxWizardPage* page) {
+        defaults.push_back(wizard.GetDefaultItem());
+        pageFocused.push_back(wxWindow::FindFocus() == page);
+        Page(page)->ClickForward();
+    });
+
+    EXPECT_EQ(code, wxID_OK);
+    wxWindow* forward = wizard.FindWindow(wxID_FORWARD);
+    ASSERT_NE(forward, nullptr);
+    EXPECT_NE(forward, decoy);
+    EXPECT_EQ(defaults, std::vector<wxWindow*>(2, forward));
+    // The keyboard goes to the page, not to the button, so what is typed reaches the page.
+    EXPECT_EQ(pageFocused, std::vector<bool>(2, true));
+}
+
+TEST_F(WizardTest, EnterOnThePageClicksForward)
+{
+    StubWizard wizard(2);
+    std::vector<int> shown;
+    bool otherKeySkipped = false;
+    const int code = RunScripted(wizard, [&](wxWizardPage* page) {
+        shown.push_back(Page(page)->GetPageId());
+        wxKeyEvent other(wxEVT_KEY_DOWN);
+        other.m_uniChar = 'a';
+        other.m_keyCode = 'A';
+        Page(page)->OnKeyDown(other);
+        otherKeySkipped = other.GetSkipped();
+
+        wxKeyEvent enter(wxEVT_KEY_DOWN);
+        enter.m_uniChar = 13;
+        enter.m_keyCode = WXK_RETURN;
+        enter.SetEventObject(page);
+        page->ProcessWindowEvent(enter);
+    });
+
+    EXPECT_TRUE(otherKeySkipped);
+    EXPECT_EQ(shown, (std::vector<int>{6001, 6002}));
+    EXPECT_EQ(code, wxID_OK);
+}
+
+namespace
+{
+
+// A text page that records its lifetime like the stub pages.
+class TextPage : public qbWizardPageTextCtrl
+{
+public:
+    using qbWizardPageTextCtrl::qbWizardPageTextCtrl;
+    wxTextCtrl* Text() const { return m_TextCtrl; }
+    const Lifetime life{GetPageId()};
+};
+
+// Three text pages, each bound to its own property; the first shows "init", which its property
+// does not hold.
+class TextWizardTest : public WizardTest
+{
+protected:
+    TextWizardTest() : wizard(3)
+    {
+        wizard.factory = [this](int id, qbWizardPage* previous) -> qbWizardPage* {
+            const int index = id - qbWizard::ID_FIRST_PAGE;
+            if (index >= 3)
+                return nullptr;
+            return new TextPage(&wizard, id + 1, previous, "Label", index ? "" : "init",
+                                &properties[index], "Title");
+        };
+        first = dynamic_cast<TextPage*>(wizard.CreatePage(qbWizard::ID_FIRST_PAGE, nullptr));
+    }
+
+    qbStringProperty properties[3];
+    StubWizard wizard;
+    TextPage* first = nullptr;
+};
+
+} // namespace
+
+TEST_F(TextWizardTest, BuiltWithTheInitialTextSelectedAndNotWrittenBack)
+{
+    ASSERT_NE(first, nullptr);
+    wxTextCtrl* text = first->Text();
+    EXPECT_EQ(text->GetId(), qbWizardPageTextCtrl::ID_TEXT);
+    EXPECT_EQ(text->GetName(), "text");
+    EXPECT_EQ(text->GetValue(), "init");
+    long from = -1, to = -1;
+    text->GetSelection(&from, &to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 4);
+    EXPECT_EQ(properties[0].GetValue(), "");
+}
+
+TEST_F(TextWizardTest, EveryChangeIsStoredAndRebuildsTheChainBehind)
+{
+    auto* oldSecond = dynamic_cast<TextPage*>(first->GetNext());
+    const int oldThird = dynamic_cast<TextPage*>(oldSecond->GetNext())->life.serial;
+
+    first->Text()->SetInsertionPointEnd();
+    first->Text()->WriteText("x");
+
+    EXPECT_EQ(properties[0].GetValue(), "initx");
+    auto* second = dynamic_cast<TextPage*>(first->GetNext());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, oldSecond);
+    ASSERT_NE(second->GetNext(), nullptr);
+    EXPECT_EQ(second->GetNext()->GetNext(), nullptr);
+    EXPECT_EQ(Lifetime::alive.count(oldThird), 0u);
+    EXPECT_EQ(Lifetime::alive.count(oldSecond->life.serial), 1u);
+    EXPECT_FALSE(oldSecond->IsShown());
+    EXPECT_EQ(oldSecond->GetNext(), nullptr);
+}
+
+TEST_F(TextWizardTest, TextEventOfAnotherIdIsIgnored)
+{
+    wxWizardPage* next = first->GetNext();
+    first->Text()->ChangeValue("changed");
+    wizard.asked.clear();
+
+    wxCommandEvent other(wxEVT_TEXT, qbWizardPageTextCtrl::ID_TEXT + 1);
+    first->OnTextChanged(other);
+
+    EXPECT_EQ(properties[0].GetValue(), "");
+    EXPECT_EQ(first->GetNext(), next);
+    EXPECT_TRUE(wizard.asked.empty());
+}
