@@ -6,11 +6,6 @@
 #include "NotesLogDialogs.h"
 #include "SortedPool.h"
 
-#include <wx/filefn.h>
-#include <wx/filename.h>
-#include <wx/fileconf.h>
-#include <wx/log.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -20,10 +15,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 
 const char* const kvNotesLog::DefaultFileName = "FixtureNotesLog.csv";
 const char* const kvNotesLog::LockFileName = "FixtureNotesLog.lck";
-const char* const kvNotesLog::HeaderLine = "EPOCH Time,ISO Date,ISO Time,UID,Note,Showname,Fixture ID,Username\n";
+const char* const kvNotesLog::HeaderLine =
+    "EPOCH Time,ISO Date,ISO Time,UID,Note,Showname,Fixture ID,Username\n";
 
 namespace
 {
@@ -191,8 +191,8 @@ void kvNotesLog::LoadLogFile(const wxString& path, bool import)
     m_pool.EndUpdate();
 }
 
-bool kvNotesLog::FindImportedEntry(kvEntry* entry, qbObjectWithPropertiesPool::compatibility_iterator& position,
-                                   bool first)
+bool kvNotesLog::FindImportedEntry(kvEntry* entry,
+                                   qbObjectWithPropertiesPool::compatibility_iterator& position, bool first)
 {
     qbObjectWithPropertiesPool::compatibility_iterator node = position;
     if (first)

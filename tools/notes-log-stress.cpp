@@ -14,11 +14,6 @@
 #include "NotesLogDialogs.h"
 #include "SortedPool.h"
 
-#include <wx/app.h>
-#include <wx/fileconf.h>
-#include <wx/init.h>
-#include <wx/log.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +28,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/init.h>
+#include <wx/log.h>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -91,7 +90,8 @@ std::string RowOf(int process, int k)
     if (k % 11 == 0)
         message += "\nand a second line";
     kvEntry entry;
-    entry.m_Timestamp.SetValue(wxString::Format("%lld", 1700000000000LL + 1000LL * (process * 1000000LL + k)));
+    entry.m_Timestamp.SetValue(
+        wxString::Format("%lld", 1700000000000LL + 1000LL * (process * 1000000LL + k)));
     entry.m_Date.SetValue("2023-11-14");
     entry.m_Time.SetValue("22:13:20");
     entry.m_UID.SetValue(wxString::Format("%04X-%08X", process, k));
@@ -416,8 +416,9 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if ((mode != "stress" && mode != "crash") || !ParseOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: %s stress|crash [--processes N] [--entries M] [--rewriters R] "
-                             "[--tick-ms T] [--rounds K] [--rows R] [--dir D]\n",
+        std::fprintf(stderr,
+                     "usage: %s stress|crash [--processes N] [--entries M] [--rewriters R] "
+                     "[--tick-ms T] [--rounds K] [--rows R] [--dir D]\n",
                      argv[0]);
         return 2;
     }
