@@ -249,9 +249,12 @@ void kvNotesLog::TakeInForeignRows(const wxString& path)
 bool kvNotesLog::Rewrite(const wxString& path, kvLockFile::Clock::duration wait)
 {
     const bool currentLog = path == m_logFile && !path.empty();
+    if (currentLog)
+        m_rewriteDue = false;
     if (path.empty() || !m_lock.AcquireWithin(LockPath(path), wait))
     {
-        // A lock that stays taken only delays the rewrite of the current log to a later tick.
+        // A lock that stays taken only delays the rewrite of the current log to a later tick;
+        // a log that cannot be written at all is not tried again every second.
         if (currentLog && m_lock.LastAttemptFoundLock())
         {
             m_rewriteDue = true;
@@ -293,7 +296,6 @@ bool kvNotesLog::Rewrite(const wxString& path, kvLockFile::Clock::duration wait)
         for (uint64_t row : rows)
             m_knownRows.Add(row);
         m_knownRowsValid = true;
-        m_rewriteDue = false;
         // Every pending entry stands in the pool and has just been written.
         m_pendingEntries.Clear();
     }

@@ -232,12 +232,20 @@ bool NoLeftovers(const std::string& dir)
     return true;
 }
 
-bool CheckStress(const Options& options, int& cameBack)
+struct Tally
+{
+    size_t rows = 0;
+    int removed = 0;
+    int cameBack = 0;
+};
+
+bool CheckStress(const Options& options, Tally& tally)
 {
     std::vector<std::string> rows;
     std::string problem;
     if (!ReadRows(LogPathIn(options.dir), rows, problem))
         return Fail(problem);
+    tally.rows = rows.size();
     std::map<std::string, int> seen;
     for (const std::string& row : rows)
         ++seen[row];
@@ -247,13 +255,14 @@ bool CheckStress(const Options& options, int& cameBack)
     {
         const std::vector<int> list = ReadRemoved(options.dir + "/removed-" + std::to_string(p));
         const std::set<int> removed(list.begin(), list.end());
+        tally.removed += static_cast<int>(removed.size());
         for (int k = 1; k <= options.entries; ++k)
         {
             const std::string row = RowOf(p, k);
             expected.insert(row);
             const int count = seen.count(row) ? seen[row] : 0;
             if (removed.count(k))
-                cameBack += count;
+                tally.cameBack += count;
             if (count > 1 || (count == 0 && !removed.count(k)))
                 ok = Fail("process " + std::to_string(p) + " entry " + std::to_string(k) + " stands " +
                           std::to_string(count) + " times");
@@ -287,10 +296,11 @@ int RunStress(const Options& options)
         ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    int cameBack = 0;
-    ok = CheckStress(options, cameBack) && ok;
-    std::printf("%s after %.1f s; removed entries brought back by copies that held them: %d\n",
-                ok ? "OK" : "FAILED", seconds, cameBack);
+    Tally tally;
+    ok = CheckStress(options, tally) && ok;
+    std::printf("%s after %.1f s: %zu rows in the log; %d entries removed, of which %d were brought back "
+                "by copies that held them\n",
+                ok ? "OK" : "FAILED", seconds, tally.rows, tally.removed, tally.cameBack);
     return ok ? 0 : 1;
 }
 
