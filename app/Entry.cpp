@@ -3,19 +3,18 @@
 #include "Csv.h"
 #include "CsvReader.h"
 
-#include <wx/intl.h>
-#include <wx/utils.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <cwchar>
+#include <wx/intl.h>
+#include <wx/utils.h>
 
 qbPropertyGridLink* g_PropertyGrid = nullptr;
 
-qbStringProperty kvEntry::* const kvEntry::RowOrder[kvEntry::RowFieldCount] = {
-    &kvEntry::m_Timestamp, &kvEntry::m_Date,  &kvEntry::m_Time,      &kvEntry::m_UID,
-    &kvEntry::m_Message,   &kvEntry::m_Show,  &kvEntry::m_FixtureID, &kvEntry::m_User,
+qbStringProperty kvEntry::*const kvEntry::RowOrder[kvEntry::RowFieldCount] = {
+    &kvEntry::m_Timestamp, &kvEntry::m_Date, &kvEntry::m_Time,      &kvEntry::m_UID,
+    &kvEntry::m_Message,   &kvEntry::m_Show, &kvEntry::m_FixtureID, &kvEntry::m_User,
 };
 
 namespace

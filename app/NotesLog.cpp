@@ -6,11 +6,6 @@
 #include "NotesLogDialogs.h"
 #include "SortedPool.h"
 
-#include <wx/filefn.h>
-#include <wx/filename.h>
-#include <wx/fileconf.h>
-#include <wx/log.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -20,10 +15,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <wx/fileconf.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
 
 const char* const kvNotesLog::DefaultFileName = "FixtureNotesLog.csv";
 const char* const kvNotesLog::LockFileName = "FixtureNotesLog.lck";
-const char* const kvNotesLog::HeaderLine = "EPOCH Time,ISO Date,ISO Time,UID,Note,Showname,Fixture ID,Username\n";
+const char* const kvNotesLog::HeaderLine =
+    "EPOCH Time,ISO Date,ISO Time,UID,Note,Showname,Fixture ID,Username\n";
 
 namespace
 {
@@ -191,8 +191,8 @@ void kvNotesLog::LoadLogFile(const wxString& path, bool import)
     m_pool.EndUpdate();
 }
 
-bool kvNotesLog::FindImportedEntry(kvEntry* entry, qbObjectWithPropertiesPool::compatibility_iterator& position,
-                                   bool first)
+bool kvNotesLog::FindImportedEntry(kvEntry* entry,
+                                   qbObjectWithPropertiesPool::compatibility_iterator& position, bool first)
 {
     qbObjectWithPropertiesPool::compatibility_iterator node = position;
     if (first)
@@ -249,9 +249,12 @@ void kvNotesLog::TakeInForeignRows(const wxString& path)
 bool kvNotesLog::Rewrite(const wxString& path, kvLockFile::Clock::duration wait)
 {
     const bool currentLog = path == m_logFile && !path.empty();
+    if (currentLog)
+        m_rewriteDue = false;
     if (path.empty() || !m_lock.AcquireWithin(LockPath(path), wait))
     {
-        // A lock that stays taken only delays the rewrite of the current log to a later tick.
+        // A lock that stays taken only delays the rewrite of the current log to a later tick;
+        // a log that cannot be written at all is not tried again every second.
         if (currentLog && m_lock.LastAttemptFoundLock())
         {
             m_rewriteDue = true;
@@ -293,7 +296,6 @@ bool kvNotesLog::Rewrite(const wxString& path, kvLockFile::Clock::duration wait)
         for (uint64_t row : rows)
             m_knownRows.Add(row);
         m_knownRowsValid = true;
-        m_rewriteDue = false;
         // Every pending entry stands in the pool and has just been written.
         m_pendingEntries.Clear();
     }

@@ -11,14 +11,13 @@
 #include "LockFile.h"
 #include "ObjectWithProperties.h"
 
-#include <wx/event.h>
-#include <wx/string.h>
-
 #include <cstdint>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
+#include <wx/event.h>
+#include <wx/string.h>
 
 class kvEntry;
 class kvNotesLogDialogs;

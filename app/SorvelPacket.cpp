@@ -1,68 +1,24 @@
 #include "SorvelPacket.h"
 
+#include "Csv.h"
 #include "Entry.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace
 {
-// Strict UTF-8 (RFC 3629): no overlong forms, no surrogates, nothing above U+10FFFF. The
-// toolkit's own decoder lets surrogates and values past U+10FFFF through, and such a text could
-// not be written back to the log as UTF-8.
-bool IsStrictUTF8(const uint8_t* text, size_t size)
-{
-    size_t i = 0;
-    while (i < size)
-    {
-        const uint8_t lead = text[i];
-        size_t length = 0;
-        uint8_t low = 0x80, high = 0xBF; // allowed range of the second byte
-        if (lead < 0x80)
-            length = 1;
-        else if (lead >= 0xC2 && lead <= 0xDF)
-            length = 2;
-        else if (lead >= 0xE0 && lead <= 0xEF)
-        {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        }
-        else if (lead >= 0xF0 && lead <= 0xF4)
-        {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        }
-        else
-            return false;
-        if (length > size - i)
-            return false;
-        for (size_t k = 1; k < length; ++k)
-        {
-            const uint8_t byte = text[i + k];
-            if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xBF))
-                return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
-// A text field: up to its first NUL byte, or the whole field when it has none.
+// A text field: up to its first NUL byte, or the whole field when it has none. The log's decoder
+// mends bad bytes; a received text must be strict UTF-8 as it stands, or it is dropped.
 template <size_t N> wxString ReadText(const char (&field)[N])
 {
-    const auto* bytes = reinterpret_cast<const uint8_t*>(field);
-    const size_t length = std::find(bytes, bytes + N, 0) - bytes;
-    if (!IsStrictUTF8(bytes, length))
-        return wxString();
-    return wxString::FromUTF8(field, length);
+    const size_t length = std::find(field, field + N, '\0') - field;
+    const wxString text = kvCsv::DecodeUtf8(field, length);
+    std::string encoded;
+    kvCsv::AppendUtf8(encoded, text);
+    return encoded.compare(0, std::string::npos, field, length) == 0 ? text : wxString();
 }
-
 } // namespace
 
 SorvelPollPacket SorvelPoll()

@@ -3,14 +3,13 @@
 #include "Pool.h"
 #include "StringProperty.h"
 
-#include <benchmark/benchmark.h>
-#include <wx/init.h>
-
 #include <array>
+#include <benchmark/benchmark.h>
 #include <map>
 #include <memory>
 #include <random>
 #include <vector>
+#include <wx/init.h>
 
 namespace
 {
@@ -41,23 +40,24 @@ private:
     std::array<qbStringProperty, 8> m_Fields;
 };
 
-// A pool of n entries, built once per size and kept for the whole run. The filter knows each
-// column label as an alias of its property, as the filter box registers them.
+// A pool of n entries, built once per size and kept for the whole run, with a filter over its
+// list that knows each column label as an alias of its property, as the filter box has it.
 class EntryPool
 {
 public:
-    explicit EntryPool(int count) : m_Pool(2147483647)
+    explicit EntryPool(int count) : m_Pool(2147483647), m_Filter(m_Pool.GetList())
     {
         std::mt19937 random(count);
         const wxString shows[] = {"Main show", "Rehearsal", "Matinee", "Gala"};
-        const wxString messages[] = {"Lamp hours high", "Fan noisy", "Replaced gobo", "Colour wheel stuck",
-                                     "Firmware updated", "Lens cleaned"};
+        const wxString messages[] = {"Lamp hours high",    "Fan noisy",        "Replaced gobo",
+                                     "Colour wheel stuck", "Firmware updated", "Lens cleaned"};
         for (int i = 0; i < count; ++i)
         {
             const long long seconds = 1700000000LL + i;
             std::vector<wxString> values{
                 wxString::Format("%lld", seconds * 1000),
-                wxString::Format("%04X-%08X", static_cast<unsigned>(random() & 0xFFFF), static_cast<unsigned>(random())),
+                wxString::Format("%04X-%08X", static_cast<unsigned>(random() & 0xFFFF),
+                                 static_cast<unsigned>(random())),
                 "2023-11-14",
                 wxString::Format("%02d:%02d:%02d", i / 3600 % 24, i / 60 % 60, i % 60),
                 messages[random() % 6],
@@ -68,10 +68,10 @@ public:
             m_Pool.Add(m_Entries.back().get(), false, true);
         }
         for (const wxString& label : BenchEntry::Labels())
-            m_Pool.GetFilter()->AddField(label, "Generic" + label);
+            m_Filter.AddField(label, "Generic" + label);
     }
 
-    qbPool& Pool() { return m_Pool; }
+    qbObjectFilter& Filter() { return m_Filter; }
 
     static EntryPool& OfSize(int count)
     {
@@ -85,14 +85,15 @@ public:
 private:
     std::vector<std::unique_ptr<BenchEntry>> m_Entries;
     qbPool m_Pool;
+    qbObjectFilter m_Filter;
 };
 
 void FilterBy(benchmark::State& state, const wxString& expression)
 {
-    qbPool& pool = EntryPool::OfSize(static_cast<int>(state.range(0))).Pool();
+    qbObjectFilter& filter = EntryPool::OfSize(static_cast<int>(state.range(0))).Filter();
     size_t passing = 0;
     for (auto _ : state)
-        passing = pool.Filter(expression)->GetCount();
+        passing = filter.Filter(expression)->GetCount();
     state.counters["passing"] = static_cast<double>(passing);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

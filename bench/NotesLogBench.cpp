@@ -5,11 +5,6 @@
 #include "SortedPool.h"
 
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
-#include <wx/fileconf.h>
-#include <wx/init.h>
-#include <wx/log.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,6 +12,10 @@
 #include <map>
 #include <string>
 #include <unistd.h>
+#include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/init.h>
+#include <wx/log.h>
 
 namespace
 {
@@ -30,7 +29,8 @@ struct NoDialogs : kvNotesLogDialogs
 
 std::string Folder()
 {
-    static std::string folder = [] {
+    static std::string folder = []
+    {
         char pattern[] = "/tmp/notes-log-bench-XXXXXX";
         const std::string made = ::mkdtemp(pattern);
         setenv("HOME", made.c_str(), 1);
@@ -52,9 +52,11 @@ std::string LogOf(int rows)
     for (int i = 0; i < rows; ++i)
     {
         const long long seconds = 1623837600LL + i * 7;
-        std::snprintf(row, sizeof row, "%lld000,2021-06-%02lld,%02lld:%02lld:%02lld,%04X-%08X,lamp %d needs a new gobo,Show %c,%d,Ann\n",
-                      seconds, 16 + (seconds / 86400) % 10, (seconds / 3600) % 24, (seconds / 60) % 60, seconds % 60,
-                      0x0123 + i % 5, i * 2654435761u, i % 1000, 'A' + i % 4, i % 500);
+        std::snprintf(
+            row, sizeof row,
+            "%lld000,2021-06-%02lld,%02lld:%02lld:%02lld,%04X-%08X,lamp %d needs a new gobo,Show %c,%d,Ann\n",
+            seconds, 16 + (seconds / 86400) % 10, (seconds / 3600) % 24, (seconds / 60) % 60, seconds % 60,
+            0x0123 + i % 5, i * 2654435761u, i % 1000, 'A' + i % 4, i % 500);
         out << row;
     }
     return path;

@@ -14,11 +14,6 @@
 #include "NotesLogDialogs.h"
 #include "SortedPool.h"
 
-#include <wx/app.h>
-#include <wx/fileconf.h>
-#include <wx/init.h>
-#include <wx/log.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +28,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+#include <wx/app.h>
+#include <wx/fileconf.h>
+#include <wx/init.h>
+#include <wx/log.h>
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -91,7 +90,8 @@ std::string RowOf(int process, int k)
     if (k % 11 == 0)
         message += "\nand a second line";
     kvEntry entry;
-    entry.m_Timestamp.SetValue(wxString::Format("%lld", 1700000000000LL + 1000LL * (process * 1000000LL + k)));
+    entry.m_Timestamp.SetValue(
+        wxString::Format("%lld", 1700000000000LL + 1000LL * (process * 1000000LL + k)));
     entry.m_Date.SetValue("2023-11-14");
     entry.m_Time.SetValue("22:13:20");
     entry.m_UID.SetValue(wxString::Format("%04X-%08X", process, k));
@@ -232,12 +232,20 @@ bool NoLeftovers(const std::string& dir)
     return true;
 }
 
-bool CheckStress(const Options& options, int& cameBack)
+struct Tally
+{
+    size_t rows = 0;
+    int removed = 0;
+    int cameBack = 0;
+};
+
+bool CheckStress(const Options& options, Tally& tally)
 {
     std::vector<std::string> rows;
     std::string problem;
     if (!ReadRows(LogPathIn(options.dir), rows, problem))
         return Fail(problem);
+    tally.rows = rows.size();
     std::map<std::string, int> seen;
     for (const std::string& row : rows)
         ++seen[row];
@@ -247,13 +255,14 @@ bool CheckStress(const Options& options, int& cameBack)
     {
         const std::vector<int> list = ReadRemoved(options.dir + "/removed-" + std::to_string(p));
         const std::set<int> removed(list.begin(), list.end());
+        tally.removed += static_cast<int>(removed.size());
         for (int k = 1; k <= options.entries; ++k)
         {
             const std::string row = RowOf(p, k);
             expected.insert(row);
             const int count = seen.count(row) ? seen[row] : 0;
             if (removed.count(k))
-                cameBack += count;
+                tally.cameBack += count;
             if (count > 1 || (count == 0 && !removed.count(k)))
                 ok = Fail("process " + std::to_string(p) + " entry " + std::to_string(k) + " stands " +
                           std::to_string(count) + " times");
@@ -287,10 +296,11 @@ int RunStress(const Options& options)
         ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    int cameBack = 0;
-    ok = CheckStress(options, cameBack) && ok;
-    std::printf("%s after %.1f s; removed entries brought back by copies that held them: %d\n",
-                ok ? "OK" : "FAILED", seconds, cameBack);
+    Tally tally;
+    ok = CheckStress(options, tally) && ok;
+    std::printf("%s after %.1f s: %zu rows in the log; %d entries removed, of which %d were brought back "
+                "by copies that held them\n",
+                ok ? "OK" : "FAILED", seconds, tally.rows, tally.removed, tally.cameBack);
     return ok ? 0 : 1;
 }
 
@@ -416,8 +426,9 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if ((mode != "stress" && mode != "crash") || !ParseOptions(argc, argv, options))
     {
-        std::fprintf(stderr, "usage: %s stress|crash [--processes N] [--entries M] [--rewriters R] "
-                             "[--tick-ms T] [--rounds K] [--rows R] [--dir D]\n",
+        std::fprintf(stderr,
+                     "usage: %s stress|crash [--processes N] [--entries M] [--rewriters R] "
+                     "[--tick-ms T] [--rounds K] [--rows R] [--dir D]\n",
                      argv[0]);
         return 2;
     }

@@ -1,11 +1,10 @@
 #include "ObjectFilter.h"
 
-#include <wx/debug.h>
-
 #include <algorithm>
 #include <iterator>
 #include <string_view>
 #include <utility>
+#include <wx/debug.h>
 
 namespace
 {
@@ -18,18 +17,19 @@ wxString Trimmed(wxString text)
 // table taken from the locale at first use (the program sets its locale before that).
 void LowerInto(const wxString& text, std::wstring& out)
 {
-    static const auto ascii = [] {
+    static const auto ascii = []
+    {
         std::array<wchar_t, 128> table{};
         for (wchar_t c = 0; c < 128; ++c)
             table[c] = static_cast<wchar_t>(wxTolower(c));
         return table;
     }();
-    out.clear();
-    out.reserve(text.length());
-    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+    const std::wstring& characters = text.ToStdWstring();
+    out.resize(characters.size());
+    for (size_t i = 0; i < characters.size(); ++i)
     {
-        const wxUniChar c = *it;
-        out.push_back(c.GetValue() < 128 ? ascii[c.GetValue()] : static_cast<wchar_t>(wxTolower(c)));
+        const wchar_t c = characters[i];
+        out[i] = static_cast<unsigned>(c) < 128 ? ascii[c] : static_cast<wchar_t>(wxTolower(c));
     }
 }
 
@@ -44,10 +44,8 @@ struct OperatorRule
     bool valueAfterLast;
 };
 const OperatorRule OperatorRules[] = {
-    {"==", qbFILTER_EQUAL, '=', '=', true},
-    {"!=", qbFILTER_NOT_EQUAL, '!', '=', false},
-    {"=", qbFILTER_CONTAINS, '=', '=', false},
-    {"<", qbFILTER_LESS, '<', '<', false},
+    {"==", qbFILTER_EQUAL, '=', '=', true},    {"!=", qbFILTER_NOT_EQUAL, '!', '=', false},
+    {"=", qbFILTER_CONTAINS, '=', '=', false}, {"<", qbFILTER_LESS, '<', '<', false},
     {">", qbFILTER_GREATER, '>', '>', false},
 };
 
@@ -58,6 +56,14 @@ void Prefetch(const void* address)
         return;
     __builtin_prefetch(address);
     __builtin_prefetch(static_cast<const char*>(address) + 64);
+}
+
+// Most names differ in length or in their last character, which is cheaper to see first.
+bool SameName(const wxString& a, const wxString& b)
+{
+    const std::wstring& x = a.ToStdWstring();
+    const std::wstring& y = b.ToStdWstring();
+    return x.size() == y.size() && (x.empty() || x.back() == y.back()) && x == y;
 }
 
 // The toolkit's conversion: the whole text must be a number, and it must not be empty.
@@ -143,7 +149,7 @@ void qbObjectFilter::FilterInto(qbObjectWithPropertiesPool* list, const wxString
     for (auto* node = list->GetFirst(); node;)
     {
         auto* next = node->GetNext();
-        if (!Passes(m_Compiled, node->GetData()))
+        if (!JudgeOne(m_Compiled, node->GetData()))
             list->DeleteNode(node);
         node = next;
     }
@@ -173,20 +179,18 @@ void qbObjectFilter::FilterInto(qbObjectWithPropertiesPool* list, const wxString
 bool qbObjectFilter::Passes(qbObjectWithProperties* object, const wxString& expression)
 {
     Compile(expression);
-    return Passes(m_Compiled, object);
+    return JudgeOne(m_Compiled, object);
 }
 
 void qbObjectFilter::Compile(const wxString& expression)
 {
-    if (m_HasCompiled && m_CompiledExpression == expression)
+    if (m_CompiledExpression == expression)
         return;
     m_Compiled = Program();
     for (const wxString& condition : SplitEscaped(expression, ','))
         m_Compiled.conditions.push_back(Parse(condition));
     m_CompiledExpression = expression;
-    m_HasCompiled = true;
 }
-
 
 void qbObjectFilter::AddField(const wxString& alias, const wxString& name)
 {
@@ -220,6 +224,12 @@ void qbObjectFilter::ClearFields()
     ++m_FieldsVersion;
 }
 
+const qbFilterTerm& qbObjectFilter::GetTerm(int index) const
+{
+    wxCHECK_MSG(index >= 0 && index < MaxTerms, m_Terms[0], "qbObjectFilter::GetTerm: no such term");
+    return m_Terms[index];
+}
+
 int qbObjectFilter::ParseCondition(const wxString& condition)
 {
     m_Current = Program();
@@ -237,13 +247,15 @@ qbObjectFilter::Condition qbObjectFilter::Parse(const wxString& text)
     {
         const wxString& part = parts[i];
         qbFilterTerm& term = condition.terms[condition.count];
-        const OperatorRule* rule = std::find_if(std::begin(OperatorRules), std::end(OperatorRules),
-                                                [&](const OperatorRule& r) { return part.Contains(r.searched); });
+        const OperatorRule* rule =
+            std::find_if(std::begin(OperatorRules), std::end(OperatorRules),
+                         [&](const OperatorRule& r) { return part.Contains(r.searched); });
         if (rule != std::end(OperatorRules))
         {
             term.m_Operator = rule->op;
             term.m_Field = part.BeforeFirst(rule->fieldEnd);
-            term.m_Value = rule->valueAfterLast ? part.AfterLast(rule->valueStart) : part.AfterFirst(rule->valueStart);
+            term.m_Value =
+                rule->valueAfterLast ? part.AfterLast(rule->valueStart) : part.AfterFirst(rule->valueStart);
             if (rule->op == qbFILTER_CONTAINS)
                 term.m_Value = Trimmed(term.m_Value).Lower();
         }
@@ -303,24 +315,26 @@ std::vector<wxString> qbObjectFilter::AliasedNames(const wxString& field) const
     return names;
 }
 
+qbObjectFilter::NameChain qbObjectFilter::ChainFor(Program& program, const wxString& field) const
+{
+    NameChain chain;
+    for (const wxString& name : AliasedNames(field))
+    {
+        // A property is found by the part of the path before its first ".".
+        const wxString key = name.BeforeFirst('.');
+        auto at = std::find(program.names.begin(), program.names.end(), key);
+        chain.push_back(static_cast<int>(at - program.names.begin()));
+        if (at == program.names.end())
+            program.names.push_back(key);
+    }
+    return chain;
+}
+
 void qbObjectFilter::Resolve(Program& program) const
 {
     if (program.fieldsVersion == m_FieldsVersion)
         return;
     program.names.clear();
-    auto chainFor = [&](const wxString& field) {
-        NameChain chain;
-        for (const wxString& name : AliasedNames(field))
-        {
-            // A property is found by the part of the path before its first ".".
-            const wxString key = name.BeforeFirst('.');
-            auto at = std::find(program.names.begin(), program.names.end(), key);
-            chain.push_back(static_cast<int>(at - program.names.begin()));
-            if (at == program.names.end())
-                program.names.push_back(key);
-        }
-        return chain;
-    };
     for (Condition& condition : program.conditions)
         for (int t = 0; t < condition.count; ++t)
         {
@@ -328,10 +342,10 @@ void qbObjectFilter::Resolve(Program& program) const
             chains.clear();
             const wxString& field = condition.terms[t].m_Field;
             if (!field.empty())
-                chains.push_back(chainFor(field));
+                chains.push_back(ChainFor(program, field));
             else
                 for (const wxString& name : m_FieldNames)
-                    chains.push_back(chainFor(name));
+                    chains.push_back(ChainFor(program, name));
         }
     program.fieldsVersion = m_FieldsVersion;
 }
@@ -367,7 +381,7 @@ void qbObjectFilter::Load(const Program& program, qbObjectWithProperties* const*
             {
                 qbProperty** found = &m_Found[row * names];
                 for (size_t i = 0; i < names; ++i)
-                    if (!found[i] && program.names[i] == property->GetName())
+                    if (!found[i] && SameName(program.names[i], property->GetName()))
                     {
                         found[i] = property;
                         --missing[row];
@@ -410,21 +424,18 @@ const wxString& qbObjectFilter::TextOf(const NameChain& chain)
 wxString qbObjectFilter::GetFieldValue(qbObjectWithProperties* object, const wxString& field)
 {
     Program program;
-    program.conditions.emplace_back();
-    program.conditions[0].count = 1;
-    program.conditions[0].terms[0].m_Field = field;
-    Resolve(program);
+    const NameChain chain = ChainFor(program, field);
     Load(program, &object, 1);
     m_RowBase = 0;
-    return TextOf(program.conditions[0].chains[0][0]);
+    return TextOf(chain);
 }
 
 bool qbObjectFilter::Evaluate(qbObjectWithProperties* object)
 {
-    return Passes(m_Current, object);
+    return JudgeOne(m_Current, object);
 }
 
-bool qbObjectFilter::Passes(Program& program, qbObjectWithProperties* object)
+bool qbObjectFilter::JudgeOne(Program& program, qbObjectWithProperties* object)
 {
     Resolve(program);
     Load(program, &object, 1);

@@ -4,12 +4,12 @@
 
 #include "ObjectWithProperties.h"
 
-#include <wx/arrstr.h>
-#include <wx/string.h>
-
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
+#include <wx/arrstr.h>
+#include <wx/string.h>
 
 // How a term compares a field's text with its value.
 enum
@@ -34,7 +34,6 @@ class qbObjectFilter
 {
 public:
     static constexpr int MaxTerms = 10;
-    static constexpr size_t LoadBatch = 12;
 
     explicit qbObjectFilter(qbObjectWithPropertiesPool* source);
     qbObjectFilter(const qbObjectFilter&) = delete;
@@ -61,19 +60,25 @@ public:
     int ParseCondition(const wxString& condition);
     // True when the object satisfies at least one term of the condition parsed last.
     bool Evaluate(qbObjectWithProperties* object);
+    // A field's text is the display text of the object's first property whose name equals the
+    // field up to its first "." (as qbObjectWithProperties::GetPropertyText gives it; an override
+    // of that is not consulted), else that of the first aliased name that has a non-empty text.
     wxString GetFieldValue(qbObjectWithProperties* object, const wxString& field);
 
     // Splits at the separator; a separator right after a backslash belongs to the text.
     static wxArrayString SplitEscaped(const wxString& text, wxChar separator);
 
     int GetTermCount() const { return m_TermCount; }
-    const qbFilterTerm& GetTerm(int index) const { return m_Terms.at(index); }
+    const qbFilterTerm& GetTerm(int index) const;
     const wxArrayString& GetFieldNames() const { return m_FieldNames; }
     const wxArrayString& GetFieldAliases() const { return m_FieldAliases; }
 
     qbObjectWithPropertiesPool* m_Source;
 
 private:
+    // Objects whose properties are looked up side by side (see Load).
+    static constexpr size_t LoadBatch = 12;
+
     // Indices into Program::names: the property names a field stands for, tried in order until
     // one gives a text (the field itself, then every name whose alias matches it ignoring case).
     using NameChain = std::vector<int>;
@@ -101,9 +106,10 @@ private:
 
     static Condition Parse(const wxString& condition);
     void Resolve(Program& program) const;
+    NameChain ChainFor(Program& program, const wxString& field) const;
     std::vector<wxString> AliasedNames(const wxString& field) const;
     void Compile(const wxString& expression);
-    bool Passes(Program& program, qbObjectWithProperties* object);
+    bool JudgeOne(Program& program, qbObjectWithProperties* object);
     class Collector;
     // Finds the program's properties in a batch of objects (stepping the collector of the next
     // batch meanwhile, when there is one), then judges the one in a row.
@@ -122,11 +128,10 @@ private:
     wxArrayString m_FieldAliases;
     std::array<qbFilterTerm, MaxTerms> m_Terms;
 
-    Program m_Current;                   // the condition of ParseCondition, for Evaluate
-    Program m_Compiled;                  // the expression of FilterInto and Passes
-    wxString m_CompiledExpression;
-    bool m_HasCompiled = false;
-    unsigned m_FieldsVersion = 1;        // bumped by every change of the field registrations
+    Program m_Current;  // the condition of ParseCondition, for Evaluate
+    Program m_Compiled; // the expression of FilterInto and Passes
+    std::optional<wxString> m_CompiledExpression;
+    unsigned m_FieldsVersion = 1; // bumped by every change of the field registrations
 
     // The loaded objects' properties for the program's names, and their texts as fetched, a
     // row of names per object; m_RowBase is where the row of the object being judged starts.
@@ -134,5 +139,5 @@ private:
     std::vector<wxString> m_Texts;
     std::vector<bool> m_Fetched;
     size_t m_RowBase = 0;
-    std::wstring m_Lowered;              // scratch buffer of the contains test
+    std::wstring m_Lowered; // scratch buffer of the contains test
 };

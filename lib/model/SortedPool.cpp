@@ -55,6 +55,7 @@ bool qbSortedPool::AddKeyed(qbObjectWithProperties* object, bool sendEvent, bool
 
 qbMarker* qbSortedPool::FindMarker(qbObjectWithProperties* object)
 {
+    wxCHECK_MSG(object, nullptr, "qbSortedPool::FindMarker: null object");
     const qbMarkerList* markers = &m_Markers;
     qbMarker* found = nullptr;
     for (size_t level = 0; level < m_Keys.size(); ++level)
@@ -96,6 +97,7 @@ bool qbSortedPool::InsertSorted(qbObjectWithProperties* object, qbMarker* marker
 
 void qbSortedPool::AddChildMarkers(qbMarker* marker, qbObjectWithProperties* object, int position)
 {
+    wxCHECK_RET(object && marker, "qbSortedPool::AddChildMarkers: null object or marker");
     while (marker->m_Level + 2 < static_cast<int>(m_Keys.size()))
     {
         const int level = marker->m_Level + 1;

@@ -53,17 +53,30 @@ private:
     void Sync(qbObjectWithPropertiesPool& list);
     bool InSync(qbObjectWithPropertiesPool& list) const;
     void Rebuild(qbObjectWithPropertiesPool& list);
+    SortKey& KeyOf(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties);
     std::unique_ptr<SortKey> Classify(qbObjectWithProperties* object,
                                       const std::vector<qbProperty*>* properties = nullptr) const;
     // Records the length of the key's texts that end in digits; false when the key now holds
     // such texts of more than one length.
     bool NoteDigitLengths(const SortKey& key);
-    bool IsOrdered(const SortKey& key) const;
+    // How many leading keys of the key have their place in the strict order.
+    size_t Depth(const SortKey& key) const;
+    // Where the object goes next to an entry, as far as the ordered keys tell; in this order
+    // along a stretch.
+    enum class Relation
+    {
+        After,
+        Unknown,
+        Before,
+    };
+    Relation Relate(const SortKey& key, size_t depth, const Slot& slot) const;
+    bool InOrder(const Slot& slot, const Slot& next) const;
     void Reclassify();
     void UpdateBreak(size_t index);
     void UpdateAllBreaks();
     size_t StretchEnd(size_t from) const;
-    size_t UpperBound(size_t from, size_t end, const SortKey& key) const;
+    // The first entry of [from, end) whose relation to the key is at least the given one.
+    size_t FirstReaching(Relation relation, size_t from, size_t end, const SortKey& key, size_t depth) const;
     Slot& At(size_t index);
     const Slot& At(size_t index) const;
     size_t ChunkOf(size_t index) const;

@@ -26,19 +26,27 @@ void qbBaseList::OnItemDeselected(wxListEvent&) {}
 
 void qbBaseList::ClearFocusedState(long row)
 {
-    SetItemState(row, 0, wxLIST_STATE_FOCUSED);
+    if (IsRow(row))
+        SetItemState(row, 0, wxLIST_STATE_FOCUSED);
 }
 
 bool qbBaseList::IsRowSelected(long row) const
 {
-    return GetItemState(row, wxLIST_STATE_SELECTED) != 0;
+    return IsRow(row) && GetItemState(row, wxLIST_STATE_SELECTED) != 0;
 }
 
 void qbBaseList::SetRowSelected(long row, bool selected)
 {
+    if (!IsRow(row))
+        return;
     ++m_QuietRowChanges;
     SetItemState(row, selected ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
     --m_QuietRowChanges;
+}
+
+bool qbBaseList::IsRow(long row) const
+{
+    return row >= 0 && row < GetItemCount();
 }
 
 std::vector<long> qbBaseList::GetSelectedRows() const
@@ -51,13 +59,13 @@ std::vector<long> qbBaseList::GetSelectedRows() const
 
 void qbBaseList::DispatchItemSelected(wxListEvent& event)
 {
-    if (!IsChangingRowsQuietly())
+    if (m_QuietRowChanges == 0)
         OnItemSelected(event);
 }
 
 void qbBaseList::DispatchItemDeselected(wxListEvent& event)
 {
-    if (!IsChangingRowsQuietly())
+    if (m_QuietRowChanges == 0)
         OnItemDeselected(event);
 }
 

@@ -17,6 +17,7 @@ public:
     virtual void OnItemSelected(wxListEvent& event);
     virtual void OnItemDeselected(wxListEvent& event);
 
+    // Rows outside the list are ignored by these three.
     void ClearFocusedState(long row);
     bool IsRowSelected(long row) const;
     // Marks or unmarks a row as selected without a selection event, so that a view which
@@ -25,14 +26,14 @@ public:
     // The selected rows, in row order.
     std::vector<long> GetSelectedRows() const;
 
-protected:
-    bool IsChangingRowsQuietly() const { return m_QuietRowChanges > 0; }
+    bool IsRow(long row) const;
 
 private:
     void DispatchItemSelected(wxListEvent& event);
     void DispatchItemDeselected(wxListEvent& event);
     void OnMouseEvent(wxMouseEvent& event);
 
+    // Above zero while SetRowSelected changes a row: its selection events are swallowed.
     int m_QuietRowChanges = 0;
 
     wxDECLARE_EVENT_TABLE();

@@ -51,9 +51,7 @@ void qbBaseListPropertyGrid::SortByColumn(int column, bool ascending)
     if (!selected.empty())
         for (long row : GetSelectedRows())
             SetRowSelected(row, false);
-    const long focused = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-    if (focused != -1)
-        ClearFocusedState(focused);
+    ClearFocusedState(GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED));
     for (auto* object : selected)
         for (long row : m_Rows.FindAll(object))
             SetRowSelected(row, true);
@@ -92,13 +90,12 @@ void qbBaseListPropertyGrid::SetColumnKey(long column, const wxString& propertyN
 
 bool qbBaseListPropertyGrid::DeleteItem(long row, bool deselect)
 {
-    if (row < 0 || static_cast<size_t>(row) >= m_Rows.Size())
-        return false;
     qbObjectWithProperties* object = m_Rows.At(row);
     if (deselect && object && object->IsSelected())
         object->SetSelected(false, true);
     // The toolkit still asks for the row's texts while it deletes it: the row goes last.
-    if (!qbBaseList::DeleteItem(row))
+    // (Whoever heard the deselection may have removed rows meanwhile.)
+    if (!IsRow(row) || !qbBaseList::DeleteItem(row))
         return false;
     m_Rows.Erase(row);
     return true;

@@ -30,17 +30,12 @@ wxString Trimmed(wxString text)
 }
 } // namespace
 
-qbFilterComboCtrl::qbFilterComboCtrl(wxWindow* parent, wxWindowID id,
-                                     qbObjectWithPropertiesPool* source,
-                                     const wxString& baseFilter, bool useCompletion,
-                                     bool withRefresh)
+qbFilterComboCtrl::qbFilterComboCtrl(wxWindow* parent, wxWindowID id, qbObjectWithPropertiesPool* source,
+                                     const wxString& baseFilter, bool useCompletion, bool withRefresh)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
               "FilterComboControl"),
-      m_BaseFilter(baseFilter),
-      m_Filter(new qbObjectFilter(source)),
-      m_Timer(this, ID_TIMER),
-      m_Parent(parent),
-      m_UseCompletion(useCompletion)
+      m_BaseFilter(baseFilter), m_Filter(new qbObjectFilter(source)), m_Timer(this, ID_TIMER),
+      m_Parent(parent), m_UseCompletion(useCompletion)
 {
     m_Combo = new wxComboCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                               wxTE_PROCESS_ENTER, wxDefaultValidator, "comboBox");
@@ -48,18 +43,22 @@ qbFilterComboCtrl::qbFilterComboCtrl(wxWindow* parent, wxWindowID id,
     m_Popup = new wxListViewComboPopup; // owned by the drop-down control
     m_Combo->SetPopupControl(m_Popup);
 
-    m_TextCtrl = new wxTextCtrl(this, ID_TEXT, wxEmptyString, wxDefaultPosition,
-                                wxSize(-1, RowHeight), wxTE_MULTILINE | wxTE_RICH,
-                                wxDefaultValidator, "TextControl");
+    m_TextCtrl = new wxTextCtrl(this, ID_TEXT, wxEmptyString, wxDefaultPosition, wxSize(-1, RowHeight),
+                                wxTE_MULTILINE | wxTE_RICH, wxDefaultValidator, "TextControl");
+    // Some themes pad buttons so much that 28 pixels hide the "v": never narrower than the
+    // label with the theme's padding.
     m_HistoryButton = new wxButton(this, ID_HISTORY, "v", wxDefaultPosition, wxSize(28, RowHeight),
-                                   0, wxDefaultValidator, "button");
+                                   wxBU_EXACTFIT, wxDefaultValidator, "button");
+    const int fitted = m_HistoryButton->GetBestSize().GetWidth();
+    if (fitted > 28)
+        m_HistoryButton->SetMinSize(wxSize(fitted, RowHeight));
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(m_TextCtrl, 1, wxEXPAND, 0);
     row->Add(m_HistoryButton, 0, wxLEFT, 3);
     if (withRefresh)
     {
-        m_RefreshButton = new wxButton(this, ID_REFRESH, "Refresh", wxDefaultPosition,
-                                       wxSize(-1, RowHeight), 0, wxDefaultValidator, "button");
+        m_RefreshButton = new wxButton(this, ID_REFRESH, "Refresh", wxDefaultPosition, wxSize(-1, RowHeight),
+                                       0, wxDefaultValidator, "button");
         m_RefreshButton->SetToolTip("Reapply the filter");
         row->Add(m_RefreshButton, 0, wxLEFT, 3);
     }
@@ -167,9 +166,9 @@ wxString qbFilterComboCtrl::ExtractFilterText(const wxString& text)
     if (at == wxString::npos)
         return text;
     const wxString rest = text.Mid(at + m_ScanPrefix.length());
-    if (m_ScanLength == -1)
+    if (m_ScanLength < 0)
         return rest.BeforeFirst(' ');
-    return rest.Left(m_ScanLength < 0 ? 0 : m_ScanLength);
+    return rest.Left(m_ScanLength);
 }
 
 bool qbFilterComboCtrl::SetBackgroundColour(const wxColour& colour)
@@ -282,8 +281,7 @@ wxArrayString qbFilterComboCtrl::GetMatches(const wxString& typed) const
     return matches;
 }
 
-void qbFilterComboCtrl::SetTextWithCompletion(const wxString& typed, const wxString& completion,
-                                              long caret)
+void qbFilterComboCtrl::SetTextWithCompletion(const wxString& typed, const wxString& completion, long caret)
 {
     m_TextCtrl->ChangeValue(typed + completion);
     m_TextCtrl->SetInsertionPoint(caret);

@@ -2,10 +2,9 @@
 
 #include "CommonLook.h"
 
+#include <cstdio>
 #include <wx/menu.h>
 #include <wx/sizer.h>
-
-#include <cstdio>
 
 wxIMPLEMENT_DYNAMIC_CLASS(qbFilterList, wxPanel);
 
@@ -17,6 +16,7 @@ wxBEGIN_EVENT_TABLE(qbFilterList, wxPanel)
     EVT_COMMAND(wxID_ANY, qbEVT_OBJECT_DESELECTED, qbFilterList::OnObjectDeselected)
     EVT_COMMAND(wxID_ANY, qbEVT_FILTER_APPLIED, qbFilterList::OnFilterApplied)
     EVT_COMMAND(wxID_ANY, qbEVT_POOL, qbFilterList::OnPoolEvent)
+    EVT_COMMAND(wxID_ANY, qbEVT_OBJECT_DELETED, qbFilterList::OnObjectDeleted)
     EVT_MENU(wxID_ANY, qbFilterList::OnMenu)
     EVT_LIST_KEY_DOWN(wxID_ANY, qbFilterList::OnListKeyDown)
 wxEND_EVENT_TABLE()
@@ -49,12 +49,11 @@ qbFilterList::qbFilterList() = default;
 
 qbFilterList::qbFilterList(wxWindow* parent, wxWindowID id, qbPool* pool, const wxString& name,
                            const wxString& baseFilter)
-    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
-              "panel")
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel")
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    m_FilterBox = new qbFilterComboCtrl(this, ID_FILTER, pool ? pool->GetList() : nullptr,
-                                        baseFilter, true, true);
+    m_FilterBox =
+        new qbFilterComboCtrl(this, ID_FILTER, pool ? pool->GetList() : nullptr, baseFilter, true, true);
     sizer->Add(m_FilterBox, 0, wxEXPAND | wxALL, 2);
     m_List = new qbBaseListPropertyGrid(this, ID_LIST, wxDefaultPosition, wxDefaultSize,
                                         wxLC_REPORT | wxLC_SORT_ASCENDING | wxBORDER_NONE);
@@ -71,8 +70,8 @@ qbFilterList::qbFilterList(wxWindow* parent, wxWindowID id, qbPool* pool, const 
     SetGreyForeground(m_List);
     SetDarkBackground(m_List);
 
-    Bind(wxEVT_LIST_COL_RIGHT_CLICK, [this](wxListEvent& event) { OnColumnRightClick(event); },
-         ID_LIST);
+    Bind(
+        wxEVT_LIST_COL_RIGHT_CLICK, [this](wxListEvent& event) { OnColumnRightClick(event); }, ID_LIST);
     Bind(wxEVT_LIST_ITEM_SELECTED, &qbFilterList::OnItemSelected, this, ID_LIST);
 
     // Kept for the rows' small icons, but not given to the list: the virtual list has no
@@ -88,11 +87,15 @@ qbFilterList::qbFilterList(wxWindow* parent, wxWindowID id, qbPool* pool, const 
 qbFilterList::~qbFilterList()
 {
     if (m_ObjectPool)
-    {
         m_ObjectPool->RemoveReferenceFromAll(this);
-        if (!m_ObjectPool->RemoveReference(this))
-            std::printf("Remove Ref m_ObjectPool failed\n");
-    }
+    // Also the objects of the rows and those that lost their rows but kept the registration (a
+    // clear keeps it): one that outlives the panel must not notify it afterwards.
+    for (long row = 0; m_List && row < m_List->GetItemCount(); ++row)
+        Unregister(m_List->GetRowObject(row));
+    for (wxObject* object : m_Orphans)
+        static_cast<qbObjectWithReference*>(object)->RemoveReference(this);
+    if (m_ObjectPool && !m_ObjectPool->RemoveReference(this))
+        std::printf("Remove Ref m_ObjectPool failed\n");
     // Now, while the panel is whole: the children may still send it events as they go.
     DestroyChildren();
 }
@@ -157,7 +160,7 @@ void qbFilterList::AddItem(qbObjectWithProperties* object)
     if (m_ShownNames.empty() || !object)
         return;
     const long row = m_List->AppendRow(object);
-    object->AddReference(this);
+    Register(object);
     FitFirstColumn(*object);
     if (object->IsSelected())
         m_List->SetRowSelected(row, true);
@@ -166,8 +169,8 @@ void qbFilterList::AddItem(qbObjectWithProperties* object)
 void qbFilterList::FitFirstColumn(const qbObjectWithProperties& object)
 {
     int width = 0;
-    if (m_Gauge->Exceeds(object.GetPropertyText(m_ShownNames[0]),
-                         m_List->GetColumnWidth(0) - TextAir, &width))
+    if (m_Gauge->Exceeds(object.GetPropertyText(m_ShownNames[0]), m_List->GetColumnWidth(0) - TextAir,
+                         &width))
         m_List->SetColumnWidth(0, width + TextAir);
 }
 
@@ -183,9 +186,9 @@ void qbFilterList::ClearList()
         return;
     m_List->DeselectAll();
     for (long row = 0; row < m_List->GetItemCount(); ++row)
-        if (auto* object = m_List->GetRowObject(row))
-            object->RemoveReference(this);
+        Unregister(m_List->GetRowObject(row));
     m_List->DeleteAllItems();
+    m_DeadRows.clear();
 }
 
 void qbFilterList::UpdateRow(long row)
@@ -201,9 +204,53 @@ bool qbFilterList::PassesFilter(qbObjectWithProperties* object)
 void qbFilterList::RemoveObjectRow(long row)
 {
     m_List->ClearFocusedState(row);
-    if (auto* object = m_List->GetRowObject(row))
-        object->RemoveReference(this);
+    Unregister(m_List->GetRowObject(row));
     m_List->DeleteItem(row, false);
+}
+
+void qbFilterList::Register(qbObjectWithProperties* object)
+{
+    object->AddReference(this);
+    if (!m_Orphans.empty())
+        m_Orphans.erase(object);
+    if (!m_DeadRows.empty()) // a new object where a destroyed one was
+        m_DeadRows.erase(object);
+}
+
+void qbFilterList::Unregister(qbObjectWithProperties* object)
+{
+    if (!object || (!m_DeadRows.empty() && m_DeadRows.count(object) > 0))
+        return;
+    object->RemoveReference(this);
+    if (!m_Orphans.empty())
+        m_Orphans.erase(object);
+}
+
+void qbFilterList::DropRow(long row)
+{
+    qbObjectWithProperties* object = m_List->GetRowObject(row);
+    m_List->DeleteItem(row, false);
+    if (object && m_List->FindRow(object) == -1)
+        m_Orphans.insert(object);
+}
+
+void qbFilterList::OnObjectDeleted(wxCommandEvent& event)
+{
+    // The sender is half destroyed: it is only compared, never asked anything.
+    const wxObject* gone = event.GetEventObject();
+    if (m_ObjectPool && gone == static_cast<wxObject*>(m_ObjectPool))
+    {
+        m_ObjectPool = nullptr;
+        m_FilterBox->m_Filter->m_Source = nullptr;
+    }
+    else
+    {
+        // Only the pointer is used, as the key under which the rows know it.
+        auto* object = static_cast<qbObjectWithProperties*>(const_cast<wxObject*>(gone));
+        m_Orphans.erase(object);
+        if (m_List && m_List->FindRow(object) != -1)
+            m_DeadRows.insert(object);
+    }
 }
 
 void qbFilterList::RemoveSelected()
@@ -231,7 +278,7 @@ void qbFilterList::RemoveItemAt(long row)
 
 void qbFilterList::DeleteRow(long row)
 {
-    m_List->DeleteItem(row, false);
+    DropRow(row);
 }
 
 void qbFilterList::SelectAll()
@@ -291,8 +338,15 @@ void qbFilterList::OnPoolEvent(wxCommandEvent& event)
             UpdateRow(row);
         break;
     case qbPOOL_CLEARED:
-        // The pool may have deleted the objects already: their rows go without a look at them.
+        // The rows go, the registrations stay; the objects the pool deleted are not looked at.
+        for (long row = 0; row < m_List->GetItemCount(); ++row)
+        {
+            qbObjectWithProperties* object = m_List->GetRowObject(row);
+            if (object && m_DeadRows.count(object) == 0)
+                m_Orphans.insert(object);
+        }
         m_List->DeleteAllItems();
+        m_DeadRows.clear();
         break;
     case qbPOOL_BEGIN_UPDATE:
         ++m_BulkDepth;
@@ -321,7 +375,7 @@ void qbFilterList::OnObjectChanged(wxCommandEvent& event)
     else if (passes)
         AddItem(object);
     else if (row != -1)
-        m_List->DeleteItem(row, false);
+        DropRow(row);
 }
 
 void qbFilterList::MarkObjectRow(wxCommandEvent& event, bool selected)
@@ -385,7 +439,7 @@ void qbFilterList::OnMenu(wxCommandEvent& event)
     const int id = event.GetId();
     if (id == ID_REMOVE)
         RemoveSelected();
-    else if (id == ID_REMOVE - 1)
+    else if (id == qbFilterComboCtrl::ID_REFRESH) // the filter box's command, not an object's
         return;
     else if (id < ID_COLUMN_FIRST)
     {
@@ -413,8 +467,7 @@ void qbFilterList::OnColumnRightClick(wxListEvent&)
     wxMenu menu;
     for (size_t i = 0; i < m_ColumnLabels.size(); ++i)
     {
-        menu.AppendCheckItem(ID_COLUMN_FIRST + static_cast<int>(i), m_ColumnLabels[i],
-                             wxEmptyString);
+        menu.AppendCheckItem(ID_COLUMN_FIRST + static_cast<int>(i), m_ColumnLabels[i], wxEmptyString);
         menu.Check(ID_COLUMN_FIRST + static_cast<int>(i),
                    m_ShownLabels.Index(m_ColumnLabels[i], true) != wxNOT_FOUND);
     }

@@ -8,10 +8,10 @@
 #include "Pool.h"
 #include "TextWidthGauge.h"
 
+#include <memory>
+#include <unordered_set>
 #include <wx/imaglist.h>
 #include <wx/panel.h>
-
-#include <memory>
 
 class qbFilterList : public wxPanel
 {
@@ -73,8 +73,13 @@ protected:
     void OnMenu(wxCommandEvent& event);
     void OnListKeyDown(wxListEvent& event);
     void OnItemSelected(wxListEvent& event);
+    void OnObjectDeleted(wxCommandEvent& event);
 
 private:
+    void Register(qbObjectWithProperties* object);
+    void Unregister(qbObjectWithProperties* object);
+    // Deletes the row and keeps the registration.
+    void DropRow(long row);
     void RemoveObjectRow(long row);
     void MarkObjectRow(wxCommandEvent& event, bool selected);
     void FitFirstColumn(const qbObjectWithProperties& object);
@@ -92,6 +97,11 @@ private:
     std::unique_ptr<wxImageList> m_ImageList;
     std::unique_ptr<qbTextWidthGauge> m_Gauge;
     int m_BulkDepth = 0;
+    // Objects the panel is registered with that have no row (their row was dropped, or the
+    // pool was cleared): they are unregistered when the panel goes.
+    std::unordered_set<wxObject*> m_Orphans;
+    // Objects destroyed while a row still showed them: never asked anything again.
+    std::unordered_set<wxObject*> m_DeadRows;
 
     wxDECLARE_DYNAMIC_CLASS(qbFilterList);
     wxDECLARE_EVENT_TABLE();

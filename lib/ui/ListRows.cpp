@@ -93,12 +93,33 @@ void qbListRows::SortByLabel(const wxString& label, bool ascending)
     for (auto* object : m_Rows)
         keyed.push_back({object ? object->FindPropertyByLabel(label) : nullptr, object});
 
-    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const Keyed& a, const Keyed& b) {
+    const auto before = [ascending](const Keyed& a, const Keyed& b) {
         if (!a.key || !b.key)
             return a.key && !b.key;
         const int order = a.key->Compare(b.key);
         return ascending ? order < 0 : order > 0;
-    });
+    };
+    // A heading click reverses the last sort, and a log is read in key order with later
+    // arrivals after it: such rows are put in order with one or two comparisons per row.
+    const auto after = [&before](const Keyed& a, const Keyed& b) { return before(b, a); };
+    if (std::is_sorted(keyed.begin(), keyed.end(), after))
+    {
+        // Reversed, runs of equal rows would be reversed too: turn them back.
+        std::reverse(keyed.begin(), keyed.end());
+        for (auto run = keyed.begin(); run != keyed.end();)
+        {
+            auto end = std::adjacent_find(run, keyed.end(), before);
+            end = end == keyed.end() ? end : end + 1;
+            std::reverse(run, end);
+            run = end;
+        }
+    }
+    else
+    {
+        const auto rest = std::is_sorted_until(keyed.begin(), keyed.end(), before);
+        std::stable_sort(rest, keyed.end(), before);
+        std::inplace_merge(keyed.begin(), rest, keyed.end(), before);
+    }
 
     for (size_t row = 0; row < keyed.size(); ++row)
         m_Rows[row] = keyed[row].object;

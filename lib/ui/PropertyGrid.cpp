@@ -147,6 +147,7 @@ void qbPropertyGrid::RestoreScrollPosition()
 
 void qbPropertyGrid::FillFromObject(qbObjectWithProperties* object)
 {
+    wxCHECK_RET(object, "qbPropertyGrid::FillFromObject: no object");
     SaveScrollPosition();
     Hide();
     Clear();
@@ -246,6 +247,7 @@ void qbPropertyGrid::UpdateValues()
 
 void qbPropertyGrid::UpdateFromObject(qbObjectWithProperties* object)
 {
+    wxCHECK_RET(object, "qbPropertyGrid::UpdateFromObject: no object");
     SaveScrollPosition();
     wxPGProperty* previous = nullptr;
     for (auto it = GetIterator(wxPG_ITERATE_ALL); !it.AtEnd();)

@@ -3,10 +3,9 @@
 // texts are then judged from cached character widths alone. Owned by the view that measures.
 #pragma once
 
+#include <unordered_map>
 #include <wx/font.h>
 #include <wx/string.h>
-
-#include <unordered_map>
 
 class wxWindow;
 

@@ -1,20 +1,20 @@
-#include "Entry.h"
 #include "NotesLog.h"
+
+#include "Entry.h"
 #include "NotesLogDialogs.h"
 #include "Recorder.h"
 #include "SortedPool.h"
 #include "TestSupport.h"
 
-#include <gtest/gtest.h>
-#include <wx/fileconf.h>
-
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
+#include <wx/fileconf.h>
 
 using namespace std::chrono_literals;
 
@@ -161,9 +161,9 @@ TEST_F(NotesLog, ReadsEveryLineEndAndSkipsHeadersAndLinesWithoutSeparator)
     const std::string expectedRow = "abc,,,,,,,";
     for (const std::string end : {"\n", "\r\n", "\r"})
     {
-        qbtest::WriteFile(LogPath(), "\xEF\xBB\xBF" + kHeader.substr(0, kHeader.size() - 1) + end + "abc" + end +
-                                         "EPOCH Time,ISO Date,ISO Time,UID,Note,whatever" + end + kRowA + end +
-                                         end + "abc," + end + kRowB);
+        qbtest::WriteFile(LogPath(), "\xEF\xBB\xBF" + kHeader.substr(0, kHeader.size() - 1) + end + "abc" +
+                                         end + "EPOCH Time,ISO Date,ISO Time,UID,Note,whatever" + end +
+                                         kRowA + end + end + "abc," + end + kRowB);
         Copy copy;
         copy.Start(LogPath());
         EXPECT_EQ(copy.Rows(), (std::vector<std::string>{kRowA, kRowB, expectedRow})) << end.size();
@@ -390,7 +390,7 @@ TEST_F(NotesLog, RemovedPendingEntryLeavesThePendingList)
     kvEntry* gone = copy.Keep(kRowA);
     copy.Keep(kRowB);
     qbtest::WriteFile(LockPath(), "In use by:\nKelvra Zib\n"); // the rewrite has to wait
-    copy.pool.Remove(gone, true, true, true);                   // as the list's "Remove" does
+    copy.pool.Remove(gone, true, true, true);                  // as the list's "Remove" does
     ASSERT_EQ(copy.log.GetPendingEntries().GetCount(), 1u);
     EXPECT_NE(copy.log.GetPendingEntries().GetFirst()->GetData(), gone);
     ::unlink(LockPath().c_str());
@@ -502,8 +502,8 @@ TEST_F(NotesLog, OpenAnswers)
     {
         int answer;
         bool chooseFile;
-        std::string log;                  // the current log afterwards
-        std::vector<std::string> pool;    // the pool afterwards
+        std::string log;               // the current log afterwards
+        std::vector<std::string> pool; // the pool afterwards
         int asked;
     };
     const std::string other = dir.File("other.csv");

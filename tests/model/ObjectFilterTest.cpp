@@ -1,10 +1,10 @@
-#include "AssertCounter.h"
 #include "ObjectFilter.h"
+
+#include "AssertCounter.h"
 #include "TextObject.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <vector>
@@ -135,8 +135,8 @@ TEST(ObjectFilterParse, KeepsTenTermsAndResetsTheRest)
 
 TEST_F(FilterFixture, EvaluatesTermsAgainstFieldTexts)
 {
-    TextObject* object = Make({{"GenericUID", "ABCdef"}, {"Count", "5.0"}, {"Big", "6"}, {"Word", "abc"},
-                               {"Message", "a,b a+b"}});
+    TextObject* object = Make(
+        {{"GenericUID", "ABCdef"}, {"Count", "5.0"}, {"Big", "6"}, {"Word", "abc"}, {"Message", "a,b a+b"}});
     m_Filter.AddField("UID", "GenericUID");
     struct Case
     {
@@ -144,25 +144,25 @@ TEST_F(FilterFixture, EvaluatesTermsAgainstFieldTexts)
         bool holds;
     };
     const Case cases[] = {
-        {"uid=abc", true},           // alias ignoring case, contains ignoring case
+        {"uid=abc", true}, // alias ignoring case, contains ignoring case
         {"UID=CDE", true},
         {"uid==abc", false},
         {"uid==ABCdef", true},
         {"uid!=ABCdef", false},
         {"uid!=ABC", true},
         {"GenericUID==ABCdef", true},
-        {"Count>5", false},          // 5.0 is not larger than 5
+        {"Count>5", false}, // 5.0 is not larger than 5
         {"Count<5.5", true},
         {"Big>5", true},
-        {"Word>5", false},           // not a number
+        {"Word>5", false}, // not a number
         {"Big>abc", false},
-        {"Nothing==", true},         // an unknown field reads as ""
+        {"Nothing==", true}, // an unknown field reads as ""
         {"Nothing=x", false},
         {"Message=a\\,b", true},
         {"Message=a\\+b", true},
         {"Message==x+Big==6", true}, // one of the terms suffices
         {"Message==x+Big==7", false},
-        {"+Message==x", true},       // an empty term holds for every object
+        {"+Message==x", true},                        // an empty term holds for every object
         {"t0+t1+t2+t3+t4+t5+t6+t7+t8+t9+abc", false}, // the eleventh term is ignored
     };
     for (const Case& c : cases)
@@ -185,6 +185,10 @@ TEST_F(FilterFixture, OwnPropertyComesBeforeAliasAndAliasesAreTriedInOrder)
     EXPECT_EQ(m_Filter.GetFieldValue(object, "field"), "third");
     EXPECT_EQ(m_Filter.GetFieldValue(object, "Field"), "own");
     EXPECT_EQ(m_Filter.GetFieldValue(object, "none"), "");
+    EXPECT_EQ(m_Filter.GetFieldValue(object, ""), "");
+    m_Filter.ClearFields();
+    m_Filter.AddField("", "B");
+    EXPECT_EQ(m_Filter.GetFieldValue(object, ""), "second") << "an empty field is a name like any other here";
 }
 
 TEST_F(FilterFixture, BareValueSearchesTheRegisteredFieldsJoined)
@@ -362,14 +366,25 @@ private:
             else
                 text = FieldValue(object, term.m_Field);
             double a = 0, b = 0;
-            const bool numbers = !text.empty() && text.ToDouble(&a) && !term.m_Value.empty() && term.m_Value.ToDouble(&b);
+            const bool numbers =
+                !text.empty() && text.ToDouble(&a) && !term.m_Value.empty() && term.m_Value.ToDouble(&b);
             switch (term.m_Operator)
             {
-            case qbFILTER_CONTAINS: result |= text.Lower().Contains(term.m_Value.Lower()); break;
-            case qbFILTER_EQUAL: result |= text == term.m_Value; break;
-            case qbFILTER_NOT_EQUAL: result |= text != term.m_Value; break;
-            case qbFILTER_LESS: result |= numbers && a < b; break;
-            case qbFILTER_GREATER: result |= numbers && a > b; break;
+            case qbFILTER_CONTAINS:
+                result |= text.Lower().Contains(term.m_Value.Lower());
+                break;
+            case qbFILTER_EQUAL:
+                result |= text == term.m_Value;
+                break;
+            case qbFILTER_NOT_EQUAL:
+                result |= text != term.m_Value;
+                break;
+            case qbFILTER_LESS:
+                result |= numbers && a < b;
+                break;
+            case qbFILTER_GREATER:
+                result |= numbers && a > b;
+                break;
             }
         }
         return result;
@@ -383,8 +398,23 @@ private:
 TEST(ObjectFilterDifferential, AgreesWithThePlainAlgorithm)
 {
     const wxString names[] = {"A", "B", "x", "GenericUID", "Generic UID", "Long.Name"};
-    const wxString texts[] = {"", "a", "ab", "AB", "aB c", "5", "10", "5.0", "-2", "abc", "x,y", "nan", "inf"};
-    const wxString fields[] = {"", "A", "a", "b", "uid", "UID", "X", "x", "Long", "Long.Other", "none", "Generic UID"};
+    const wxString texts[] = {"",
+                              "a",
+                              "ab",
+                              "AB",
+                              "aB c",
+                              "5",
+                              "10",
+                              "5.0",
+                              "-2",
+                              "abc",
+                              "x,y",
+                              "nan",
+                              "inf",
+                              wxString::FromUTF8("\xC3\x84rger"),
+                              wxString::FromUTF8("\xC3\xA4RGER")};
+    const wxString fields[] = {"",  "A", "a",    "b",          "uid",  "UID",
+                               "X", "x", "Long", "Long.Other", "none", "Generic UID"};
     const wxString operators[] = {"=", "==", "!=", "<", ">", "<=", ""};
     std::mt19937 random(20261212);
     auto pick = [&](const auto& items) { return items[random() % std::size(items)]; };
@@ -425,6 +455,17 @@ TEST(ObjectFilterDifferential, AgreesWithThePlainAlgorithm)
         ASSERT_EQ(actual, expected) << expression;
         for (qbObjectWithProperties* object : plain)
             ASSERT_EQ(filter.Passes(object, expression),
-                      std::find(expected.begin(), expected.end(), object) != expected.end()) << expression;
+                      std::find(expected.begin(), expected.end(), object) != expected.end())
+                << expression;
     }
+}
+
+TEST_F(FilterFixture, ANullEntryReadsAsAnObjectWithoutProperties)
+{
+    Make({{"Name", "a"}});
+    m_Source.Append(nullptr);
+    EXPECT_EQ(m_Filter.Filter("")->GetCount(), 2u);
+    EXPECT_EQ(Matching("Name=a"), (std::vector<int>{0}));
+    EXPECT_EQ(m_Filter.Filter("Name==")->GetCount(), 1u);
+    EXPECT_EQ(m_Filter.Filter("Name==")->GetFirst()->GetData(), nullptr);
 }

@@ -7,8 +7,6 @@
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 
-#include <array>
-
 using qbtest::Lamp;
 
 namespace
@@ -74,6 +72,12 @@ protected:
         return texts;
     }
 
+    std::vector<wxString> Headings() const
+    {
+        const wxArrayString& headings = list->GetHeadings();
+        return std::vector<wxString>(headings.begin(), headings.end());
+    }
+
     std::vector<bool> ObjectStates() const
     {
         std::vector<bool> states;
@@ -120,17 +124,17 @@ TEST_F(ListTest, ColumnsKeepTheirHeadingsAndShowTheObjectsTexts)
 
     list->InsertColumn(1, "Note");
     list->SetColumnKey(1, "GenericValue"); // a key names the property directly
-    EXPECT_EQ(list->GetHeadings(), wxArrayString(3, std::array<wxString, 3>{"Name", "Note", "Value"}.data()));
+    EXPECT_EQ(Headings(), (std::vector<wxString>{"Name", "Note", "Value"}));
     EXPECT_EQ(Column(1), (std::vector<wxString>{"9", "10"}));
 
-    EXPECT_TRUE(list->DeleteColumn(0));
-    EXPECT_EQ(list->GetHeadings().size(), 2u);
-    EXPECT_EQ(list->GetHeadings()[0], "Note");
+    EXPECT_TRUE(list->DeleteColumn(0)); // headings and keys move with the columns
+    EXPECT_EQ(Headings(), (std::vector<wxString>{"Note", "Value"}));
+    EXPECT_EQ(Column(0), (std::vector<wxString>{"9", "10"}));
 
     // Beyond the recorded headings: the toolkit column exists, but no heading is recorded.
     list->InsertColumn(7, "Late");
     EXPECT_EQ(list->GetColumnCount(), 3);
-    EXPECT_EQ(list->GetHeadings().size(), 2u);
+    EXPECT_EQ(Headings(), (std::vector<wxString>{"Note", "Value"}));
     EXPECT_EQ(Column(2), (std::vector<wxString>{"", ""}));
 }
 
@@ -252,23 +256,24 @@ TEST_F(ListTest, ClicksAndKeysSelectTheObjects)
         qbtest::Pump(80);
     };
     using States = std::vector<bool>;
+    auto settlesAt = [&](const States& expected) {
+        return qbtest::WaitFor(
+            [&] { return ObjectStates() == expected && RowStates() == expected; }, 2000);
+    };
 
     click(1, 0);
-    EXPECT_EQ(ObjectStates(), (States{false, true, false, false, false}));
+    EXPECT_TRUE(settlesAt({false, true, false, false, false}));
     click(3, 0);
-    EXPECT_EQ(ObjectStates(), (States{false, false, false, true, false}));
+    EXPECT_TRUE(settlesAt({false, false, false, true, false}));
     click(0, WXK_CONTROL);
-    EXPECT_EQ(ObjectStates(), (States{true, false, false, true, false}));
+    EXPECT_TRUE(settlesAt({true, false, false, true, false}));
     click(2, WXK_SHIFT); // the toolkit keeps row 3 and adds the range from row 0
-    EXPECT_TRUE(qbtest::WaitFor([&] { return ObjectStates() == RowStates(); }, 1000));
-    EXPECT_EQ(ObjectStates(), (States{true, true, true, true, false}));
+    EXPECT_TRUE(settlesAt({true, true, true, true, false}));
     click(4, 0);
-    EXPECT_TRUE(qbtest::WaitFor([&] { return ObjectStates() == States{false, false, false, false, true}; }, 1000));
+    EXPECT_TRUE(settlesAt({false, false, false, false, true}));
 
     sim.Char('a', wxMOD_CONTROL);
-    qbtest::Pump(100);
-    EXPECT_EQ(ObjectStates(), States(5, true));
-    EXPECT_EQ(RowStates(), States(5, true));
+    EXPECT_TRUE(settlesAt(States(5, true)));
 }
 
 // The plain list only takes the focus away: its rows stay selected.
@@ -285,4 +290,19 @@ TEST_F(ListTest, PlainListDeselectAllOnlyTakesTheFocus)
     plain->DeselectAll();
     EXPECT_EQ(plain->GetSelectedRows(), (std::vector<long>{0, 2}));
     EXPECT_EQ(plain->GetItemState(2, wxLIST_STATE_FOCUSED), 0);
+}
+
+// Mouse events go on to the list's own handling; a left-button release also reaches the parents.
+TEST_F(ListTest, LeftButtonReleaseReachesTheParent)
+{
+    std::vector<wxEventType> reached;
+    frame->Bind(wxEVT_LEFT_UP, [&](wxMouseEvent& e) { reached.push_back(e.GetEventType()); });
+    frame->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& e) { reached.push_back(e.GetEventType()); });
+    for (wxEventType type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP})
+    {
+        wxMouseEvent event(type);
+        event.SetEventObject(list);
+        list->GetEventHandler()->ProcessEvent(event);
+    }
+    EXPECT_EQ(reached, (std::vector<wxEventType>{wxEVT_LEFT_UP}));
 }

@@ -6,14 +6,13 @@
 #include "ViewTestObjects.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <wx/combo.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stopwatch.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
-
-#include <memory>
 
 namespace
 {
@@ -399,12 +398,14 @@ TEST_F(FilterBoxTest, ChoosingFromTheHistoryList)
     box->AddToHistory("newer");
     auto* rows = box->GetHistoryList();
     auto* combo = rows->GetComboCtrl();
-    const auto dropDown = [&] {
+    const auto dropDown = [&]
+    {
         wxCommandEvent press(wxEVT_BUTTON, qbFilterComboCtrl::ID_HISTORY);
         box->GetEventHandler()->ProcessEvent(press);
         return qbtest::WaitFor([&] { return combo->IsPopupShown() && rows->IsShownOnScreen(); }, 2000);
     };
-    const auto clickAt = [&](wxPoint point) {
+    const auto clickAt = [&](wxPoint point)
+    {
         wxUIActionSimulator mouse;
         mouse.MouseMove(point);
         qbtest::Pump(100);

@@ -3,14 +3,13 @@
 #include "TestSupport.h"
 #include "ViewTestObjects.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
 #include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
-
-#include <algorithm>
-#include <memory>
 
 using qbtest::Lamp;
 
@@ -30,6 +29,20 @@ public:
     }
 
     qbStringProperty m_Description;
+};
+
+// Records the context-menu commands handed to it.
+class CommandedLamp : public Lamp
+{
+public:
+    using Lamp::Lamp;
+    void OnContextMenuCommand(wxCommandEvent& event, wxWindow* forwarder) override
+    {
+        commands.push_back(event.GetId());
+        this->forwarder = forwarder;
+    }
+    std::vector<int> commands;
+    wxWindow* forwarder = nullptr;
 };
 
 // Counts the rows added, so that tests can see how often the rows were filled.
@@ -125,7 +138,8 @@ TEST_F(FilterListTest, ShowsThePoolThroughItsColumnsAndRegistersWithIt)
     EXPECT_EQ(panel->GetName(), "Entries");
     EXPECT_EQ(panel->GetFilterBox()->GetId(), qbFilterList::ID_FILTER);
     EXPECT_EQ(list->GetId(), qbFilterList::ID_LIST);
-    EXPECT_EQ(panel->GetShownLabels(), wxArrayString(3, std::array<wxString, 3>{"Name", "Value", "Note"}.data()));
+    EXPECT_EQ(panel->GetShownLabels(),
+              wxArrayString(3, std::array<wxString, 3>{"Name", "Value", "Note"}.data()));
     EXPECT_EQ(panel->GetShownNames()[0], "GenericName");
     EXPECT_EQ(list->GetColumnCount(), 3);
     EXPECT_EQ(Names(), (Texts{"L0", "L1", "L2"}));
@@ -177,16 +191,53 @@ TEST_F(FilterListTest, AClearedPoolLeavesEmptyRowsAndTheRegistrations)
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_EQ(list->GetColumnCount(), 3);
     for (auto* lamp : lamps)
-    {
         EXPECT_TRUE(Registered(lamp, panel));
-        lamp->RemoveReference(panel);
-        delete lamp;
-    }
+    delete lamps[0]; // the panel hears of it
     // Cleared with deletion: the rows go without a look at the deleted objects.
     Fill({"1", "2"});
     panel->Rebuild();
     pool->Clear(true, true, false);
     EXPECT_EQ(list->GetItemCount(), 0);
+
+    // An object that left the pool outlives the panel without notifying it afterwards.
+    panel->Destroy();
+    qbtest::Pump();
+    EXPECT_FALSE(Registered(lamps[1], panel));
+    delete lamps[1];
+}
+
+// An object taken out of the pool without a notice and destroyed under its row is not asked
+// anything again: the next rebuild drops its row.
+TEST_F(FilterListTest, AnObjectDestroyedUnderItsRow)
+{
+    Fill({"1", "2", "3"});
+    MakePanel();
+    Lamp* gone = At(1);
+    pool->Remove(gone, false, true, false);
+    delete gone;
+    panel->Rebuild();
+    EXPECT_EQ(Names(), (Texts{"L0", "L2"}));
+}
+
+// The panel outlives its pool.
+TEST_F(FilterListTest, APoolDestroyedBeforeThePanel)
+{
+    auto other = std::make_unique<qbPool>(10);
+    auto* lamp = new Lamp(nullptr, "x", "1");
+    other->Add(lamp, false, false);
+    panel = new CountingFilterList(frame, wxID_ANY, other.get(), "Entries", "");
+    Lamp prototype;
+    panel->SetColumns(&prototype);
+    panel->Rebuild();
+    other.reset();
+    EXPECT_EQ(panel->GetPool(), nullptr);
+    panel->Rebuild();
+    EXPECT_EQ(panel->GetList()->GetItemCount(), 0);
+    delete lamp;
+    testing::internal::CaptureStdout();
+    panel->Destroy();
+    qbtest::Pump();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 }
 
 // A sorted insert (-1), and any other code the panel does not handle, rebuilds the rows and so
@@ -254,6 +305,17 @@ TEST_F(FilterListTest, PropertyChangesMoveRowsInAndOutOfTheFilter)
     EXPECT_EQ(Names(), (Texts{"L1", "L2", "L0"}));
     SetValue(At(1), "on"); // a change that keeps it passing only refreshes
     EXPECT_EQ(Names(), (Texts{"L1", "L2", "L0"}));
+
+    // Rows dropped this way or by DeleteRow keep their registration while the panel lives.
+    SetValue(At(2), "off");
+    panel->DeleteRow(0);
+    EXPECT_EQ(Names(), (Texts{"L0"}));
+    EXPECT_TRUE(Registered(At(1), panel));
+    EXPECT_TRUE(Registered(At(2), panel));
+    panel->Destroy();
+    qbtest::Pump();
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(Registered(At(i), panel)) << i;
 }
 
 // The cheap test of one object agrees with the whole filter run, and a pending select-all
@@ -296,7 +358,8 @@ TEST_F(FilterListTest, SelectionStaysWithinOneGroup)
     pool->Add(new Lamp(nullptr, "none", "0"), false, false); // no such property: the empty group
     MakePanel();
     const size_t count = pool->GetList()->GetCount();
-    const auto selectAfresh = [&](size_t index) {
+    const auto selectAfresh = [&](size_t index)
+    {
         for (size_t i = 0; i < count; ++i)
             At(i)->SetSelected(i != index, true);
         const long row = list->FindRow(At(index));
@@ -323,7 +386,8 @@ TEST_F(FilterListTest, HiddenColumnsComeBackLast)
     EXPECT_EQ(panel->GetShownLabels(), wxArrayString(2, std::array<wxString, 2>{"Value", "Note"}.data()));
     EXPECT_EQ(list->GetItemText(0, 0), "1");
     panel->GetEventHandler()->ProcessEvent(hideName);
-    EXPECT_EQ(panel->GetShownLabels(), wxArrayString(3, std::array<wxString, 3>{"Value", "Note", "Name"}.data()));
+    EXPECT_EQ(panel->GetShownLabels(),
+              wxArrayString(3, std::array<wxString, 3>{"Value", "Note", "Name"}.data()));
     EXPECT_EQ(list->GetItemText(0, 2), "L0");
     EXPECT_EQ(list->GetHeadings()[2], "Name");
 
@@ -360,7 +424,8 @@ TEST_F(FilterListTest, RemovingSelectedRowsRemovesTheirObjectsFromThePool)
     EXPECT_EQ(Names(), (Texts{"L0", "L2"}));
     EXPECT_EQ(pool->GetList()->GetCount(), 2u);
     EXPECT_EQ(deaths.Count(qbEVT_OBJECT_DELETED), 2u);
-    EXPECT_EQ(poolEvents->Values(qbEVT_POOL), (std::vector<int>{qbPOOL_OBJECT_REMOVED, qbPOOL_OBJECT_REMOVED}));
+    EXPECT_EQ(poolEvents->Values(qbEVT_POOL),
+              (std::vector<int>{qbPOOL_OBJECT_REMOVED, qbPOOL_OBJECT_REMOVED}));
 
     panel->RemoveItemAt(1);
     EXPECT_EQ(Names(), (Texts{"L0"}));
@@ -373,6 +438,31 @@ TEST_F(FilterListTest, RemovingSelectedRowsRemovesTheirObjectsFromThePool)
     panel->DeleteRow(0);
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_EQ(pool->GetList()->GetCount(), 1u);
+}
+
+// Commands of the rows' context menu other than Remove and the column items go to the object of
+// the first selected row; 6002 and commands without a selected row go nowhere.
+TEST_F(FilterListTest, OtherMenuCommandsGoToTheFirstSelectedObject)
+{
+    auto* first = new CommandedLamp(nullptr, "a", "1");
+    auto* second = new CommandedLamp(nullptr, "b", "2");
+    pool->Add(first, false, false);
+    pool->Add(second, false, false);
+    MakePanel();
+    const auto command = [&](int id)
+    {
+        wxCommandEvent menu(wxEVT_MENU, id);
+        panel->GetEventHandler()->ProcessEvent(menu);
+    };
+    command(6100);
+    EXPECT_TRUE(first->commands.empty());
+    second->SetSelected(true, true);
+    first->SetSelected(true, true);
+    for (int id : {6100, 6002, 6101})
+        command(id);
+    EXPECT_EQ(first->commands, (std::vector<int>{6100, 6101}));
+    EXPECT_EQ(first->forwarder, panel);
+    EXPECT_TRUE(second->commands.empty());
 }
 
 TEST_F(FilterListTest, SelectAllAndTheRowsFollowTheObjects)
@@ -427,9 +517,6 @@ TEST_F(FilterListTest, AnotherPoolIsShownFromTheNextRebuild)
     panel->SetPool(nullptr);
     panel->Rebuild();
     EXPECT_EQ(list->GetItemCount(), 0);
-    lamp.RemoveAllReferences();
-    for (size_t i = 0; i < 2; ++i)
-        At(i)->RemoveReference(panel);
 }
 
 // The panel unregisters from the pool and its objects as it goes, and says so when the pool

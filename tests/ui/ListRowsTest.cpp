@@ -113,3 +113,39 @@ TEST(ListRows, RowsWithoutTheKeyGoLast)
         EXPECT_EQ(rows.At(5), lamps[2].get());
     }
 }
+
+// Sorting rows that are already in order, or in the reverse order, takes a short cut; equal
+// values must still keep their order (a plain reversal would swap them).
+TEST(ListRows, ResortingKeepsEqualValuesInTheirOrder)
+{
+    auto lamps = qbtest::MakeLamps({"2", "1", "3", "2"});
+    qbListRows rows;
+    for (auto& lamp : lamps)
+        rows.Append(lamp.get());
+    rows.SortByLabel("Value", true);
+    EXPECT_EQ(Names(rows), (std::vector<wxString>{"L1", "L0", "L3", "L2"}));
+    rows.SortByLabel("Value", true);
+    EXPECT_EQ(Names(rows), (std::vector<wxString>{"L1", "L0", "L3", "L2"}));
+    rows.SortByLabel("Value", false);
+    EXPECT_EQ(Names(rows), (std::vector<wxString>{"L2", "L0", "L3", "L1"}));
+
+    auto distinct = qbtest::MakeLamps({"1", "2", "3"});
+    qbListRows reversed;
+    for (auto& lamp : distinct)
+        reversed.Append(lamp.get());
+    reversed.SortByLabel("Value", false);
+    EXPECT_EQ(Names(reversed), (std::vector<wxString>{"L2", "L1", "L0"}));
+    EXPECT_EQ(reversed.Find(distinct[0].get()), 2);
+}
+
+// Rows in order at the front (a log read in key order) merged with later arrivals: equal values
+// keep their order across the two parts.
+TEST(ListRows, MergesLaterArrivalsIntoAnOrderedLog)
+{
+    auto lamps = qbtest::MakeLamps({"1", "3", "5", "7", "4", "2", "5"});
+    qbListRows rows;
+    for (auto& lamp : lamps)
+        rows.Append(lamp.get());
+    rows.SortByLabel("Value", true);
+    EXPECT_EQ(Names(rows), (std::vector<wxString>{"L0", "L5", "L1", "L4", "L2", "L6", "L3"}));
+}
