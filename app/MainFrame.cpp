@@ -59,7 +59,7 @@ const int ToolBitmapSize = 32;
 // Columns of the entry list, in the entry's column order.
 const int UIDColumn = 1;
 const int MessageColumn = 4;
-const int MessageColumnChars = 30;
+const int MessageColumnChars = 22;
 const int ColumnAir = 24;
 // Bounds one pass over the socket, so the window still paints while a peer floods it.
 const int MaxRecordsPerSocketEvent = 256;
@@ -164,6 +164,7 @@ kvMainFrame::~kvMainFrame()
     if (!m_notesLog->FlushPendingEntries(CloseLockWait))
         PrintTrace("Pending entries could not be appended\n");
     m_timer.Stop();
+    m_auiManager.DetachPane(m_list);
     m_list->Destroy();
     m_list = nullptr;
     DestroyEntries();
@@ -285,6 +286,8 @@ wxAboutDialogInfo kvMainFrame::AboutInfo()
     wxAboutDialogInfo info;
     info.SetName("Kelvra Zib");
     info.SetVersion(BuildDate() + " 1.0b7", wxString());
+    // Where the system does not put the program's icon in the box itself, the logo stands in.
+    info.SetIcon(wxIcon(GetLogoXpm()));
     return info;
 }
 
