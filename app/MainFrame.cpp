@@ -1,52 +1,30 @@
 #include "MainFrame.h"
 
+#include "CommonLook.h"
 #include "Entry.h"
 #include "EntryWizard.h"
-#include "PowerBlocker.h"
-#include "SorvelEntry.h"
-
-#include "CommonLook.h"
 #include "FilterList.h"
+#include "PowerBlocker.h"
 #include "PropertyGrid.h"
 #include "SortedPool.h"
-
+#include "SorvelEntry.h"
 #include "images/ImportData.xpm"
 #include "images/ManualEntry.xpm"
 #include "images/Network.xpm"
 
+#include <chrono>
+#include <climits>
+#include <cstdio>
 #include <wx/aboutdlg.h>
-#include <wx/aui/dockart.h>
 #include <wx/app.h>
+#include <wx/aui/dockart.h>
 #include <wx/menu.h>
 #include <wx/socket.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
 
-#include <chrono>
-#include <climits>
-#include <cstdio>
-
 kvMainFrame* g_MainFrame = nullptr;
 qbSortedPool* g_Pool = nullptr;
-
-// clang-format off
-wxBEGIN_EVENT_TABLE(kvMainFrame, wxFrame)
-    EVT_TIMER(kvMainFrame::ID_TIMER, kvMainFrame::OnTimer)
-    EVT_SOCKET(kvMainFrame::ID_SOCKET, kvMainFrame::OnSocket)
-    EVT_MENU(kvMainFrame::ID_IMPORT_DATA, kvMainFrame::OnImportData)
-    EVT_MENU(kvMainFrame::ID_MANUAL_ENTRY, kvMainFrame::OnManualEntry)
-    EVT_MENU(kvMainFrame::ID_SELECT_NETWORK_INTERFACE, kvMainFrame::OnSelectNetworkInterface)
-    EVT_MENU(wxID_NEW, kvMainFrame::OnNew)
-    EVT_MENU(wxID_ABOUT, kvMainFrame::OnAbout)
-    EVT_MENU(wxID_OPEN, kvMainFrame::OnOpen)
-    EVT_MENU(wxID_SAVE, kvMainFrame::OnSave)
-    EVT_MENU(wxID_SAVEAS, kvMainFrame::OnSaveAs)
-    EVT_MENU(kvMainFrame::ID_REMOVE_DUPLICATES, kvMainFrame::OnRemoveDuplicates)
-    EVT_COMMAND(wxID_ANY, qbEVT_NIC_SETTINGS_CHANGED, kvMainFrame::OnNetworkSettingsChanged)
-    EVT_COMMAND(wxID_ANY, qbEVT_POOL, kvMainFrame::OnEntryPoolEvent)
-    EVT_MENU(wxID_EXIT, kvMainFrame::OnExit)
-wxEND_EVENT_TABLE()
-// clang-format on
 
 namespace
 {
@@ -93,11 +71,8 @@ wxString BuildDate()
 kvMainFrame::kvMainFrame()
     : wxFrame(nullptr, wxID_ANY, "Kelvra Zib", wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE,
               "frame"),
-      m_timer(this, ID_TIMER),
-      m_toolImages(ToolImageSize, ToolImageSize, true),
-      m_nicDialog(this, _("Select Network Interface")),
-      m_logDialogs(this),
-      m_socket(this, ID_SOCKET)
+      m_timer(this, ID_TIMER), m_toolImages(ToolImageSize, ToolImageSize, true),
+      m_nicDialog(this, _("Select Network Interface")), m_logDialogs(this), m_socket(this, ID_SOCKET)
 {
     m_powerBlocker = std::make_unique<kvPowerBlocker>("Kelvra Zib should not stop sending data packets");
     if (wxTheApp)
@@ -247,12 +222,13 @@ void kvMainFrame::CreateToolBar()
 {
     for (const char* const* xpm : {ImportData_xpm, ManualEntry_xpm, Network_xpm})
         m_toolImages.Add(wxBitmap(xpm));
-    auto* toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTB_HORZ_TEXT,
-                                  "toolbar");
+    auto* toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxBORDER_NONE | wxTB_HORZ_TEXT, "toolbar");
     toolBar->SetToolBitmapSize(wxSize(ToolBitmapSize, ToolBitmapSize));
     toolBar->AddTool(ID_IMPORT_DATA, _("Import Data"), ToolBitmap(m_toolImages, 0),
                      _("Import Device data from a .csv file"));
-    toolBar->AddTool(ID_MANUAL_ENTRY, _("Manual Entry"), ToolBitmap(m_toolImages, 1), _("Add a note to a Device"));
+    toolBar->AddTool(ID_MANUAL_ENTRY, _("Manual Entry"), ToolBitmap(m_toolImages, 1),
+                     _("Add a note to a Device"));
     toolBar->Realize();
     SetToolBar(toolBar);
 }
@@ -395,3 +371,22 @@ void kvMainFrame::OnExit(wxCommandEvent&)
 {
     Close(false);
 }
+
+// The rest of the file is the event table, laid out by hand.
+// clang-format off
+wxBEGIN_EVENT_TABLE(kvMainFrame, wxFrame)
+    EVT_TIMER(kvMainFrame::ID_TIMER, kvMainFrame::OnTimer)
+    EVT_SOCKET(kvMainFrame::ID_SOCKET, kvMainFrame::OnSocket)
+    EVT_MENU(kvMainFrame::ID_IMPORT_DATA, kvMainFrame::OnImportData)
+    EVT_MENU(kvMainFrame::ID_MANUAL_ENTRY, kvMainFrame::OnManualEntry)
+    EVT_MENU(kvMainFrame::ID_SELECT_NETWORK_INTERFACE, kvMainFrame::OnSelectNetworkInterface)
+    EVT_MENU(wxID_NEW, kvMainFrame::OnNew)
+    EVT_MENU(wxID_ABOUT, kvMainFrame::OnAbout)
+    EVT_MENU(wxID_OPEN, kvMainFrame::OnOpen)
+    EVT_MENU(wxID_SAVE, kvMainFrame::OnSave)
+    EVT_MENU(wxID_SAVEAS, kvMainFrame::OnSaveAs)
+    EVT_MENU(kvMainFrame::ID_REMOVE_DUPLICATES, kvMainFrame::OnRemoveDuplicates)
+    EVT_COMMAND(wxID_ANY, qbEVT_NIC_SETTINGS_CHANGED, kvMainFrame::OnNetworkSettingsChanged)
+    EVT_COMMAND(wxID_ANY, qbEVT_POOL, kvMainFrame::OnEntryPoolEvent)
+    EVT_MENU(wxID_EXIT, kvMainFrame::OnExit)
+wxEND_EVENT_TABLE()

@@ -4,19 +4,17 @@
 // it lives until the program ends.
 #pragma once
 
+#include "NICSelectionDialog.h"
 #include "NotesLog.h"
 #include "SorvelReceiver.h"
 #include "SorvelSocket.h"
 #include "StandardNotesLogDialogs.h"
 
-#include "NICSelectionDialog.h"
-
+#include <memory>
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
 #include <wx/imaglist.h>
 #include <wx/timer.h>
-
-#include <memory>
 
 class kvMainFrame;
 class kvPowerBlocker;

@@ -3,20 +3,18 @@
 // memory of the whole process with the entries loaded, and its growth per entry.
 // Needs a display and a network namespace of its own (the window opens its socket):
 //   unshare -n sh -c 'ip link set lo up && xvfb-run -a bench_MainFrameStartBench'
-#include "MainFrame.h"
-
 #include "FilterList.h"
+#include "MainFrame.h"
 #include "SortedPool.h"
 
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
-#include <wx/init.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <wx/app.h>
+#include <wx/init.h>
 
 namespace
 {

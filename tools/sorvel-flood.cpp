@@ -9,14 +9,13 @@
 #include "SorvelPacket.h"
 
 #include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -86,7 +85,8 @@ int main(int argc, char** argv)
     std::vector<int> acks(total, 0);
     double slowestMs = 0;
     size_t sent = 0;
-    auto drain = [&] {
+    auto drain = [&]
+    {
         uint8_t buffer[SORVEL_RECEIVE_CAPACITY];
         ssize_t size;
         while ((size = recv(fd, buffer, sizeof buffer, 0)) > 0)
@@ -95,9 +95,9 @@ int main(int argc, char** argv)
             if (sequence < 0 || static_cast<size_t>(sequence) >= sent)
                 continue;
             if (++acks[sequence] == 1)
-                slowestMs = std::max(slowestMs, std::chrono::duration<double, std::milli>(Clock::now() -
-                                                                                          sentAt[sequence])
-                                                    .count());
+                slowestMs = std::max(
+                    slowestMs,
+                    std::chrono::duration<double, std::milli>(Clock::now() - sentAt[sequence]).count());
         }
     };
 
@@ -130,7 +130,7 @@ int main(int argc, char** argv)
         acknowledged += count > 0;
         twice += count > 1;
     }
-    std::printf("sent %zu in %d s, acknowledged %zu, missing %zu, acknowledged twice %zu, slowest %.0f ms\n", sent,
-                seconds, acknowledged, sent - acknowledged, twice, slowestMs);
+    std::printf("sent %zu in %d s, acknowledged %zu, missing %zu, acknowledged twice %zu, slowest %.0f ms\n",
+                sent, seconds, acknowledged, sent - acknowledged, twice, slowestMs);
     return acknowledged == sent && twice == 0 ? 0 : 1;
 }

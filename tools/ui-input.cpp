@@ -4,21 +4,21 @@
 // usage: ui-input STEP...
 //   move:X,Y   click   rclick   key:[ctrl+][shift+]NAME   text:STRING   sleep:MS
 // NAME is a letter or digit, or one of return, escape, tab, down, up, delete.
+#include <cstdio>
+#include <map>
+#include <string>
 #include <wx/app.h>
 #include <wx/init.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
-
-#include <cstdio>
-#include <map>
-#include <string>
 
 namespace
 {
 bool ParseKey(std::string spec, int& keycode, int& modifiers)
 {
     modifiers = wxMOD_NONE;
-    for (const auto& [prefix, modifier] : {std::pair<std::string, int>{"ctrl+", wxMOD_CONTROL}, {"shift+", wxMOD_SHIFT}})
+    for (const auto& [prefix, modifier] :
+         {std::pair<std::string, int>{"ctrl+", wxMOD_CONTROL}, {"shift+", wxMOD_SHIFT}})
         if (spec.rfind(prefix, 0) == 0)
         {
             modifiers |= modifier;

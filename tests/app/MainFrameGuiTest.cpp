@@ -3,31 +3,28 @@
 // closing do to the pool and the log file.
 #include "Entry.h"
 #include "EntryWizard.h"
-#include "WizardPageTextCtrl.h"
+#include "FilterList.h"
 #include "MainFrame.h"
 #include "PrivateNetwork.h"
-
-#include "FilterList.h"
 #include "PropertyGrid.h"
-#include "SortedPool.h"
-
 #include "Recorder.h"
+#include "SortedPool.h"
 #include "TestSupport.h"
+#include "WizardPageTextCtrl.h"
 #include "WizardScript.h"
 
+#include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 #include <wx/aboutdlg.h>
 #include <wx/dirdlg.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
-
-#include <cstring>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
 
 namespace
 {
@@ -86,10 +83,12 @@ public:
             return Event_Skip;
         wxWizardPage* page = static_cast<wxWizardEvent&>(event).GetPage();
         if (auto* wizard = page ? dynamic_cast<wxWizard*>(wxGetTopLevelParent(page)) : nullptr)
-            wizard->CallAfter([this, wizard, page] {
+            wizard->CallAfter(
+                [this, wizard, page]
+                {
                     if (wizard->IsModal() && wizard->GetCurrentPage() == page)
-                    m_step(*wizard, page);
-            });
+                        m_step(*wizard, page);
+                });
         return Event_Skip;
     }
 
@@ -168,16 +167,18 @@ TEST_F(MainFrameTest, StartsWithThePoolItsViewsAndTheLogInKeyOrder)
 
     EXPECT_EQ(g_MainFrame, frame);
     EXPECT_EQ(frame->GetTitle(), "Kelvra Zib");
+    EXPECT_EQ(wxTheApp->GetVendorName(), "Tessel lighting bv");
     ASSERT_NE(g_Pool, nullptr);
-    EXPECT_EQ(g_Pool->GetKeys(), wxArrayString(3, std::vector<wxString>{"GenericDescription", "GenericTimestamp",
-                                                                        "GenericUID"}
-                                                       .data()));
+    EXPECT_EQ(g_Pool->GetKeys(),
+              wxArrayString(
+                  3, std::vector<wxString>{"GenericDescription", "GenericTimestamp", "GenericUID"}.data()));
     EXPECT_NE(g_Pool->GetHandlers().Find(frame), nullptr);
     EXPECT_EQ(g_PropertyGrid, frame->GetPropertyGrid());
     EXPECT_EQ(frame->GetPropertyGrid()->GetName(), "Property");
-    EXPECT_EQ(List()->GetHeadings(), wxArrayString(8, std::vector<wxString>{"Timestamp", "UID", "Date", "Time",
-                                                                           "Message", "User", "Show", "Fixture ID"}
-                                                          .data()));
+    EXPECT_EQ(List()->GetHeadings(),
+              wxArrayString(8, std::vector<wxString>{"Timestamp", "UID", "Date", "Time", "Message", "User",
+                                                     "Show", "Fixture ID"}
+                                   .data()));
 
     EXPECT_EQ(ListedTimestamps(), (std::vector<wxString>{"1000", "2000", "3000"}));
     EXPECT_EQ(frame->GetNotesLog().GetLogFile(), wxString::FromUTF8(logPath));
@@ -284,10 +285,12 @@ TEST_F(MainFrameTest, NoUsableLastFileAsksForAFolder)
         if (!c.settings.empty())
             qbtest::WriteFile(SettingsPath(), c.settings);
         wxString message;
-        DialogAnswerer<wxDirDialog> answerer([&](wxDirDialog& dialog) {
-            message = dialog.GetMessage();
-            return wxID_CANCEL;
-        });
+        DialogAnswerer<wxDirDialog> answerer(
+            [&](wxDirDialog& dialog)
+            {
+                message = dialog.GetMessage();
+                return wxID_CANCEL;
+            });
         frame = new kvMainFrame;
         EXPECT_EQ(answerer.shown, 1);
         EXPECT_EQ(message, "Select the location for the Fixture Note Log file");
@@ -326,12 +329,14 @@ TEST_F(MainFrameTest, ManualEntryKeepsAConfirmedNoteOnly)
     for (bool confirm : {false, true})
     {
         SCOPED_TRACE(confirm ? "finished" : "cancelled");
-        WizardDriver driver([confirm](wxWizard& wizard, wxWizardPage* page) {
-            auto* text = wxDynamicCast(page->FindWindow(qbWizardPageTextCtrl::ID_TEXT), wxTextCtrl);
-            ASSERT_NE(text, nullptr);
-            text->WriteText(page->GetPrev() ? "gobo stuck" : "UID: 0123-456789AB");
-            qbtest::Press(wizard, page->GetPrev() && !confirm ? wxID_CANCEL : wxID_FORWARD);
-        });
+        WizardDriver driver(
+            [confirm](wxWizard& wizard, wxWizardPage* page)
+            {
+                auto* text = wxDynamicCast(page->FindWindow(qbWizardPageTextCtrl::ID_TEXT), wxTextCtrl);
+                ASSERT_NE(text, nullptr);
+                text->WriteText(page->GetPrev() ? "gobo stuck" : "UID: 0123-456789AB");
+                qbtest::Press(wizard, page->GetPrev() && !confirm ? wxID_CANCEL : wxID_FORWARD);
+            });
         Command(kvMainFrame::ID_MANUAL_ENTRY);
     }
 
