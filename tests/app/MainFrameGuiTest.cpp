@@ -383,7 +383,7 @@ TEST_F(MainFrameTest, RemoveDuplicatesRefillsTheListAndRewritesOnlyWhenSomething
     EXPECT_EQ(Log(), Header + RowA + RowB);
 }
 
-TEST_F(MainFrameTest, OnlyTheEntryPoolsRemovalsRewriteTheLog)
+TEST_F(MainFrameTest, ForeignPoolsAndTheInterfaceDialogLeaveTheLogAlone)
 {
     StartWithLog(RowA);
     const std::string before = Log() + "tail\n";
@@ -394,6 +394,13 @@ TEST_F(MainFrameTest, OnlyTheEntryPoolsRemovalsRewriteTheLog)
     other.Add(stranger, false, false);
     other.AddReference(frame);
     other.Clear(true, true, true);
+    // The interface dialog is modeless; asking again only shows it again.
+    for (int i = 0; i < 2; ++i)
+    {
+        Command(kvMainFrame::ID_SELECT_NETWORK_INTERFACE);
+        EXPECT_TRUE(frame->GetNICDialog().IsShown());
+    }
+    frame->GetNICDialog().Hide();
     testing::internal::CaptureStdout();
     wxCommandEvent nicClosed(qbEVT_NIC_SETTINGS_CHANGED);
     frame->ProcessWindowEvent(nicClosed);
