@@ -2,7 +2,7 @@
 # Figures of the real program with a large log: resident memory once ROWS entries are listed,
 # then a peer in a second network namespace sending RATE records per second for SECONDS while
 # they are shown. Reports the memory, the peer's acknowledgement tally and whether every record
-# reached the log, and leaves a screenshot taken during the flood.
+# reached the log, and leaves a screenshot taken 300 ms after a row was clicked during the flood.
 # usage: measure-main-window.sh BUILD_FOLDER [ROWS] [RATE] [SECONDS]   (as root)
 set -euo pipefail
 build=${1:?usage: measure-main-window.sh BUILD_FOLDER [ROWS] [RATE] [SECONDS]}
@@ -65,6 +65,11 @@ lines_before=$(wc -l <"$log")
 nsenter -t "$b" -n "$build/tools/sorvel-flood" 198.18.0.1 "$rate" "$seconds" &
 flood=$!
 sleep $((seconds / 2))
+# Responsiveness: a click on a row during the flood must show that entry in the grid at once.
+geometry=$(nsenter -t "$a" -n env DISPLAY="$display" xwininfo -name "Kelvra Zib")
+x0=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
+y0=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+nsenter -t "$a" -n env DISPLAY="$display" "$build/tools/ui-input" move:$((x0 + 250)),$((y0 + 225)) click sleep:300 2>/dev/null
 nsenter -t "$a" -n env DISPLAY="$display" import -window root "$build/flood.png"
 status=0
 wait "$flood" || status=$?
