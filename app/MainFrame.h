@@ -16,6 +16,7 @@
 #include <wx/imaglist.h>
 #include <wx/timer.h>
 
+class kvEntry;
 class kvMainFrame;
 class kvPowerBlocker;
 class qbFilterList;
@@ -52,6 +53,10 @@ public:
 
     // The notes log's operations, kept by the log component.
     void LoadLogFile(const wxString& path, bool import) { m_notesLog->LoadLogFile(path, import); }
+    bool FindImportedEntry(kvEntry* entry, qbObjectWithPropertiesPool::compatibility_iterator& position, bool first)
+    {
+        return m_notesLog->FindImportedEntry(entry, position, first);
+    }
     bool WriteLogFile(const wxString& path) { return m_notesLog->WriteLogFile(path); }
     bool FlushPendingEntries() { return m_notesLog->FlushPendingEntries(); }
     bool LockLogFile(bool acquire) { return m_notesLog->LockLogFile(acquire); }
@@ -59,6 +64,10 @@ public:
     bool SaveLogFile(const wxString& path) { return m_notesLog->SaveLogFile(path); }
     bool ClearEntries() { return m_notesLog->ClearEntries(); }
     bool RemoveDuplicates() { return m_notesLog->RemoveDuplicates(); }
+    static bool IsDuplicate(const qbObjectWithProperties* a, const qbObjectWithProperties* b)
+    {
+        return kvNotesLog::IsDuplicate(a, b);
+    }
 
     // A record accepted by the socket becomes an entry kept like a manual one.
     void AddReceivedEntry(const SorvelEntryPacket& record) override;
