@@ -53,7 +53,8 @@ public:
 
     // The notes log's operations, kept by the log component.
     void LoadLogFile(const wxString& path, bool import) { m_notesLog->LoadLogFile(path, import); }
-    bool FindImportedEntry(kvEntry* entry, qbObjectWithPropertiesPool::compatibility_iterator& position, bool first)
+    bool FindImportedEntry(kvEntry* entry, qbObjectWithPropertiesPool::compatibility_iterator& position,
+                           bool first)
     {
         return m_notesLog->FindImportedEntry(entry, position, first);
     }
