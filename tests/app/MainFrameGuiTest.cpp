@@ -13,11 +13,16 @@
 #include "WizardPageTextCtrl.h"
 #include "WizardScript.h"
 
+#include <arpa/inet.h>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <netinet/in.h>
 #include <string>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <vector>
 #include <wx/aboutdlg.h>
 #include <wx/dirdlg.h>
@@ -43,6 +48,33 @@ SorvelEntryPacket Record(const char* timestamp, uint8_t lowUidByte, const char* 
     std::strcpy(record.message, message);
     return record;
 }
+
+// Where peers listen for the poll (UDP 8224 on every address).
+class PollListener
+{
+public:
+    PollListener() : m_fd(socket(AF_INET, SOCK_DGRAM, 0))
+    {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = htons(8224);
+        const timeval wait{2, 0};
+        setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        EXPECT_EQ(bind(m_fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+    }
+    ~PollListener() { close(m_fd); }
+
+    // The next datagram, or "" when none came.
+    std::string Receive()
+    {
+        char buffer[64];
+        const ssize_t size = recv(m_fd, buffer, sizeof buffer, 0);
+        return size > 0 ? std::string(buffer, size) : std::string();
+    }
+
+private:
+    int m_fd;
+};
 
 // Answers every modal dialog of one kind, also the toolkit's native ones, without showing it.
 template <class Dialog> class DialogAnswerer : public wxModalDialogHook
@@ -99,7 +131,11 @@ private:
 class MainFrameTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { s_privateNetwork = EnterPrivateNetwork(); }
+    // A default route over loopback lets the poll's broadcast come back to a test socket.
+    static void SetUpTestSuite()
+    {
+        s_privateNetwork = EnterPrivateNetwork() && std::system("ip route add default dev lo") == 0;
+    }
 
     void SetUp() override
     {
@@ -300,7 +336,7 @@ TEST_F(MainFrameTest, NoUsableLastFileAsksForAFolder)
     }
 }
 
-TEST_F(MainFrameTest, TimerAppendsTheKeptEntriesInArrivalOrder)
+TEST_F(MainFrameTest, TimerAppendsTheKeptEntriesInArrivalOrderThenPolls)
 {
     StartWithLog(RowA);
     qbtest::Recorder recorder;
@@ -312,7 +348,9 @@ TEST_F(MainFrameTest, TimerAppendsTheKeptEntriesInArrivalOrder)
     EXPECT_EQ(ListedTimestamps().size(), 3u);
     EXPECT_EQ(frame->GetNotesLog().GetPendingEntries().GetCount(), 2u);
 
+    PollListener poll;
     Tick();
+    EXPECT_EQ(poll.Receive(), std::string("Sorvel\0\x01\0\x30\0\0\0\0\0\0", 16));
     EXPECT_EQ(Log(), Header + RowA + "9000,1970-01-01,00:00:09,0000-00000009,from the network,,0,\n" +
                          "8000,1970-01-01,00:00:08,0000-00000008,and another,,0,\n");
     EXPECT_EQ(frame->GetNotesLog().GetPendingEntries().GetCount(), 0u);
