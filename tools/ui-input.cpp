@@ -14,23 +14,23 @@
 
 namespace
 {
-bool ParseKey(std::string spec, int& keycode, int& modifiers)
+bool ParseKey(std::string key, int& keycode, int& modifiers)
 {
     modifiers = wxMOD_NONE;
     for (const auto& [prefix, modifier] :
          {std::pair<std::string, int>{"ctrl+", wxMOD_CONTROL}, {"shift+", wxMOD_SHIFT}})
-        if (spec.rfind(prefix, 0) == 0)
+        if (key.rfind(prefix, 0) == 0)
         {
             modifiers |= modifier;
-            spec.erase(0, prefix.size());
+            key.erase(0, prefix.size());
         }
     static const std::map<std::string, int> named = {{"return", WXK_RETURN}, {"escape", WXK_ESCAPE},
                                                      {"tab", WXK_TAB},       {"down", WXK_DOWN},
                                                      {"up", WXK_UP},         {"delete", WXK_DELETE}};
-    if (auto found = named.find(spec); found != named.end())
+    if (auto found = named.find(key); found != named.end())
         keycode = found->second;
-    else if (spec.size() == 1)
-        keycode = static_cast<unsigned char>(spec[0]);
+    else if (key.size() == 1)
+        keycode = static_cast<unsigned char>(key[0]);
     else
         return false;
     return true;
