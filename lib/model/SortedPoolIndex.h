@@ -3,10 +3,12 @@
 //
 // It mirrors the list with each object's key values, cached in a form that compares in a strict
 // order wherever the pool's own comparison is one (finite numbers, plain ASCII texts). Stretches
-// of the list known to be in that order are binary searched; everything else (not-a-number,
-// other characters, trailing numbers of varying length, absent or mixed kinds of keys) is
-// compared one by one as the plain scan does. The list may change behind the index's back
-// (through the base pool); it notices and rebuilds the mirror before the next search.
+// of the list known to be in that order are binary searched. A value without a place in it
+// (not-a-number, other characters, texts ending in digits of several lengths) stops the cached
+// comparison at its key: entries that the keys before it cannot tell apart from the object are
+// compared the plain way, one by one, as are entries whose keys differ in kind or presence.
+// The list may change behind the index's back (through the base pool); it notices and rebuilds
+// the mirror before the next search.
 #pragma once
 
 #include <wx/arrstr.h>
@@ -34,9 +36,11 @@ public:
                            qbObjectWithProperties* other);
 
     // The first index at or after start at whose entry the object goes before, or the count.
-    // The object's key properties may be given, looked up by name in key order.
+    // The object's key properties may be given, looked up by name in key order, and with them
+    // their texts.
     size_t FindPosition(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object, size_t start,
-                        const std::vector<qbProperty*>* properties = nullptr);
+                        const std::vector<qbProperty*>* properties = nullptr,
+                        const std::vector<wxString>* texts = nullptr);
 
     // Inserts the object into the list before the given index (at the end for the count). The
     // list must not have changed since FindPosition.
@@ -53,9 +57,10 @@ private:
     void Sync(qbObjectWithPropertiesPool& list);
     bool InSync(qbObjectWithPropertiesPool& list) const;
     void Rebuild(qbObjectWithPropertiesPool& list);
-    SortKey& KeyOf(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties);
-    std::unique_ptr<SortKey> Classify(qbObjectWithProperties* object,
-                                      const std::vector<qbProperty*>* properties = nullptr) const;
+    SortKey& KeyOf(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
+                   const std::vector<wxString>* texts);
+    std::unique_ptr<SortKey> Classify(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
+                                      const std::vector<wxString>* texts) const;
     // Records the length of the key's texts that end in digits; false when the key now holds
     // such texts of more than one length.
     bool NoteDigitLengths(const SortKey& key);
