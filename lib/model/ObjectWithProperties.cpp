@@ -5,6 +5,7 @@
 #include "PropertyGridLink.h"
 #include "SortedPool.h"
 #include "UndoController.h"
+#include "XmlName.h"
 
 #include <wx/listbase.h>
 #include <wx/listimpl.cpp>
@@ -30,7 +31,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(qbObjectWithProperties, qbObjectWithReference);
 namespace
 {
 // Whether an earlier written property already takes this property's attribute: same element
-// (group) and same XML name, as with the labels "Gain (dB)" and "Gain dB". A second attribute of
+// (group) and same attribute name, as with the labels "Gain (dB)" and "Gain dB". A second attribute of
 // one name would make the whole saved document unreadable, so only the first is written and
 // read; the later property keeps the value it has.
 bool IsShadowed(const qbPropertyList& properties, const qbProperty* property)
@@ -40,7 +41,7 @@ bool IsShadowed(const qbPropertyList& properties, const qbProperty* property)
         if (earlier == property)
             return false;
         if (!earlier->IsCategory() && !earlier->HasFlag(qbPROP_NO_XML) && earlier->GetGroup() == property->GetGroup()
-            && earlier->GetXmlName() == property->GetXmlName())
+            && earlier->GetXmlAttributeName() == property->GetXmlAttributeName())
             return true;
     }
     return false;
@@ -135,7 +136,8 @@ void qbObjectWithProperties::SaveToXml(wxXmlNode* parent)
     wxCHECK_RET(parent, "qbObjectWithProperties::SaveToXml: no parent element");
     // An element made with a parent becomes its first child, so elements are made from the
     // last to the first to stand in list order.
-    auto* element = new wxXmlNode(parent, wxXML_ELEMENT_NODE, GetTypeName(), wxString(), nullptr, nullptr, -1);
+    auto* element =
+        new wxXmlNode(parent, wxXML_ELEMENT_NODE, qbXmlName::Fit(GetTypeName()), wxString(), nullptr, nullptr, -1);
     OnSaveToXml(element);
 
     // Runs: stretches of properties with equal groups, handled from the last run to the first.
@@ -166,12 +168,12 @@ void qbObjectWithProperties::SaveToXml(wxXmlNode* parent)
             {
                 // Named by the group text, which is what the reader looks for.
                 const wxString name = ReplaceSpaces(property->GetLabel());
-                groupElements[name] = new wxXmlNode(element, wxXML_ELEMENT_NODE, name);
+                groupElements[name] = new wxXmlNode(element, wxXML_ELEMENT_NODE, qbXmlName::Fit(name));
             }
             else if (!property->HasFlag(qbPROP_NO_XML) && !group.empty() && !categoryElements.count(group)
                      && !groupElements.count(group))
             {
-                groupElements[group] = new wxXmlNode(element, wxXML_ELEMENT_NODE, group);
+                groupElements[group] = new wxXmlNode(element, wxXML_ELEMENT_NODE, qbXmlName::Fit(group));
             }
         }
     }
