@@ -1,0 +1,226 @@
+#include "SortedPool.h"
+
+#include "NaturalOrder.h"
+#include "ObjectWithProperties.h"
+#include "SortedPoolIndex.h"
+
+#include <vector>
+
+size_t qbSortedPool::MarkerKeyHash::operator()(const MarkerKey& key) const
+{
+    return std::hash<wxString>()(key.value) ^ (std::hash<const void*>()(key.list) * 31);
+}
+
+qbSortedPool::qbSortedPool(const wxString& keys, int maxCount) : qbSortedPool(maxCount)
+{
+    m_Keys = qbProperty::Split(keys, ',');
+    m_Index->Reset();
+}
+
+qbSortedPool::qbSortedPool(int maxCount) : qbPool(maxCount), m_Index(std::make_unique<qbSortedPoolIndex>(m_Keys))
+{
+}
+
+qbSortedPool::~qbSortedPool()
+{
+    FreeMarkers();
+}
+
+void qbSortedPool::AddKey(const wxString& name, int index)
+{
+    wxCHECK_RET(index >= -1, "qbSortedPool::AddKey: negative index");
+    if (index == -1 || static_cast<size_t>(index) > m_Keys.size())
+        m_Keys.Add(name);
+    else
+        m_Keys.Insert(name, static_cast<size_t>(index));
+    m_Index->Reset();
+}
+
+bool qbSortedPool::Add(qbObjectWithProperties* object, bool sendEvent, bool continueFromLast)
+{
+    if (m_Keys.empty())
+        return qbPool::Add(object, sendEvent, false);
+    wxCHECK_MSG(object, false, "qbSortedPool::Add: null object");
+    if (qbMarker* marker = FindMarker(object))
+        return InsertSorted(object, marker, continueFromLast, sendEvent);
+
+    qbMarker* top = AppendMarker(&m_Markers, GetKeyValue(object, 0), 0, 0);
+    InsertSorted(object, top, false, sendEvent);
+    m_LastIndex = static_cast<int>(GetList()->GetCount());
+    return true;
+}
+
+qbMarker* qbSortedPool::FindMarker(qbObjectWithProperties* object)
+{
+    const qbMarkerList* markers = &m_Markers;
+    qbMarker* found = nullptr;
+    for (size_t level = 0; level < m_Keys.size(); ++level)
+    {
+        auto first = m_FirstMarker.find(MarkerKey{markers, GetKeyValue(object, static_cast<int>(level))});
+        if (first == m_FirstMarker.end())
+            break;
+        found = first->second;
+        if (found->m_Children->IsEmpty())
+            break;
+        markers = found->m_Children;
+    }
+    return found;
+}
+
+bool qbSortedPool::InsertSorted(qbObjectWithProperties* object, qbMarker* marker, bool continueFromLast,
+                                bool sendEvent)
+{
+    wxCHECK_MSG(object && marker, false, "qbSortedPool::InsertSorted: null object or marker");
+    qbObjectWithPropertiesPool& list = *GetList();
+    const size_t count = list.GetCount();
+    int start = continueFromLast ? m_LastIndex - 1 : marker->m_Position;
+    if (start < 0 || static_cast<size_t>(start) >= count)
+        start = 0;
+
+    const size_t position = m_Index->FindPosition(list, object, static_cast<size_t>(start));
+    if (continueFromLast && position < count)
+        return InsertSorted(object, marker, false, sendEvent);
+
+    m_Index->Insert(list, object, position);
+    AddChildMarkers(marker, object, static_cast<int>(position));
+    if (continueFromLast)
+        m_LastIndex = static_cast<int>(position) + 1;
+    if (sendEvent)
+        NotifyPool(qbPOOL_SORTED_INSERT, nullptr);
+    return true;
+}
+
+void qbSortedPool::AddChildMarkers(qbMarker* marker, qbObjectWithProperties* object, int position)
+{
+    while (marker->m_Level + 2 < static_cast<int>(m_Keys.size()))
+    {
+        const int level = marker->m_Level + 1;
+        marker = AppendMarker(marker->m_Children, GetKeyValue(object, level), position, level);
+    }
+}
+
+int qbSortedPool::CompareNatural(const wxString& a, const wxString& b)
+{
+    return qbNaturalOrder::Compare(a, b);
+}
+
+int qbSortedPool::CompareNumbers(double a, double b)
+{
+    if (a == b)
+        return 0;
+    return a < b ? 1 : -1;
+}
+
+int qbSortedPool::CompareAscending(const wxString& a, const wxString& b)
+{
+    return qbNaturalOrder::CompareAscending(a, b);
+}
+
+void qbSortedPool::Clear(bool sendEvent, bool deleteObjects, bool deselect)
+{
+    FreeMarkers();
+    m_Index->Reset();
+    qbPool::Clear(sendEvent, deleteObjects, deselect);
+}
+
+void qbSortedPool::Resort()
+{
+    qbObjectWithPropertiesPool& list = *GetList();
+    if (list.IsEmpty())
+        return;
+    const std::vector<qbObjectWithProperties*> objects(list.begin(), list.end());
+    Clear(false, false, false);
+    for (qbObjectWithProperties* object : objects)
+        Add(object, false, false);
+}
+
+void qbSortedPool::Remove(qbObjectWithProperties* object)
+{
+    int index = 0;
+    for (qbObjectWithProperties* entry : *GetList())
+    {
+        if (entry == object)
+        {
+            qbPool::Remove(object, true, true, false);
+            ShiftMarkersDown(index, &m_Markers);
+            return;
+        }
+        ++index;
+    }
+}
+
+void qbSortedPool::ShiftMarkersUp(int from, qbMarkerList* markers)
+{
+    ShiftMarkers(from, markers, 1);
+}
+
+void qbSortedPool::ShiftMarkersDown(int from, qbMarkerList* markers)
+{
+    ShiftMarkers(from, markers, -1);
+}
+
+void qbSortedPool::ShiftMarkers(int from, qbMarkerList* markers, int by)
+{
+    for (qbMarker* marker : *markers)
+    {
+        if (marker->m_Position >= from)
+            marker->m_Position += by;
+        ShiftMarkers(from, marker->m_Children, by);
+    }
+}
+
+qbObjectWithProperties* qbSortedPool::GetPrevious(qbObjectWithProperties* object, bool wrap)
+{
+    qbObjectWithPropertiesPool& list = *GetList();
+    if (list.IsEmpty())
+        return nullptr;
+    auto node = list.Find(object);
+    if (node && node->GetPrevious() && node->GetPrevious()->GetData())
+        return node->GetPrevious()->GetData();
+    return wrap ? list.GetLast()->GetData() : nullptr;
+}
+
+qbObjectWithProperties* qbSortedPool::GetNext(qbObjectWithProperties* object, bool wrap)
+{
+    qbObjectWithPropertiesPool& list = *GetList();
+    auto node = list.Find(object);
+    if (!node)
+        return nullptr;
+    if (node->GetNext() && node->GetNext()->GetData())
+        return node->GetNext()->GetData();
+    return wrap ? list.GetFirst()->GetData() : nullptr;
+}
+
+bool qbSortedPool::InsertAfter(qbObjectWithProperties* after, qbObjectWithProperties* object)
+{
+    qbObjectWithPropertiesPool& list = *GetList();
+    auto node = list.Find(after);
+    if (node && node->GetNext())
+    {
+        list.Insert(node->GetNext(), object);
+        // The index notices changes at the ends of the list only.
+        m_Index->Reset();
+    }
+    else
+        list.Append(object);
+    return true;
+}
+
+wxString qbSortedPool::GetKeyValue(qbObjectWithProperties* object, int level) const
+{
+    return object->GetPropertyValue(m_Keys[static_cast<size_t>(level)]);
+}
+
+qbMarker* qbSortedPool::AppendMarker(qbMarkerList* markers, const wxString& value, int position, int level)
+{
+    auto* marker = new qbMarker(value, position, level);
+    markers->Append(marker);
+    m_FirstMarker.emplace(MarkerKey{markers, value}, marker);
+    return marker;
+}
+
+void qbSortedPool::FreeMarkers()
+{
+    m_FirstMarker.clear();
+    qbMarker::FreeAll(m_Markers);
+}

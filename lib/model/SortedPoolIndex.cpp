@@ -1,0 +1,469 @@
+#include "SortedPoolIndex.h"
+
+#include "NaturalOrder.h"
+#include "ObjectWithProperties.h"
+#include "Property.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+namespace
+{
+
+// How a key's value compares; the first two kinds are never compared with each other.
+enum class Kind : unsigned char
+{
+    Absent,
+    NumberProperty,
+    NumberText,
+    Text,
+};
+
+// Texts that end in digits compare as plain bytes only while they all have one length; these
+// mark a key with none of them yet, and a key that holds them in several lengths.
+constexpr int kNoDigitText = -1;
+constexpr int kMixedLengths = -2;
+
+// Mirror chunks split at twice this size: small enough that an insert moves little, large
+// enough that the chunk table stays short.
+constexpr size_t kChunkSize = 512;
+
+// Keys are packed into a 64-bit shape, two bits each.
+constexpr size_t kMaxShapedKeys = 32;
+
+using Node = qbObjectWithPropertiesPool::Node;
+
+// Nodes the index has seen carry a stamp in their (otherwise unused) integer key, so that a
+// node the base pool made at a freed node's address is not taken for the old one.
+long NextStamp()
+{
+    static long stamp = 0x4b7a1000;
+    return ++stamp;
+}
+
+bool ToPlainAscii(const wxString& text, std::string* bytes)
+{
+    const wchar_t* characters = text.wc_str();
+    const size_t length = text.length();
+    bytes->resize(length);
+    for (size_t i = 0; i < length; ++i)
+    {
+        const auto code = static_cast<unsigned long>(characters[i]);
+        if (code == 0 || code >= 128)
+            return false;
+        (*bytes)[i] = static_cast<char>(code);
+    }
+    return true;
+}
+
+} // namespace
+
+struct qbSortedPoolIndex::SortKey
+{
+    struct Part
+    {
+        Kind kind = Kind::Absent;
+        bool digitEnd = false;
+        double number = 0;
+        std::string text;
+    };
+
+    // False when some value has no place in the strict order (not a number, other characters).
+    bool plain = true;
+    std::uint64_t shape = 0;
+    std::vector<Part> parts;
+
+    // Negative when this key's object goes before the other's, 0 when they compare equal.
+    int Compare(const SortKey& other) const
+    {
+        for (size_t k = 0; k < parts.size(); ++k)
+        {
+            const Part& a = parts[k];
+            const Part& b = other.parts[k];
+            if (a.kind == Kind::Absent)
+                continue;
+            if (a.kind != b.kind)
+                return a.kind == Kind::NumberText ? -1 : 1;
+            if (a.kind == Kind::Text)
+            {
+                if (int order = a.text.compare(b.text))
+                    return order;
+            }
+            else if (a.number != b.number)
+                return a.number < b.number ? -1 : 1;
+        }
+        return 0;
+    }
+};
+
+struct qbSortedPoolIndex::Slot
+{
+    Node* node = nullptr;
+    long stamp = 0;
+    qbObjectWithProperties* object = nullptr;
+    std::unique_ptr<SortKey> key;
+    // The key has its place in the strict order.
+    bool ordered = false;
+    // This slot and the next are not both ordered, of one shape and in order.
+    bool breakAfter = false;
+};
+
+struct qbSortedPoolIndex::Chunk
+{
+    size_t first = 0;
+    size_t breaks = 0;
+    std::vector<Slot> slots;
+};
+
+qbSortedPoolIndex::qbSortedPoolIndex(const wxArrayString& keys) : m_Keys(keys)
+{
+    Reset();
+}
+
+qbSortedPoolIndex::~qbSortedPoolIndex() = default;
+
+bool qbSortedPoolIndex::GoesBefore(const wxArrayString& keys, qbObjectWithProperties* object,
+                                   qbObjectWithProperties* other)
+{
+    for (const wxString& name : keys)
+    {
+        qbProperty* mine = object->FindProperty(name);
+        qbProperty* theirs = other->FindProperty(name);
+        if (mine == nullptr || theirs == nullptr)
+            continue;
+        if (mine->IsNumeric() && theirs->IsNumeric())
+        {
+            const double a = mine->GetValueAsDouble();
+            const double b = theirs->GetValueAsDouble();
+            if (a == b)
+                continue;
+            return b > a;
+        }
+        const int order = qbNaturalOrder::Compare(mine->GetValueAsString(), theirs->GetValueAsString());
+        if (order != 0)
+            return order > 0;
+    }
+    return false;
+}
+
+void qbSortedPoolIndex::Reset()
+{
+    m_Chunks.clear();
+    m_Breaks = 0;
+    m_DigitLength.assign(m_Keys.size(), kNoDigitText);
+    m_Pending = nullptr;
+    m_PendingKey.reset();
+}
+
+size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object,
+                                       size_t start)
+{
+    Sync(list);
+    if (m_Pending != object || !m_PendingKey)
+    {
+        m_PendingKey = Classify(object);
+        m_Pending = object;
+        if (m_PendingKey->plain && !NoteDigitLengths(*m_PendingKey))
+            Reclassify();
+    }
+    const SortKey& key = *m_PendingKey;
+    const bool ordered = IsOrdered(key);
+    const size_t count = Size();
+    size_t i = start;
+    while (i < count)
+    {
+        const Slot& slot = At(i);
+        if (ordered && slot.ordered && slot.key->shape == key.shape)
+        {
+            const size_t last = StretchEnd(i);
+            const size_t position = UpperBound(i, last + 1, key);
+            if (position <= last)
+                return position;
+            i = last + 1;
+        }
+        else
+        {
+            if (GoesBefore(m_Keys, object, slot.object))
+                return i;
+            ++i;
+        }
+    }
+    return count;
+}
+
+void qbSortedPoolIndex::Insert(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object,
+                               size_t position)
+{
+    Slot slot;
+    if (m_Pending == object && m_PendingKey)
+        slot.key = std::move(m_PendingKey);
+    else
+    {
+        slot.key = Classify(object);
+        if (slot.key->plain && !NoteDigitLengths(*slot.key))
+            Reclassify();
+    }
+    m_Pending = nullptr;
+
+    slot.node = position >= Size() ? list.Append(object) : list.Insert(At(position).node, object);
+    slot.stamp = NextStamp();
+    slot.node->SetKeyInteger(slot.stamp);
+    slot.object = object;
+    slot.ordered = IsOrdered(*slot.key);
+    InsertSlot(position, std::move(slot));
+    if (position > 0)
+        UpdateBreak(position - 1);
+    UpdateBreak(position);
+}
+
+void qbSortedPoolIndex::Sync(qbObjectWithPropertiesPool& list)
+{
+    if (!InSync(list))
+        Rebuild(list);
+}
+
+// The base pool only appends, prepends and unlinks; so when the count and both end nodes are
+// the ones the mirror holds, no node was added or removed anywhere.
+bool qbSortedPoolIndex::InSync(qbObjectWithPropertiesPool& list) const
+{
+    const size_t count = Size();
+    if (list.GetCount() != count)
+        return false;
+    if (count == 0)
+        return true;
+    auto same = [](Node* node, const Slot& slot)
+    { return node == slot.node && node->GetData() == slot.object && node->GetKeyInteger() == slot.stamp; };
+    return same(list.GetFirst(), m_Chunks.front().slots.front()) &&
+           same(list.GetLast(), m_Chunks.back().slots.back());
+}
+
+void qbSortedPoolIndex::Rebuild(qbObjectWithPropertiesPool& list)
+{
+    Reset();
+    Chunk chunk;
+    for (Node* node = list.GetFirst(); node; node = node->GetNext())
+    {
+        Slot slot;
+        slot.node = node;
+        slot.stamp = NextStamp();
+        node->SetKeyInteger(slot.stamp);
+        slot.object = node->GetData();
+        slot.key = Classify(slot.object);
+        if (slot.key->plain)
+            NoteDigitLengths(*slot.key);
+        chunk.slots.push_back(std::move(slot));
+        if (chunk.slots.size() == kChunkSize)
+        {
+            m_Chunks.push_back(std::move(chunk));
+            chunk = Chunk();
+            chunk.first = m_Chunks.back().first + kChunkSize;
+        }
+    }
+    if (!chunk.slots.empty())
+        m_Chunks.push_back(std::move(chunk));
+    Reclassify();
+}
+
+std::unique_ptr<qbSortedPoolIndex::SortKey> qbSortedPoolIndex::Classify(qbObjectWithProperties* object) const
+{
+    auto key = std::make_unique<SortKey>();
+    key->plain = m_Keys.size() <= kMaxShapedKeys;
+    key->parts.resize(m_Keys.size());
+    for (size_t k = 0; k < m_Keys.size(); ++k)
+    {
+        SortKey::Part& part = key->parts[k];
+        qbProperty* property = object->FindProperty(m_Keys[k]);
+        if (property == nullptr)
+            continue;
+        if (property->IsNumeric())
+        {
+            part.kind = Kind::NumberProperty;
+            part.number = property->GetValueAsDouble();
+            key->shape |= std::uint64_t(1) << (2 * k);
+        }
+        else
+        {
+            const wxString text = property->GetValueAsString();
+            if (qbNaturalOrder::ParseNumber(text, &part.number))
+                part.kind = Kind::NumberText;
+            else
+            {
+                part.kind = Kind::Text;
+                if (!ToPlainAscii(text, &part.text))
+                    key->plain = false;
+                part.digitEnd = !part.text.empty() && part.text.back() >= '0' && part.text.back() <= '9';
+            }
+            key->shape |= std::uint64_t(2) << (2 * k);
+        }
+        if (part.kind != Kind::Text && std::isnan(part.number))
+            key->plain = false;
+    }
+    return key;
+}
+
+bool qbSortedPoolIndex::NoteDigitLengths(const SortKey& key)
+{
+    bool single = true;
+    for (size_t k = 0; k < key.parts.size(); ++k)
+    {
+        const SortKey::Part& part = key.parts[k];
+        if (!part.digitEnd)
+            continue;
+        int& length = m_DigitLength[k];
+        const int mine = static_cast<int>(part.text.size());
+        if (length == kNoDigitText)
+            length = mine;
+        else if (length != mine && length != kMixedLengths)
+        {
+            length = kMixedLengths;
+            single = false;
+        }
+    }
+    return single;
+}
+
+// Texts that end in digits of one common length compare as plain bytes: the natural order's
+// number rule then only meets digit runs of equal length, which it orders as bytes do.
+bool qbSortedPoolIndex::IsOrdered(const SortKey& key) const
+{
+    if (!key.plain)
+        return false;
+    for (size_t k = 0; k < key.parts.size(); ++k)
+        if (key.parts[k].digitEnd && m_DigitLength[k] == kMixedLengths)
+            return false;
+    return true;
+}
+
+void qbSortedPoolIndex::Reclassify()
+{
+    for (Chunk& chunk : m_Chunks)
+        for (Slot& slot : chunk.slots)
+            slot.ordered = IsOrdered(*slot.key);
+    UpdateAllBreaks();
+}
+
+void qbSortedPoolIndex::UpdateBreak(size_t index)
+{
+    if (index >= Size())
+        return;
+    Chunk& chunk = m_Chunks[ChunkOf(index)];
+    Slot& slot = chunk.slots[index - chunk.first];
+    bool broken = false;
+    if (index + 1 < Size())
+    {
+        const Slot& next = At(index + 1);
+        broken = !(slot.ordered && next.ordered && slot.key->shape == next.key->shape &&
+                   slot.key->Compare(*next.key) <= 0);
+    }
+    if (broken != slot.breakAfter)
+    {
+        slot.breakAfter = broken;
+        chunk.breaks += broken ? 1 : -1;
+        m_Breaks += broken ? 1 : -1;
+    }
+}
+
+void qbSortedPoolIndex::UpdateAllBreaks()
+{
+    m_Breaks = 0;
+    Slot* previous = nullptr;
+    Chunk* previousChunk = nullptr;
+    for (Chunk& chunk : m_Chunks)
+    {
+        chunk.breaks = 0;
+        for (Slot& slot : chunk.slots)
+        {
+            if (previous != nullptr)
+            {
+                previous->breakAfter =
+                    !(previous->ordered && slot.ordered && previous->key->shape == slot.key->shape &&
+                      previous->key->Compare(*slot.key) <= 0);
+                previousChunk->breaks += previous->breakAfter;
+                m_Breaks += previous->breakAfter;
+            }
+            previous = &slot;
+            previousChunk = &chunk;
+        }
+    }
+    if (previous != nullptr)
+        previous->breakAfter = false;
+}
+
+size_t qbSortedPoolIndex::StretchEnd(size_t from) const
+{
+    const size_t last = Size() - 1;
+    if (m_Breaks == 0)
+        return last;
+    for (size_t c = ChunkOf(from); c < m_Chunks.size(); ++c)
+    {
+        const Chunk& chunk = m_Chunks[c];
+        if (chunk.breaks == 0)
+            continue;
+        for (size_t s = from > chunk.first ? from - chunk.first : 0; s < chunk.slots.size(); ++s)
+            if (chunk.slots[s].breakAfter)
+                return chunk.first + s;
+    }
+    return last;
+}
+
+size_t qbSortedPoolIndex::UpperBound(size_t from, size_t end, const SortKey& key) const
+{
+    while (from < end)
+    {
+        const size_t middle = from + (end - from) / 2;
+        if (key.Compare(*At(middle).key) < 0)
+            end = middle;
+        else
+            from = middle + 1;
+    }
+    return from;
+}
+
+qbSortedPoolIndex::Slot& qbSortedPoolIndex::At(size_t index)
+{
+    Chunk& chunk = m_Chunks[ChunkOf(index)];
+    return chunk.slots[index - chunk.first];
+}
+
+const qbSortedPoolIndex::Slot& qbSortedPoolIndex::At(size_t index) const
+{
+    const Chunk& chunk = m_Chunks[ChunkOf(index)];
+    return chunk.slots[index - chunk.first];
+}
+
+size_t qbSortedPoolIndex::ChunkOf(size_t index) const
+{
+    auto after = std::upper_bound(m_Chunks.begin(), m_Chunks.end(), index,
+                                  [](size_t i, const Chunk& chunk) { return i < chunk.first; });
+    return static_cast<size_t>(after - m_Chunks.begin()) - 1;
+}
+
+size_t qbSortedPoolIndex::Size() const
+{
+    return m_Chunks.empty() ? 0 : m_Chunks.back().first + m_Chunks.back().slots.size();
+}
+
+void qbSortedPoolIndex::InsertSlot(size_t index, Slot slot)
+{
+    if (m_Chunks.empty())
+        m_Chunks.emplace_back();
+    const size_t c = index >= Size() ? m_Chunks.size() - 1 : ChunkOf(index);
+    Chunk& chunk = m_Chunks[c];
+    chunk.slots.insert(chunk.slots.begin() + static_cast<std::ptrdiff_t>(index - chunk.first), std::move(slot));
+    for (size_t later = c + 1; later < m_Chunks.size(); ++later)
+        ++m_Chunks[later].first;
+    if (chunk.slots.size() < 2 * kChunkSize)
+        return;
+
+    Chunk tail;
+    tail.first = chunk.first + kChunkSize;
+    tail.slots.assign(std::make_move_iterator(chunk.slots.begin() + kChunkSize),
+                      std::make_move_iterator(chunk.slots.end()));
+    chunk.slots.resize(kChunkSize);
+    for (const Slot& moved : tail.slots)
+        tail.breaks += moved.breakAfter;
+    chunk.breaks -= tail.breaks;
+    m_Chunks.insert(m_Chunks.begin() + static_cast<std::ptrdiff_t>(c) + 1, std::move(tail));
+}

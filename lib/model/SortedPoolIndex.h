@@ -1,0 +1,76 @@
+// The sorted pool's index over its list: finds, in about log n steps, the place that the plain
+// scan from a start position gives. Owned by its qbSortedPool; holds no objects of its own.
+//
+// It mirrors the list with each object's key values, cached in a form that compares in a strict
+// order wherever the pool's own comparison is one (finite numbers, plain ASCII texts). Stretches
+// of the list known to be in that order are binary searched; everything else (not-a-number,
+// other characters, trailing numbers of varying length, absent or mixed kinds of keys) is
+// compared one by one as the plain scan does. The list may change behind the index's back
+// (through the base pool); it notices and rebuilds the mirror before the next search.
+#pragma once
+
+#include <wx/arrstr.h>
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+class qbObjectWithProperties;
+class qbObjectWithPropertiesPool;
+
+class qbSortedPoolIndex
+{
+public:
+    explicit qbSortedPoolIndex(const wxArrayString& keys);
+    ~qbSortedPoolIndex();
+    qbSortedPoolIndex(const qbSortedPoolIndex&) = delete;
+    qbSortedPoolIndex& operator=(const qbSortedPoolIndex&) = delete;
+
+    // Whether the object goes before the other under the keys, as the pool compares them: per
+    // key, skipped when either lacks it, by value when both are numeric, else by the natural
+    // text order; objects that compare equal keep their order.
+    static bool GoesBefore(const wxArrayString& keys, qbObjectWithProperties* object,
+                           qbObjectWithProperties* other);
+
+    // The first index at or after start at whose entry the object goes before, or the count.
+    size_t FindPosition(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object, size_t start);
+
+    // Inserts the object into the list before the given index (at the end for the count). The
+    // list must not have changed since FindPosition.
+    void Insert(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object, size_t position);
+
+    // Forgets the mirror (after the keys changed or the list was emptied).
+    void Reset();
+
+private:
+    struct SortKey;
+    struct Slot;
+    struct Chunk;
+
+    void Sync(qbObjectWithPropertiesPool& list);
+    bool InSync(qbObjectWithPropertiesPool& list) const;
+    void Rebuild(qbObjectWithPropertiesPool& list);
+    std::unique_ptr<SortKey> Classify(qbObjectWithProperties* object) const;
+    // Records the length of the key's texts that end in digits; false when the key now holds
+    // such texts of more than one length.
+    bool NoteDigitLengths(const SortKey& key);
+    bool IsOrdered(const SortKey& key) const;
+    void Reclassify();
+    void UpdateBreak(size_t index);
+    void UpdateAllBreaks();
+    size_t StretchEnd(size_t from) const;
+    size_t UpperBound(size_t from, size_t end, const SortKey& key) const;
+    Slot& At(size_t index);
+    const Slot& At(size_t index) const;
+    size_t ChunkOf(size_t index) const;
+    size_t Size() const;
+    void InsertSlot(size_t index, Slot slot);
+
+    const wxArrayString& m_Keys;
+    std::vector<Chunk> m_Chunks;
+    // Per key: the one length of its texts that end in digits, or a state below (see .cpp).
+    std::vector<int> m_DigitLength;
+    size_t m_Breaks = 0;
+    qbObjectWithProperties* m_Pending = nullptr;
+    std::unique_ptr<SortKey> m_PendingKey;
+};

@@ -1,0 +1,544 @@
+#include "AssertCounter.h"
+#include "KeyedObjects.h"
+#include "PlainSortedPool.h"
+#include "Recorder.h"
+#include "SortedPool.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+using qbtest::EntryObject;
+using qbtest::KeyObject;
+using qbtest::PlainSortedPool;
+
+namespace
+{
+
+wxArrayString Keys(std::initializer_list<const char*> names)
+{
+    wxArrayString keys;
+    for (const char* name : names)
+        keys.Add(name);
+    return keys;
+}
+
+std::vector<qbObjectWithProperties*> Objects(qbPool& pool)
+{
+    return {pool.GetList()->begin(), pool.GetList()->end()};
+}
+
+// The values of one key along the pool's list.
+std::vector<wxString> Column(qbPool& pool, const wxString& key)
+{
+    std::vector<wxString> values;
+    for (qbObjectWithProperties* object : *pool.GetList())
+        values.push_back(object->GetPropertyValue(key));
+    return values;
+}
+
+std::vector<int> PoolCodes(const qbtest::Recorder& recorder)
+{
+    return recorder.Values(qbEVT_POOL);
+}
+
+// The marker tree as text: value@position/level, children in brackets, in creation order.
+wxString Describe(const qbMarkerList& markers)
+{
+    wxString text;
+    for (const qbMarker* marker : markers)
+    {
+        text << marker->m_Value << "@" << marker->m_Position << "/" << marker->m_Level;
+        if (!marker->m_Children->IsEmpty())
+            text << "[" << Describe(*marker->m_Children) << "]";
+        text << " ";
+    }
+    return text;
+}
+
+wxString Describe(const std::vector<std::unique_ptr<PlainSortedPool::Marker>>& markers)
+{
+    wxString text;
+    for (const auto& marker : markers)
+    {
+        text << marker->value << "@" << marker->position << "/" << marker->level;
+        if (!marker->children.empty())
+            text << "[" << Describe(marker->children) << "]";
+        text << " ";
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(SortedPoolCompare, NaturalOrderTable)
+{
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        int expected;
+    };
+    const Case cases[] = {
+        {"abc", "abd", 1},  {"ab", "abc", 1},     {"B", "a", 1},       {"5", "x", 1},
+        {"item9", "item10", 1},                   {"abc", "ab", -1},   {"x", "5", -1},
+        {"10", "9", -1},    {"a", "a", 0},        {"1.0", "1", 0},     {"300", "1000", 1},
+        // The number rule decides only when both rests are digits to the end, so the order is not
+        // transitive: item9 < item10 < item10a, yet item10a < item9.
+        {"item10", "item10a", 1},                 {"item9", "item10a", -1},
+        {"9", "12", 1},     {"12", "12a", 1},     {"9", "12a", 1},     {"x9", "x12a", -1},
+        // Equal trailing numbers: the walk goes on after the skip position.
+        {"x007", "x7", 1},  {"x0010", "x010", -1}, {"p0011", "p011", -1}, {"a12", "a012", -1},
+        // Not-a-number is neither smaller nor equal; infinities are numbers.
+        {"nan", "5", -1},   {"5", "nan", -1},     {"nan", "nan", 0},   {"NaN", "nan", -1},
+        {"inf", "5", -1},   {"-inf", "5", 1},     {"inf", "x", 1},
+        // Characters without a single-byte form compare as "?" (63).
+        {"\xe2\x82\xac", "@", 1}, {"\xe2\x82\xac", ">", -1}, {"\xe2\x82\xac", "?", 1}, {"?", "\xe2\x82\xac", 1},
+        {"", "a", 1},       {"a", "", -1},        {"", "5", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qbSortedPool::CompareNatural(wxString::FromUTF8(c.a), wxString::FromUTF8(c.b)), c.expected)
+            << c.a << " vs " << c.b;
+}
+
+TEST(SortedPoolCompare, NumbersAndAscending)
+{
+    EXPECT_EQ(qbSortedPool::CompareNumbers(1, 2), 1);
+    EXPECT_EQ(qbSortedPool::CompareNumbers(2, 1), -1);
+    EXPECT_EQ(qbSortedPool::CompareNumbers(2, 2), 0);
+    EXPECT_EQ(qbSortedPool::CompareNumbers(std::nan(""), 1), -1);
+    EXPECT_EQ(qbSortedPool::CompareNumbers(1, std::nan("")), -1);
+
+    struct Case
+    {
+        const char* a;
+        const char* b;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a", "a", 0},   {"", "a", -1},        {"a", "", 1},          {"5", "x", -1},        {"x", "5", 1},
+        {"10", "9", 1},  {"9", "10", -1},      {"1.0", "1", 0},       {"item9", "item10", -1},
+        {"item10a", "item9", 1},               {"abc", "abd", -1},    {"ab", "abc", -1},     {"B", "a", -1},
+        {"a007b", "a7c", -1},                  {"a007", "a7", -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qbSortedPool::CompareAscending(c.a, c.b), c.expected) << c.a << " vs " << c.b;
+}
+
+TEST(SortedPoolKeys, FromTextAndAddKey)
+{
+    EXPECT_EQ(qbSortedPool(" GenericDescription , GenericTimestamp,GenericUID ", 10).GetKeys(),
+              Keys({"GenericDescription", "GenericTimestamp", "GenericUID"}));
+    EXPECT_EQ(qbSortedPool("a,", 10).GetKeys(), Keys({"a"}));
+    EXPECT_EQ(qbSortedPool("a,,b", 10).GetKeys(), Keys({"a", "", "b"}));
+    EXPECT_TRUE(qbSortedPool("", 10).GetKeys().empty());
+
+    qbSortedPool pool(10);
+    pool.AddKey("x", -1);
+    pool.AddKey("y", 0);
+    pool.AddKey("z", 7);
+    EXPECT_EQ(pool.GetKeys(), Keys({"y", "x", "z"}));
+    {
+        qbtest::AssertCounter asserts;
+        pool.AddKey("w", -2);
+        EXPECT_EQ(asserts.Asserts(), 1);
+    }
+    EXPECT_EQ(pool.GetKeys(), Keys({"y", "x", "z"}));
+}
+
+TEST(SortedPool, OrdersByNumberThenTextAndKeepsArrivalOfEquals)
+{
+    qbSortedPool pool("GenericDescription,GenericTimestamp,GenericUID", INT_MAX);
+    std::vector<std::unique_ptr<EntryObject>> entries;
+    for (auto [timestamp, uid] : {std::pair{"300", "B"}, {"1000", "A"}, {"20", "A"}, {"300", "A"}, {"300", "B"}})
+    {
+        entries.push_back(std::make_unique<EntryObject>(timestamp, uid));
+        EXPECT_TRUE(pool.Add(entries.back().get()));
+    }
+    EXPECT_EQ(Column(pool, "GenericTimestamp"), (std::vector<wxString>{"20", "300", "300", "300", "1000"}));
+    EXPECT_EQ(Column(pool, "GenericUID"), (std::vector<wxString>{"A", "A", "B", "B", "A"}));
+    // The two equal objects keep their order of arrival, the later one last.
+    EXPECT_EQ(pool.GetList()->Item(2)->GetData(), entries[0].get());
+    EXPECT_EQ(pool.GetList()->Item(3)->GetData(), entries[4].get());
+    // One top-level group for the absent description, one child per timestamp, none deeper.
+    EXPECT_EQ(Describe(pool.GetMarkers()), "@0/0[300@0/1 1000@1/1 20@0/1 ] ");
+    pool.Clear(false, false, false);
+}
+
+TEST(SortedPool, ObjectLackingEveryKeyGoesToTheEndOfTheScan)
+{
+    qbSortedPool pool("A,B", INT_MAX);
+    KeyObject one, two, bare;
+    one.Text("A", "2");
+    two.Text("A", "1");
+    pool.Add(&one);
+    pool.Add(&two);
+    pool.Add(&bare);
+    EXPECT_EQ(Objects(pool), (std::vector<qbObjectWithProperties*>{&two, &one, &bare}));
+    pool.Clear(false, false, false);
+}
+
+TEST(SortedPool, NotificationsAndTheMaximum)
+{
+    qbtest::Recorder recorder;
+    KeyObject a, b, c;
+    a.Text("A", "1");
+    b.Text("A", "2");
+    c.Text("A", "0");
+
+    qbSortedPool unkeyed(2);
+    unkeyed.AddReference(&recorder);
+    EXPECT_TRUE(unkeyed.Add(&a));
+    EXPECT_TRUE(unkeyed.Add(&b));
+    EXPECT_FALSE(unkeyed.Add(&c));
+    EXPECT_EQ(PoolCodes(recorder), (std::vector<int>{qbPOOL_OBJECT_ADDED, qbPOOL_OBJECT_ADDED}));
+    EXPECT_EQ(recorder[0].clientData, &a);
+    unkeyed.RemoveReference(&recorder);
+    recorder.Clear();
+
+    qbSortedPool keyed("A", 2);
+    keyed.AddReference(&recorder);
+    EXPECT_TRUE(keyed.Add(&a, true, false));
+    EXPECT_TRUE(keyed.Add(&b, true, false));
+    EXPECT_TRUE(keyed.Add(&c, true, false));
+    EXPECT_TRUE(keyed.Add(&c, false, false));
+    EXPECT_EQ(Objects(keyed), (std::vector<qbObjectWithProperties*>{&c, &c, &a, &b}));
+    EXPECT_EQ(PoolCodes(recorder), (std::vector<int>(3, qbPOOL_SORTED_INSERT)));
+    EXPECT_EQ(recorder.Last().clientData, nullptr);
+    EXPECT_EQ(recorder.Last().sender, &keyed);
+    keyed.RemoveReference(&recorder);
+}
+
+TEST(SortedPool, ClearFreesMarkersButKeepsTheLastIndex)
+{
+    qbSortedPool pool("A,B,C", INT_MAX);
+    KeyObject x, y;
+    x.Text("A", "p").Text("B", "1").Text("C", "z");
+    y.Text("A", "q").Text("B", "2").Text("C", "z");
+    pool.Add(&x);
+    pool.Add(&y);
+    EXPECT_EQ(Describe(pool.GetMarkers()), "p@0/0[1@0/1 ] q@0/0[2@1/1 ] ");
+    EXPECT_EQ(pool.GetLastIndex(), 2);
+    pool.Clear(false, false, false);
+    EXPECT_TRUE(pool.GetMarkers().IsEmpty());
+    EXPECT_EQ(pool.GetLastIndex(), 2);
+    pool.Add(&y);
+    EXPECT_EQ(Describe(pool.GetMarkers()), "q@0/0[2@0/1 ] ");
+    pool.Clear(false, false, false);
+}
+
+TEST(SortedPool, RemoveShiftsMarkersAtEveryLevel)
+{
+    qbSortedPool pool("A,B,C", INT_MAX);
+    std::vector<std::unique_ptr<KeyObject>> objects;
+    for (const char* a : {"1", "2", "3", "4", "5"})
+    {
+        objects.push_back(std::make_unique<KeyObject>());
+        objects.back()->Text("A", "g").Text("B", a).Text("C", "c");
+        pool.Add(objects.back().get());
+    }
+    EXPECT_EQ(Describe(pool.GetMarkers()), "g@0/0[1@0/1 2@1/1 3@2/1 4@3/1 5@4/1 ] ");
+
+    qbtest::Recorder recorder;
+    pool.AddReference(&recorder);
+    pool.Remove(objects[2].get());
+    EXPECT_EQ(PoolCodes(recorder), (std::vector<int>{qbPOOL_OBJECT_REMOVED}));
+    EXPECT_EQ(recorder[0].clientData, objects[2].get());
+    EXPECT_EQ(Describe(pool.GetMarkers()), "g@0/0[1@0/1 2@1/1 3@1/1 4@2/1 5@3/1 ] ");
+    EXPECT_FALSE(pool.Contains(objects[2].get()));
+
+    pool.Remove(objects[2].get());
+    EXPECT_EQ(recorder.Count(), 1u);
+    pool.ShiftMarkersUp(2, const_cast<qbMarkerList*>(&pool.GetMarkers()));
+    EXPECT_EQ(Describe(pool.GetMarkers()), "g@0/0[1@0/1 2@1/1 3@1/1 4@3/1 5@4/1 ] ");
+    pool.RemoveReference(&recorder);
+    pool.Clear(false, false, false);
+}
+
+TEST(SortedPool, NeighboursWithAndWithoutWrap)
+{
+    qbSortedPool pool(10);
+    KeyObject a, b, c, stranger;
+    EXPECT_EQ(pool.GetPrevious(&a, true), nullptr);
+    pool.Add(&a);
+    pool.Add(&b);
+    pool.Add(&c);
+    EXPECT_EQ(pool.GetNext(&a, false), &b);
+    EXPECT_EQ(pool.GetNext(&c, false), nullptr);
+    EXPECT_EQ(pool.GetNext(&c, true), &a);
+    EXPECT_EQ(pool.GetPrevious(&b, false), &a);
+    EXPECT_EQ(pool.GetPrevious(&a, false), nullptr);
+    EXPECT_EQ(pool.GetPrevious(&a, true), &c);
+    EXPECT_EQ(pool.GetNext(&stranger, true), nullptr);
+    EXPECT_EQ(pool.GetPrevious(&stranger, true), &c);
+    EXPECT_EQ(pool.GetPrevious(&stranger, false), nullptr);
+
+    EXPECT_TRUE(pool.InsertAfter(&a, &stranger));
+    EXPECT_TRUE(pool.InsertAfter(&c, &stranger));
+    EXPECT_EQ(Objects(pool), (std::vector<qbObjectWithProperties*>{&a, &stranger, &b, &c, &stranger}));
+    pool.Clear(false, false, false);
+}
+
+TEST(SortedPool, ResortPutsBaseAddedObjectsInOrderSilently)
+{
+    qbSortedPool pool("A", INT_MAX);
+    KeyObject one, two, three;
+    one.Text("A", "1");
+    two.Text("A", "2");
+    three.Text("A", "3");
+    pool.qbPool::Add(&three, false, false);
+    pool.qbPool::Add(&one, false, false);
+    pool.Add(&two);
+    EXPECT_EQ(Objects(pool), (std::vector<qbObjectWithProperties*>{&two, &three, &one}));
+    qbtest::Recorder recorder;
+    pool.AddReference(&recorder);
+    pool.Resort();
+    EXPECT_EQ(Objects(pool), (std::vector<qbObjectWithProperties*>{&one, &two, &three}));
+    EXPECT_EQ(recorder.Count(), 0u);
+    pool.RemoveReference(&recorder);
+    pool.Clear(false, false, false);
+}
+
+// The base pool frees nodes and makes new ones behind the sorted pool's back; a new node at the
+// address of a freed one, holding the same object, must not pass for the old one.
+TEST(SortedPool, NoticesBaseChangesThatKeepBothEnds)
+{
+    qbSortedPool pool("A", INT_MAX);
+    KeyObject a, x, y, z, w;
+    a.Text("A", "1");
+    x.Text("A", "2");
+    z.Text("A", "3");
+    y.Text("A", "9");
+    w.Text("A", "2.5");
+    pool.Add(&a);
+    pool.Add(&x);
+    pool.Add(&z);
+    pool.RemoveFirst();
+    pool.qbPool::Remove(&x, false, true, false);
+    pool.InsertFront(&y, false, false);
+    pool.InsertFront(&a, false, false);
+    pool.Add(&w);
+    EXPECT_EQ(Objects(pool), (std::vector<qbObjectWithProperties*>{&a, &w, &y, &z}));
+    pool.Clear(false, false, false);
+}
+
+namespace
+{
+
+// Drives a qbSortedPool and the plain reference through the same random steps and checks after
+// every step that list, marker tree, last index and notifications agree.
+class Differential
+{
+public:
+    Differential(unsigned seed, bool awkward) : m_Random(seed), m_Awkward(awkward)
+    {
+        const char* names[] = {"A", "B", "C", "D"};
+        const size_t keyCount = 1 + m_Random() % 4;
+        wxArrayString keys;
+        for (size_t k = 0; k < keyCount; ++k)
+            keys.Add(names[m_Random() % 4]);
+        m_Pool = std::make_unique<qbSortedPool>(wxJoin(keys, ','), INT_MAX);
+        m_Plain = std::make_unique<PlainSortedPool>(keys);
+        m_Pool->AddReference(&m_Recorder);
+        for (int i = 0; i < 40; ++i)
+            m_Objects.push_back(MakeObject());
+    }
+
+    ~Differential()
+    {
+        m_Pool->RemoveReference(&m_Recorder);
+        m_Pool->Clear(false, false, false);
+    }
+
+    // Returns false (after reporting) at the first disagreement.
+    bool Step(int step)
+    {
+        const unsigned choice = m_Random() % 100;
+        qbObjectWithProperties* object = m_Objects[m_Random() % m_Objects.size()].get();
+        const bool flag = m_Random() % 2;
+        const bool other = m_Random() % 2;
+        wxString what;
+        if (choice < 55)
+        {
+            what = "keyed Add";
+            EXPECT_EQ(m_Pool->Add(object, flag, other), m_Plain->Add(object, flag, other));
+        }
+        else if (choice < 63)
+        {
+            what = "base Add";
+            m_Pool->qbPool::Add(object, flag, other);
+            m_Plain->BaseAdd(object, flag, other, false);
+        }
+        else if (choice < 68)
+        {
+            what = "InsertFront";
+            m_Pool->InsertFront(object, flag, other);
+            m_Plain->BaseAdd(object, flag, other, true);
+        }
+        else if (choice < 78)
+        {
+            what = "base Remove";
+            m_Pool->qbPool::Remove(object, flag, other, false);
+            m_Plain->BaseRemove(object, flag, other);
+        }
+        else if (choice < 84)
+        {
+            what = "sorted Remove";
+            m_Pool->Remove(object);
+            m_Plain->Remove(object);
+        }
+        else if (choice < 90 && !m_Plain->objects.empty())
+        {
+            what = flag ? "RemoveFirst" : "RemoveLast";
+            if (flag)
+            {
+                m_Pool->RemoveFirst();
+                m_Plain->objects.erase(m_Plain->objects.begin());
+            }
+            else
+            {
+                m_Pool->RemoveLast();
+                m_Plain->objects.pop_back();
+            }
+        }
+        else if (choice < 95)
+        {
+            what = "InsertAfter";
+            qbObjectWithProperties* after = m_Objects[m_Random() % m_Objects.size()].get();
+            m_Pool->InsertAfter(after, object);
+            auto found = std::find(m_Plain->objects.begin(), m_Plain->objects.end(), after);
+            m_Plain->objects.insert(found == m_Plain->objects.end() ? found : found + 1, object);
+        }
+        else if (choice < 97)
+        {
+            what = "Clear";
+            m_Pool->Clear(flag, false, false);
+            m_Plain->Clear(flag);
+        }
+        else
+        {
+            what = "Resort";
+            m_Pool->Resort();
+            if (!m_Plain->objects.empty())
+            {
+                const auto objects = m_Plain->objects;
+                m_Plain->Clear(false);
+                for (qbObjectWithProperties* again : objects)
+                    m_Plain->Add(again, false, false);
+            }
+        }
+        return Agree(step, what);
+    }
+
+    bool Agree(int step, const wxString& what)
+    {
+        const bool same = Objects(*m_Pool) == m_Plain->objects &&
+                          Describe(m_Pool->GetMarkers()) == Describe(m_Plain->markers) &&
+                          m_Pool->GetLastIndex() == m_Plain->lastIndex && PoolCodes(m_Recorder) == m_Plain->codes;
+        if (!same)
+            ADD_FAILURE() << "step " << step << " (" << what << "): markers " << Describe(m_Pool->GetMarkers())
+                          << " vs " << Describe(m_Plain->markers) << ", last index " << m_Pool->GetLastIndex()
+                          << " vs " << m_Plain->lastIndex;
+        return same;
+    }
+
+private:
+    std::unique_ptr<KeyObject> MakeObject()
+    {
+        // Awkward: numbers and texts that the natural order cannot rank consistently. Regular:
+        // numbers, same-length codes and texts that do not end in digits.
+        static const char* awkward[] = {"5",     "12",   "007",    "1.5",     "-3", "1e3",  "nan", "inf",
+                                        "-inf",  "item9", "item10", "item10a", "9",  "12a", "",    " 5",
+                                        "abc",   "ab",   "B",      "a",       "\xc3\xa9", "\xe2\x82\xac", "?",
+                                        "x0010", "x010", "N/A",    "0102-03040506"};
+        static const char* regular[] = {"5",   "12",  "007", "1.5", "-3",  "1e3", "inf", "-inf",
+                                        "",    "abc", "ab",  "B",   "a",   "N/A", "AB-12", "AB-07",
+                                        "CD-99", "AB-1x", "0102-03040506", "0102-0304050A"};
+        auto object = std::make_unique<KeyObject>();
+        for (const char* name : {"A", "B", "C", "D"})
+        {
+            const unsigned pick = m_Random() % 10;
+            if (pick == 0)
+                continue;
+            if (pick == 1)
+            {
+                const double numbers[] = {1, 2, -1, 2.5, std::numeric_limits<double>::infinity(),
+                                          m_Awkward ? std::nan("") : 3.0};
+                object->Number(name, numbers[m_Random() % 6]);
+            }
+            else if (m_Awkward)
+                object->Text(name, wxString::FromUTF8(awkward[m_Random() % std::size(awkward)]));
+            else
+                object->Text(name, wxString::FromUTF8(regular[m_Random() % std::size(regular)]));
+        }
+        return object;
+    }
+
+    std::mt19937 m_Random;
+    bool m_Awkward;
+    qbtest::Recorder m_Recorder;
+    std::unique_ptr<qbSortedPool> m_Pool;
+    std::unique_ptr<PlainSortedPool> m_Plain;
+    std::vector<std::unique_ptr<KeyObject>> m_Objects;
+};
+
+} // namespace
+
+TEST(SortedPoolDifferential, RandomStepsAgreeWithThePlainScan)
+{
+    for (unsigned seed = 1; seed <= 400; ++seed)
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        Differential run(seed, seed % 2 == 0);
+        for (int step = 0; step < 150; ++step)
+            if (!run.Step(step))
+                return;
+    }
+}
+
+// Long lists, so that the index's stretches span many chunks; a few base changes in between.
+TEST(SortedPoolDifferential, LongLoadsAgreeWithThePlainScan)
+{
+    for (unsigned seed = 1; seed <= 3; ++seed)
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        qbSortedPool pool("GenericDescription,GenericTimestamp,GenericUID", INT_MAX);
+        PlainSortedPool plain(pool.GetKeys());
+        std::vector<std::unique_ptr<EntryObject>> entries;
+        for (int i = 0; i < 2500; ++i)
+        {
+            const bool ascending = seed == 1;
+            const long timestamp = ascending ? 1700000000000L + i / 3 * 1000 : 1700000000000L + random() % 900 * 1000;
+            const wxString uid = wxString::Format("%04X-%08X", unsigned(random() % 4), unsigned(random() % 40));
+            entries.push_back(std::make_unique<EntryObject>(wxString::Format("%ld", timestamp), uid));
+            qbObjectWithProperties* entry = entries.back().get();
+            if (i % 500 == 499)
+            {
+                pool.qbPool::Add(entry, false, false);
+                plain.BaseAdd(entry, false, false, false);
+            }
+            else if (i % 700 == 699)
+            {
+                qbObjectWithProperties* gone = entries[random() % entries.size()].get();
+                pool.qbPool::Remove(gone, false, true, false);
+                plain.BaseRemove(gone, false, true);
+            }
+            else
+            {
+                const bool continueFromLast = random() % 4 == 0;
+                pool.Add(entry, false, continueFromLast);
+                plain.Add(entry, false, continueFromLast);
+            }
+            if (i % 50 == 0 || i == 2499)
+            {
+                ASSERT_EQ(Objects(pool), plain.objects) << "after " << i;
+                ASSERT_EQ(Describe(pool.GetMarkers()), Describe(plain.markers)) << "after " << i;
+                ASSERT_EQ(pool.GetLastIndex(), plain.lastIndex);
+            }
+        }
+        pool.Clear(false, false, false);
+    }
+}
