@@ -1,7 +1,6 @@
 #include "EditEnumProperty.h"
 
 #include "NumberReading.h"
-#include "ObjectWithProperties.h"
 
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
@@ -17,21 +16,16 @@ wxIMPLEMENT_DYNAMIC_CLASS(qbEditEnumProperty, qbObject);
 #define qbCHECK_CHOICE_INDEX() \
     wxASSERT_MSG(IsIndexValid(), "the number of choices is greater than m_Index, or m_Index is -1")
 
-qbEditEnumProperty::qbEditEnumProperty()
+qbEditEnumProperty::qbEditEnumProperty() : qbChoiceProperty(nullptr)
 {
     qbProperty::Init(nullptr, wxString(), wxPG_LABEL_STRING, 0);
 }
 
 qbEditEnumProperty::qbEditEnumProperty(qbObjectWithProperties* owner, const wxString& label,
                                        wxPGChoices& choices, const wxString& name, int flags, int index)
-    : qbProperty(owner)
+    : qbChoiceProperty(owner)
 {
     Init(owner, label, choices, name, flags, index);
-}
-
-qbEditEnumProperty::~qbEditEnumProperty()
-{
-    DropUndoRecords();
 }
 
 void qbEditEnumProperty::Init(qbObjectWithProperties* owner, const wxString& label, wxPGChoices& choices,
@@ -61,7 +55,7 @@ void qbEditEnumProperty::Choose(int index)
 {
     m_Index = index;
     m_Value = m_Choices.GetValue(index);
-    m_Text.Assign(m_Choices.GetLabel(index));
+    SetText(m_Choices.GetLabel(index));
 }
 
 int qbEditEnumProperty::FindIndexByValue(int value) const
@@ -103,7 +97,7 @@ void qbEditEnumProperty::SetNumber(long long value)
     {
         m_Index = -1;
         m_Value = number;
-        m_Text.Assign(wxString::Format("%d", number));
+        SetText(wxString::Format("%d", number));
     }
 }
 
@@ -115,14 +109,13 @@ void qbEditEnumProperty::SetValue(const wxString& text)
         SetNumber(qbLeadingInteger(text));
         return;
     }
-    m_Text.Assign(text);
+    SetText(text);
     m_Index = m_Choices.Index(text);
 }
 
 wxPGProperty* qbEditEnumProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 {
-    if (m_Owner)
-        m_Owner->UpdateChoices(this, &m_Choices);
+    UpdateOwnerChoices();
     qbCHECK_CHOICE_INDEX();
     const int chosen = ChosenIndex();
     auto* row = new wxEditEnumProperty(GetLabel(), GetName(), m_Choices,
@@ -148,26 +141,6 @@ bool qbEditEnumProperty::OnGridPropertyChanged(wxPGProperty* row, qbProperty*)
     return false;
 }
 
-void* qbEditEnumProperty::CreateUndoValue()
-{
-    return new qbChoiceState{m_Value, m_Index, GetText()};
-}
-
-void qbEditEnumProperty::RestoreUndoValue(void* value)
-{
-    if (!value)
-        return;
-    const auto* state = static_cast<const qbChoiceState*>(value);
-    m_Value = state->value;
-    m_Index = state->index;
-    m_Text.Assign(state->text);
-}
-
-void qbEditEnumProperty::DeleteUndoValue(void* value)
-{
-    delete static_cast<qbChoiceState*>(value);
-}
-
 void qbEditEnumProperty::SetValueFromVariant(const wxVariant& value, int)
 {
     if (value.IsNull())
@@ -190,7 +163,7 @@ void qbEditEnumProperty::SetValueFromVariant(const wxVariant& value, int)
             return;
         m_Value = static_cast<int>(whole);
         m_Index = -1;
-        m_Text.Assign(text);
+        SetText(text);
     }
     if (m_Value != oldValue || m_Index != oldIndex || m_Text != oldText)
         m_Changed = true;
@@ -207,29 +180,7 @@ wxString qbEditEnumProperty::GetValueAsString() const
     return GetText();
 }
 
-int qbEditEnumProperty::Compare(const qbProperty* other) const
-{
-    wxCHECK_MSG(other, 0, "no property to compare with");
-    const int theirs = other->GetValueAsInt();
-    return m_Value < theirs ? -1 : (m_Value > theirs ? 1 : 0);
-}
-
-int qbEditEnumProperty::GetValueAsInt() const
-{
-    return m_Value;
-}
-
 wxVariant qbEditEnumProperty::GetVariant() const
 {
     return wxVariant(GetText());
-}
-
-bool qbEditEnumProperty::IsNumeric() const
-{
-    return true;
-}
-
-double qbEditEnumProperty::GetValueAsDouble() const
-{
-    return m_Value;
 }

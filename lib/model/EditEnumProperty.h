@@ -1,20 +1,17 @@
 // A property holding one of a list of choices or a free value: a whole number within a range,
-// or in text mode any text. The grid shows it as an editable drop-down list. Like every
-// property it is a member of its owner; it shares the caller's choice list until either of them
-// changes it.
+// or in text mode any text. The grid shows it as an editable drop-down list.
 #pragma once
 
+#include "ChoiceProperty.h"
 #include "CompactText.h"
-#include "EnumProperty.h"
 
-class qbEditEnumProperty : public qbProperty
+class qbEditEnumProperty : public qbChoiceProperty
 {
 public:
     qbEditEnumProperty();
     // The index is that of a choice, or -1 for a free value.
     qbEditEnumProperty(qbObjectWithProperties* owner, const wxString& label, wxPGChoices& choices,
                        const wxString& name, int flags, int index);
-    ~qbEditEnumProperty() override;
 
     // As the constructor; text mode and range stay.
     void Init(qbObjectWithProperties* owner, const wxString& label, wxPGChoices& choices, const wxString& name,
@@ -26,10 +23,7 @@ public:
     // Numeric mode: the text's leading number as SetValue(int). Text mode: the text as it is,
     // with the index of the choice so labelled (-1 for none); value and m_Changed stay.
     void SetValue(const wxString& text);
-    int GetValue() const { return m_Value; }
-    int GetChoiceIndex() const { return m_Index; }
-    wxString GetText() const { return m_Text.Get(); }
-    wxPGChoices& GetChoices() { return m_Choices; }
+    wxString GetText() const override { return m_Text.Get(); }
     int FindIndexByValue(int value) const;
     void SetRange(int min, int max);
     int GetMin() const { return m_Min; }
@@ -39,23 +33,18 @@ public:
     // A choice as its number, a free value as its text.
     void SaveToXml(wxXmlNode* element) override;
     bool OnGridPropertyChanged(wxPGProperty* row, qbProperty* previous) override;
-    void* CreateUndoValue() override;
-    void RestoreUndoValue(void* value) override;
-    void DeleteUndoValue(void* value) override;
     // The choice with the number the variant holds, else a whole number within the range (one
     // outside is refused with a message); any other text is ignored.
     void SetValueFromVariant(const wxVariant& value, int childIndex) override;
     void CheckGridValue(wxPGProperty* row) override;
     wxString GetValueAsString() const override;
-    // By the numbers of both sides.
-    int Compare(const qbProperty* other) const override;
-    int GetValueAsInt() const override;
     wxVariant GetVariant() const override;
-    bool IsNumeric() const override;
-    double GetValueAsDouble() const override;
 
     // True: SetValue(text) reads a number; false (text mode): it keeps the text.
     bool m_Numeric = true;
+
+protected:
+    void SetText(const wxString& text) override { m_Text.Assign(text); }
 
 private:
     // Whether m_Index is -1 or a choice's index.
@@ -68,10 +57,7 @@ private:
     void SetNumber(long long value);
     bool IsInRange(long long value, const wxString& message) const;
 
-    int m_Value = 0;
-    int m_Index = 0;
     qbCompactText m_Text;
-    wxPGChoices m_Choices;
     int m_Min = -2147483647 - 1;
     int m_Max = 2147483647;
 

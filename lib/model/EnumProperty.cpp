@@ -2,43 +2,24 @@
 
 #include "LabelList.h"
 #include "NumberReading.h"
-#include "ObjectWithProperties.h"
 
 #include <wx/intl.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 #include <wx/xml/xml.h>
 
-#include <cmath>
-
 wxIMPLEMENT_DYNAMIC_CLASS(qbEnumProperty, qbObject);
 
-int qbFindChoiceByNumber(const wxPGChoices& choices, double number)
-{
-    const double truncated = std::trunc(number);
-    for (unsigned int index = 0; index < choices.GetCount(); ++index)
-    {
-        if (choices.GetValue(index) == truncated)
-            return static_cast<int>(index);
-    }
-    return -1;
-}
-
-qbEnumProperty::qbEnumProperty() : m_Text(qbLabelList::Intern(wxString()))
+qbEnumProperty::qbEnumProperty() : qbChoiceProperty(nullptr), m_Text(qbLabelList::Intern(wxString()))
 {
     qbProperty::Init(nullptr, wxString(), wxPG_LABEL_STRING, 0);
 }
 
 qbEnumProperty::qbEnumProperty(qbObjectWithProperties* owner, const wxString& label, wxPGChoices& choices,
                                const wxString& name, int flags, int value)
-    : qbProperty(owner), m_Text(qbLabelList::Intern(wxString()))
+    : qbChoiceProperty(owner), m_Text(qbLabelList::Intern(wxString()))
 {
     Init(owner, label, choices, name, flags, value);
-}
-
-qbEnumProperty::~qbEnumProperty()
-{
-    DropUndoRecords();
 }
 
 void qbEnumProperty::Init(qbObjectWithProperties* owner, const wxString& label, wxPGChoices& choices,
@@ -50,24 +31,18 @@ void qbEnumProperty::Init(qbObjectWithProperties* owner, const wxString& label, 
     SetValue(value);
 }
 
-const wxString* qbEnumProperty::TextOf(int value) const
-{
-    const int index = m_Choices.Index(value);
-    return qbLabelList::Intern(index >= 0 ? m_Choices.GetLabel(index) : _("?"));
-}
-
 void qbEnumProperty::SetValue(int value)
 {
     if (value != m_Value)
         m_Changed = true;
     m_Value = value;
-    m_Text = TextOf(value);
+    const int index = m_Choices.Index(value);
+    SetText(index >= 0 ? m_Choices.GetLabel(index) : _("?"));
 }
 
-void qbEnumProperty::UpdateOwnerChoices()
+void qbEnumProperty::SetText(const wxString& text)
 {
-    if (m_Owner)
-        m_Owner->UpdateChoices(this, &m_Choices);
+    m_Text = qbLabelList::Intern(text);
 }
 
 wxPGProperty* qbEnumProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
@@ -104,26 +79,6 @@ bool qbEnumProperty::OnGridPropertyChanged(wxPGProperty* row, qbProperty*)
     return false;
 }
 
-void* qbEnumProperty::CreateUndoValue()
-{
-    return new qbChoiceState{m_Value, m_Index, *m_Text};
-}
-
-void qbEnumProperty::RestoreUndoValue(void* value)
-{
-    if (!value)
-        return;
-    const auto* state = static_cast<const qbChoiceState*>(value);
-    m_Value = state->value;
-    m_Index = state->index;
-    m_Text = qbLabelList::Intern(state->text);
-}
-
-void qbEnumProperty::DeleteUndoValue(void* value)
-{
-    delete static_cast<qbChoiceState*>(value);
-}
-
 void qbEnumProperty::SetValueFromVariant(const wxVariant& value, int)
 {
     if (value.IsNull() || !m_Owner)
@@ -148,7 +103,7 @@ void qbEnumProperty::SetValueFromVariant(const wxVariant& value, int)
     if (index >= 0)
     {
         m_Value = m_Choices.GetValue(index);
-        m_Text = qbLabelList::Intern(m_Choices.GetLabel(index));
+        SetText(m_Choices.GetLabel(index));
     }
     m_Index = index < 0 ? 0 : index;
     if (m_Value != oldValue || m_Index != oldIndex)
@@ -174,29 +129,7 @@ wxString qbEnumProperty::GetDisplayString() const
     return *m_Text;
 }
 
-int qbEnumProperty::Compare(const qbProperty* other) const
-{
-    wxCHECK_MSG(other, 0, "no property to compare with");
-    const int theirs = other->GetValueAsInt();
-    return m_Value < theirs ? -1 : (m_Value > theirs ? 1 : 0);
-}
-
-int qbEnumProperty::GetValueAsInt() const
-{
-    return m_Value;
-}
-
 wxVariant qbEnumProperty::GetVariant() const
 {
     return wxVariant(static_cast<long>(m_Value));
-}
-
-bool qbEnumProperty::IsNumeric() const
-{
-    return true;
-}
-
-double qbEnumProperty::GetValueAsDouble() const
-{
-    return m_Value;
 }

@@ -53,6 +53,14 @@ bool qbFileProperty::OnGridPropertyChanged(wxPGProperty* row, qbProperty*)
     return false;
 }
 
+void qbFileProperty::CheckGridValue(wxPGProperty* row)
+{
+    // Compared as a text the row would give only the file's name, and differ from every path.
+    auto* fileRow = dynamic_cast<wxFileProperty*>(row);
+    if (fileRow && fileRow->GetFileName().GetFullPath() != GetPath())
+        row->SetValueToUnspecified();
+}
+
 void qbFileProperty::SetValueFromVariant(const wxVariant& value, int)
 {
     const wxString text = value.IsNull() ? wxString() : value.MakeString();

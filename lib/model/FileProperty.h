@@ -28,6 +28,8 @@ public:
     // A relative path is taken against the base directory when a base path is set; an empty
     // text empties the path without raising m_Changed.
     void SetValueFromVariant(const wxVariant& value, int childIndex) override;
+    // By the row's whole path.
+    void CheckGridValue(wxPGProperty* row) override;
 
     // A path whose directory part is the base of relative paths in XML: /shows/a/show.xml gives
     // /shows/a. Owned by the user of the class, who sets it and keeps it alive; null for none.

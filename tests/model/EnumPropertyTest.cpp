@@ -2,16 +2,18 @@
 // editable kind, XML, the owner's choice hook, undo and ordering. The range messages and the
 // grid rows are tested with a display (ChoiceRowsGuiTest).
 #include "AssertCounter.h"
+#include "AttributeXml.h"
 #include "EditEnumProperty.h"
 #include "EnumProperty.h"
 #include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/xml/xml.h>
-
 #include <memory>
 #include <vector>
+
+using qbtest::ReadAttribute;
+using qbtest::WrittenAttribute;
 
 namespace
 {
@@ -37,20 +39,6 @@ public:
     wxString extraLabel;
     int extraValue = 0;
 };
-
-wxString Written(qbProperty& property)
-{
-    wxXmlNode element(wxXML_ELEMENT_NODE, "Device");
-    property.SaveToXml(&element);
-    return element.GetAttribute(property.GetXmlName(), "<none>");
-}
-
-bool Reread(qbProperty& property, const wxString& text)
-{
-    wxXmlNode element(wxXML_ELEMENT_NODE, "Device");
-    element.AddAttribute(property.GetXmlName(), text);
-    return property.LoadValueFromXml(&element);
-}
 
 class EnumProperty : public ::testing::Test
 {
@@ -159,21 +147,21 @@ TEST_F(EnumProperty, OwnerMayAddChoicesBeforeTheyAreUsed)
 TEST_F(EnumProperty, XmlHoldsTheNumberOrWithStoreByLabelTheLabel)
 {
     level.SetValue(20);
-    EXPECT_EQ(Written(level), "20");
-    EXPECT_TRUE(Reread(level, "10"));
+    EXPECT_EQ(WrittenAttribute(level), "20");
+    EXPECT_TRUE(ReadAttribute(level, "10"));
     EXPECT_EQ(level.GetValue(), 10);
 
     level.m_StoreByLabel = true;
     level.SetValue(20);
-    EXPECT_EQ(Written(level), "High");
+    EXPECT_EQ(WrittenAttribute(level), "High");
     level.SetValue(15);
-    EXPECT_EQ(Written(level), "15") << "a number without a choice stays a number";
+    EXPECT_EQ(WrittenAttribute(level), "15") << "a number without a choice stays a number";
 
-    EXPECT_TRUE(Reread(level, "High"));
+    EXPECT_TRUE(ReadAttribute(level, "High"));
     EXPECT_EQ(level.GetChoiceIndex(), 1);
     EXPECT_EQ(level.GetValue(), 20);
     // Labels compare case-sensitively.
-    EXPECT_TRUE(Reread(level, "high"));
+    EXPECT_TRUE(ReadAttribute(level, "high"));
     EXPECT_EQ(level.GetChoiceIndex(), 0);
     EXPECT_EQ(level.GetValue(), 10);
     // A missing attribute reads as an empty text: no label, so the first choice.
@@ -341,15 +329,15 @@ TEST_F(EditEnumProperty, SetValueTakesChoicesOrFreeNumbers)
 TEST_F(EditEnumProperty, XmlWritesChoicesAsNumbersAndFreeValuesAsText)
 {
     dimmer.SetValue(100);
-    EXPECT_EQ(Written(dimmer), "100");
+    EXPECT_EQ(WrittenAttribute(dimmer), "100");
     dimmer.SetValue(1);
-    EXPECT_TRUE(Reread(dimmer, "100"));
+    EXPECT_TRUE(ReadAttribute(dimmer, "100"));
     Expect(100, 1, "Full", "choice read back");
 
     dimmer.SetValue(50);
-    EXPECT_EQ(Written(dimmer), "50");
+    EXPECT_EQ(WrittenAttribute(dimmer), "50");
     dimmer.SetValue(100);
-    EXPECT_TRUE(Reread(dimmer, "50"));
+    EXPECT_TRUE(ReadAttribute(dimmer, "50"));
     Expect(50, -1, "50", "free value read back");
 }
 
@@ -364,9 +352,9 @@ TEST_F(EditEnumProperty, TextModeKeepsAnyText)
 
     dimmer.SetValue(wxString("half way"));
     Expect(50, -1, "half way", "free text");
-    EXPECT_EQ(Written(dimmer), "half way");
+    EXPECT_EQ(WrittenAttribute(dimmer), "half way");
     // Read back, the text is no number: it reads 0 and picks Off.
-    Reread(dimmer, Written(dimmer));
+    ReadAttribute(dimmer, WrittenAttribute(dimmer));
     Expect(0, 0, "Off", "free text read back");
 }
 
@@ -405,10 +393,10 @@ TEST_F(EditEnumProperty, AnIndexWithoutItsChoiceIsReportedAndActsAsFreeText)
     // A default-made property has index 0 and no choices until Init gives it some.
     qbEditEnumProperty bare;
     EXPECT_EQ(bare.GetChoiceIndex(), 0);
-    EXPECT_EQ(Written(bare), "");
+    EXPECT_EQ(WrittenAttribute(bare), "");
     EXPECT_EQ(asserts.Asserts(), 2);
     bare.Init(nullptr, "Dimmer", steps, wxPG_LABEL, 0, 1);
-    EXPECT_EQ(Written(bare), "100");
+    EXPECT_EQ(WrittenAttribute(bare), "100");
     EXPECT_EQ(asserts.Asserts(), 2);
 
     std::unique_ptr<wxObject> made(wxCreateDynamicObject("qbEditEnumProperty"));

@@ -1,30 +1,15 @@
 // The file kind: paths written relative to a base directory and read back absolute, and what
 // it keeps of the string kind.
+#include "AttributeXml.h"
 #include "FileProperty.h"
 #include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/xml/xml.h>
-
 #include <memory>
 
-namespace
-{
-wxString Written(qbFileProperty& property)
-{
-    wxXmlNode element(wxXML_ELEMENT_NODE, "Device");
-    property.SaveToXml(&element);
-    return element.GetAttribute(property.GetXmlName(), "<none>");
-}
-
-void Reread(qbFileProperty& property, const wxString& text)
-{
-    wxXmlNode element(wxXML_ELEMENT_NODE, "Device");
-    element.AddAttribute(property.GetXmlName(), text);
-    property.LoadValueFromXml(&element);
-}
-} // namespace
+using qbtest::ReadAttribute;
+using qbtest::WrittenAttribute;
 
 TEST(FileProperty, PathsAreWrittenRelativeToTheBaseAndReadBackAbsolute)
 {
@@ -43,11 +28,11 @@ TEST(FileProperty, PathsAreWrittenRelativeToTheBaseAndReadBackAbsolute)
     {
         qbFileProperty property(nullptr, "Gobo", wxPG_LABEL, 0, c.path);
         property.m_BasePath = &show;
-        EXPECT_EQ(Written(property), c.written) << c.path;
+        EXPECT_EQ(WrittenAttribute(property), c.written) << c.path;
 
         qbFileProperty read(nullptr, "Gobo", wxPG_LABEL, 0);
         read.m_BasePath = &show;
-        Reread(read, c.written);
+        ReadAttribute(read, c.written);
         EXPECT_EQ(read.GetPath(), c.path);
     }
 }
@@ -57,16 +42,16 @@ TEST(FileProperty, ABaseEndingInASeparatorIsTheDirectoryItself)
     const wxString folder = "/shows/a/";
     qbFileProperty property(nullptr, "Gobo", wxPG_LABEL, 0, "/shows/a/g.png");
     property.m_BasePath = &folder;
-    EXPECT_EQ(Written(property), "g.png");
-    Reread(property, "../b/./c.png");
+    EXPECT_EQ(WrittenAttribute(property), "g.png");
+    ReadAttribute(property, "../b/./c.png");
     EXPECT_EQ(property.GetPath(), "/shows/b/c.png");
 }
 
 TEST(FileProperty, WithoutABasePathsPassUnchanged)
 {
     qbFileProperty property(nullptr, "Gobo", wxPG_LABEL, 0, "/shows/a/g.png");
-    EXPECT_EQ(Written(property), "/shows/a/g.png");
-    Reread(property, "gobos/g2.png");
+    EXPECT_EQ(WrittenAttribute(property), "/shows/a/g.png");
+    ReadAttribute(property, "gobos/g2.png");
     EXPECT_EQ(property.GetPath(), "gobos/g2.png");
     EXPECT_EQ(property.GetMaxLength(), -1);
 }
@@ -76,18 +61,18 @@ TEST(FileProperty, EmptyPathIsWrittenEmptyAndReadWithoutAChange)
     const wxString show = "/shows/a/show.xml";
     qbFileProperty property(nullptr, "Gobo", wxPG_LABEL, 0);
     property.m_BasePath = &show;
-    EXPECT_EQ(Written(property), "");
+    EXPECT_EQ(WrittenAttribute(property), "");
 
     property.SetValue("/shows/a/g.png");
     property.m_Changed = false;
-    Reread(property, "");
+    ReadAttribute(property, "");
     EXPECT_EQ(property.GetPath(), "");
     EXPECT_FALSE(property.m_Changed);
 
-    Reread(property, "g.png");
+    ReadAttribute(property, "g.png");
     EXPECT_TRUE(property.m_Changed);
     property.m_Changed = false;
-    Reread(property, "g.png");
+    ReadAttribute(property, "g.png");
     EXPECT_FALSE(property.m_Changed);
 }
 
@@ -117,5 +102,5 @@ TEST(FileProperty, ARelativePathIsWrittenAsItIs)
     const wxString show = "/shows/a/show.xml";
     qbFileProperty property(nullptr, "Gobo", wxPG_LABEL, 0, "gobos/g1.png");
     property.m_BasePath = &show;
-    EXPECT_EQ(Written(property), "gobos/g1.png");
+    EXPECT_EQ(WrittenAttribute(property), "gobos/g1.png");
 }
