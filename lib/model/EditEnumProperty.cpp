@@ -149,10 +149,16 @@ void qbEditEnumProperty::SetValueFromVariant(const wxVariant& value, int)
     const int oldIndex = m_Index;
     const wxString oldText = GetText();
 
-    // What is no number reads 0, and so may pick the choice numbered 0.
-    double number = 0.0;
-    qbReadDouble(value, number);
-    const int index = qbFindChoiceByNumber(m_Choices, number);
+    // Its own text, a choice's label, reads back as that choice: objects copy values through it.
+    // Any other text goes by its number, and what is no number reads 0, so it may pick the
+    // choice numbered 0.
+    int index = value.GetType() == "string" ? m_Choices.Index(value.GetString()) : -1;
+    if (index < 0)
+    {
+        double number = 0.0;
+        qbReadDouble(value, number);
+        index = qbFindChoiceByNumber(m_Choices, number);
+    }
     if (index >= 0)
         Choose(index);
     else

@@ -88,12 +88,17 @@ void qbEnumProperty::SetValueFromVariant(const wxVariant& value, int)
     UpdateOwnerChoices();
 
     int index = -1;
+    double number = 0.0;
     if (m_StoreByLabel)
+    {
+        // Its own value text, the number, is read back too: objects copy values through it.
         index = m_Choices.Index(value.MakeString());
+        if (index < 0 && qbReadDouble(value, number))
+            index = qbFindChoiceByNumber(m_Choices, number);
+    }
     else
     {
         // What is no number reads 0.
-        double number = 0.0;
         qbReadDouble(value, number);
         index = qbFindChoiceByNumber(m_Choices, number);
     }

@@ -24,8 +24,8 @@ public:
     // The number, or with m_StoreByLabel the label of the first choice that has it.
     void SaveToXml(wxXmlNode* element) override;
     bool OnGridPropertyChanged(wxPGProperty* row, qbProperty* previous) override;
-    // The choice with the number (or, with m_StoreByLabel, the label) the variant holds; the first
-    // choice when none matches. Nothing without an owner.
+    // The choice with the number the variant holds (with m_StoreByLabel: the label, else the
+    // number); the first choice when none matches. Nothing without an owner.
     void SetValueFromVariant(const wxVariant& value, int childIndex) override;
     void CheckGridValue(wxPGProperty* row) override;
     // The number; the label is the display text.

@@ -171,6 +171,23 @@ TEST_F(EnumProperty, XmlHoldsTheNumberOrWithStoreByLabelTheLabel)
     EXPECT_EQ(level.GetValue(), 10);
 }
 
+TEST_F(EnumProperty, WithStoreByLabelItsOwnValueTextReadsBackToo)
+{
+    // Objects copy values through GetValueAsString, the number: a label lookup alone would
+    // turn every copy into the first choice.
+    level.m_StoreByLabel = true;
+    qbEnumProperty copy(&rig, "Level", levels, wxPG_LABEL, 0, 10);
+    copy.m_StoreByLabel = true;
+    level.SetValue(20);
+    copy.SetValueFromVariant(wxVariant(level.GetValueAsString()), 0);
+    EXPECT_EQ(copy.GetValue(), 20);
+    EXPECT_EQ(copy.GetChoiceIndex(), 1);
+
+    // A text that is neither a label nor a number still gives the first choice.
+    copy.SetValueFromVariant(wxVariant("20 lamps"), 0);
+    EXPECT_EQ(copy.GetValue(), 10);
+}
+
 TEST_F(EnumProperty, InitAndDefaultConstruction)
 {
     level.m_StoreByLabel = true;
@@ -285,6 +302,15 @@ TEST_F(EditEnumProperty, VariantTakesChoicesAndWholeNumbersInRange)
         Expect(50, -1, "50", ignored.MakeString());
         EXPECT_FALSE(dimmer.m_Changed);
     }
+}
+
+TEST_F(EditEnumProperty, ItsOwnTextReadsBackAsTheSameChoice)
+{
+    // Objects copy values through GetValueAsString, the label: read as a number, Full would
+    // read 0 and become Off.
+    qbEditEnumProperty full(nullptr, "Dimmer", steps, wxPG_LABEL, 0, 1);
+    dimmer.SetValueFromVariant(wxVariant(full.GetValueAsString()), 0);
+    Expect(100, 1, "Full", "copied choice");
 }
 
 TEST_F(EditEnumProperty, WithoutAChoiceNumberedZeroOtherTextsAreIgnored)
