@@ -8,10 +8,11 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <limits>
 #include <tuple>
 #include <type_traits>
-#include <unordered_set>
+#include <vector>
 
 template <class T> bool qbIntegerProperty<T>::Settings::operator<(const Settings& other) const
 {
@@ -87,16 +88,26 @@ template <class T> T qbIntegerProperty<T>::UniqueCheck(T value, bool increasing)
         return value;
 
     // The others' values are read as texts, so any same-named property whose text begins with
-    // the number counts; none of them changes during the search, so one walk is enough.
-    std::unordered_set<T> taken;
+    // the number counts; one of this kind gives its value, which its text spells exactly. None
+    // of them changes during the search, so one walk is enough.
+    std::vector<T> taken;
+    taken.reserve(pool->GetList()->GetCount());
     for (qbObjectWithProperties* object : *pool->GetList())
     {
         const qbProperty* property = object->FindProperty(this->GetName());
-        if (property && property != this)
-            taken.insert(static_cast<T>(qbLeadingInteger(property->GetValueAsString())));
+        if (!property || property == this)
+            continue;
+        const auto* sameKind = dynamic_cast<const qbIntegerProperty*>(property);
+        taken.push_back(sameKind ? sameKind->m_Value
+                                 : static_cast<T>(qbLeadingInteger(property->GetValueAsString())));
     }
+    if (std::find(taken.begin(), taken.end(), value) == taken.end())
+        return value;
+
+    std::sort(taken.begin(), taken.end());
     const long long allowedSteps = static_cast<long long>(GetMax()) - static_cast<long long>(GetMin());
-    for (long long steps = 0; steps < allowedSteps && taken.count(value) != 0; ++steps)
+    for (long long steps = 0; steps < allowedSteps && std::binary_search(taken.begin(), taken.end(), value);
+         ++steps)
     {
         if (increasing)
             value = value < GetMax() ? static_cast<T>(value + 1) : GetMin();
@@ -137,7 +148,8 @@ template <class T> bool qbIntegerProperty<T>::OnGridPropertyChanged(wxPGProperty
     if constexpr (!std::is_signed<T>::value)
     {
         if (!this->HasFlag(qbPROP_UNIQUE) && previous && this->HasFlag(qbPROP_AUTO_OFFSET))
-            result = static_cast<T>(static_cast<T>(previous->GetValueAsInt()) + static_cast<T>(this->m_Offset));
+            result =
+                static_cast<T>(static_cast<T>(previous->GetValueAsInt()) + static_cast<T>(this->m_Offset));
     }
     this->m_Value = result;
     return RowDiffers(shown);
