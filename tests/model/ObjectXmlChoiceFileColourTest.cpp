@@ -17,13 +17,8 @@ namespace
 {
 const wxString ShowFile = "/shows/a/show.xml";
 
-wxPGChoices Modes()
-{
-    wxPGChoices choices;
-    choices.Add("Spot", 1);
-    choices.Add("Wash", 2);
-    return choices;
-}
+const wxString ModeLabels[] = {"Spot", "Wash"};
+const long ModeValues[] = {1, 2};
 
 class MovingHead : public qbObjectWithProperties
 {
@@ -36,7 +31,7 @@ public:
         mode.m_StoreByLabel = true;
         gobo.m_BasePath = &ShowFile;
     }
-    wxPGChoices modes = Modes();
+    wxPGChoices modes{2, ModeLabels, ModeValues};
     qbCategoryProperty setup{this, "Setup"};
     qbEnumProperty mode{this, "Mode", modes, wxPG_LABEL, 0, 1};
     qbEditEnumProperty dimmer{this, "Dimmer (DMX)", modes, wxPG_LABEL, 0, 0};
