@@ -9,7 +9,6 @@
 #include "StringProperty.h"
 
 #include <benchmark/benchmark.h>
-
 #include <vector>
 
 namespace
@@ -23,7 +22,8 @@ wxPGChoices SixteenChoices()
 }
 
 // Reads the texts in turn, so that the property changes at every step.
-template <class Property> void ReadTexts(benchmark::State& state, Property& property, const std::vector<wxVariant>& texts)
+template <class Property>
+void ReadTexts(benchmark::State& state, Property& property, const std::vector<wxVariant>& texts)
 {
     size_t at = 0;
     for (auto _ : state)
@@ -44,7 +44,8 @@ BENCHMARK(BM_AddressFromText);
 void BM_ColourFromText(benchmark::State& state)
 {
     qbColorProperty property(nullptr, "Beam", wxPG_LABEL_STRING, 0);
-    ReadTexts(state, property, {wxVariant("(255,128,0)"), wxVariant("(10,20,30)Alpha: 40"), wxVariant("(1,2,3,4)")});
+    ReadTexts(state, property,
+              {wxVariant("(255,128,0)"), wxVariant("(10,20,30)Alpha: 40"), wxVariant("(1,2,3,4)")});
 }
 BENCHMARK(BM_ColourFromText);
 

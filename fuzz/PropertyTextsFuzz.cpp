@@ -6,10 +6,9 @@
 #include "IpAddressProperty.h"
 #include "ObjectWithProperties.h"
 
-#include <wx/xml/xml.h>
-
 #include <cstdint>
 #include <cstdlib>
+#include <wx/xml/xml.h>
 
 namespace
 {

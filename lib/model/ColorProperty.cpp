@@ -34,8 +34,8 @@ qbColorProperty::~qbColorProperty()
     DropUndoRecords();
 }
 
-void qbColorProperty::Init(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags,
-                           const wxColour& colour)
+void qbColorProperty::Init(qbObjectWithProperties* owner, const wxString& label, const wxString& name,
+                           int flags, const wxColour& colour)
 {
     qbProperty::Init(owner, label, name, flags);
     StoreColour(colour);

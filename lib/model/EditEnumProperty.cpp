@@ -2,18 +2,17 @@
 
 #include "NumberReading.h"
 
+#include <climits>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 #include <wx/xml/xml.h>
 
-#include <climits>
-
 wxIMPLEMENT_DYNAMIC_CLASS(qbEditEnumProperty, qbObject);
 
 // Expanded in the function that relies on the index, so that the report names that function.
-#define qbCHECK_CHOICE_INDEX() \
+#define qbCHECK_CHOICE_INDEX()                                                                               \
     wxASSERT_MSG(IsIndexValid(), "the number of choices is greater than m_Index, or m_Index is -1")
 
 qbEditEnumProperty::qbEditEnumProperty() : qbChoiceProperty(nullptr)

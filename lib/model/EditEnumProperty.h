@@ -14,8 +14,8 @@ public:
                        const wxString& name, int flags, int index);
 
     // As the constructor; text mode and range stay.
-    void Init(qbObjectWithProperties* owner, const wxString& label, wxPGChoices& choices, const wxString& name,
-              int flags, int index);
+    void Init(qbObjectWithProperties* owner, const wxString& label, wxPGChoices& choices,
+              const wxString& name, int flags, int index);
 
     // The first choice with the value, else a free number. A free number outside the range is
     // refused with a message and changes nothing.

@@ -13,8 +13,8 @@ public:
                    const wxString& name, int flags, int value);
 
     // The index stays as it was.
-    void Init(qbObjectWithProperties* owner, const wxString& label, wxPGChoices& choices, const wxString& name,
-              int flags, int value);
+    void Init(qbObjectWithProperties* owner, const wxString& label, wxPGChoices& choices,
+              const wxString& name, int flags, int value);
 
     // Any number is kept, also one that no choice has; the text then is "?". The index stays.
     void SetValue(int value);

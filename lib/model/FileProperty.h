@@ -5,9 +5,8 @@
 
 #include "StringProperty.h"
 
-#include <wx/filename.h>
-
 #include <memory>
+#include <wx/filename.h>
 
 class qbFileProperty : public qbStringProperty
 {

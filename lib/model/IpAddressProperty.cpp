@@ -108,7 +108,8 @@ std::uint32_t qbIpAddressProperty::ParseAddress(const wxString& text)
 
 wxString qbIpAddressProperty::FormatAddress(std::uint32_t value)
 {
-    return wxString::Format("%d.%d.%d.%d", value >> 24, (value >> 16) & 0xFF, (value >> 8) & 0xFF, value & 0xFF);
+    return wxString::Format("%d.%d.%d.%d", value >> 24, (value >> 16) & 0xFF, (value >> 8) & 0xFF,
+                            value & 0xFF);
 }
 
 wxPGProperty* qbIpAddressProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)

@@ -5,15 +5,13 @@
 #include "GridFixture.h"
 #include "ModelTestSupport.h"
 
+#include <functional>
 #include <gtest/gtest.h>
-
+#include <vector>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
-
-#include <functional>
-#include <vector>
 
 namespace
 {
@@ -170,7 +168,8 @@ TEST_F(ChoiceRows, EditEnumRefusesFreeNumbersOutsideTheRangeWithAMessage)
         {[&] { dimmer.SetValue(150); }, "Please fill in a value between 1 and 99"},
         {[&] { dimmer.SetValue(-5); }, "Please fill in a value between 1 and 99"},
         {[&] { dimmer.SetValue(wxString("99999999999 lamps")); }, "Please fill in a value between 1 and 99"},
-        {[&] { dimmer.SetValueFromVariant(wxVariant("150"), 0); }, "Please fill in a number between 1 and 99"},
+        {[&] { dimmer.SetValueFromVariant(wxVariant("150"), 0); },
+         "Please fill in a number between 1 and 99"},
         {[&] { dimmer.SetValueFromVariant(wxVariant(-3L), 0); }, "Please fill in a number between 1 and 99"},
     };
     for (const Case& c : cases)

@@ -1,12 +1,11 @@
 // The colour kind: its text in both forms, reading texts back, the number, ordering and undo.
 #include "ColorProperty.h"
+
 #include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <wx/xml/xml.h>
-
 #include <memory>
+#include <wx/xml/xml.h>
 
 namespace
 {
@@ -55,7 +54,7 @@ TEST(ColorProperty, ReadsTheThreeTextFormsAndWrapsComponentsAsStoredFilesHaveThe
         wxColour expected;
     } cases[] = {
         {"(10,20,30,40)", wxColour(10, 20, 30, 40)},
-        {"(10,20,30,40,50)", wxColour(10, 20, 30, 255)},  // extra parts are ignored
+        {"(10,20,30,40,50)", wxColour(10, 20, 30, 255)}, // extra parts are ignored
         {"( 10 , 20 , 30 )", wxColour(10, 20, 30)},
         {"(10,20,30)Alpha: 7", wxColour(10, 20, 30, 7)},
         {"(10,20,30,40)Alpha: 7", wxColour(10, 20, 30, 40)}, // four parts win
@@ -66,7 +65,7 @@ TEST(ColorProperty, ReadsTheThreeTextFormsAndWrapsComponentsAsStoredFilesHaveThe
         {"(10,20,-2)", wxColour(10, 20, 254)},
         {"(10,20,30)Alpha: 300", wxColour(10, 20, 30, 44)}, // alpha keeps its low byte
         {"(a,b,c)", wxColour(0, 0, 0)},
-        {"x(1,2,3)y)", wxColour(1, 2, 3)},                 // to the last ")" after the first "("
+        {"x(1,2,3)y)", wxColour(1, 2, 3)}, // to the last ")" after the first "("
         {"10,20,30", unchanged},
         {"(10,20)", unchanged},
         {"(10,20,30", unchanged},

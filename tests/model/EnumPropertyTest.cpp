@@ -1,14 +1,14 @@
 // The two enumeration kinds: picking choices by number and by label, free values of the
 // editable kind, XML, the owner's choice hook, undo and ordering. The range messages and the
 // grid rows are tested with a display (ChoiceRowsGuiTest).
+#include "EnumProperty.h"
+
 #include "AssertCounter.h"
 #include "AttributeXml.h"
 #include "EditEnumProperty.h"
-#include "EnumProperty.h"
 #include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
@@ -80,8 +80,8 @@ TEST_F(EnumProperty, VariantPicksTheChoiceByNumberAndFallsBackToTheFirst)
         int value;
         const char* text;
     } cases[] = {
-        {wxVariant("20"), 1, 20, "High"},  {wxVariant(20L), 1, 20, "High"}, {wxVariant(20.9), 1, 20, "High"},
-        {wxVariant("15"), 0, 10, "Low"},   {wxVariant("High"), 0, 10, "Low"}, {wxVariant("20x"), 0, 10, "Low"},
+        {wxVariant("20"), 1, 20, "High"}, {wxVariant(20L), 1, 20, "High"},   {wxVariant(20.9), 1, 20, "High"},
+        {wxVariant("15"), 0, 10, "Low"},  {wxVariant("High"), 0, 10, "Low"}, {wxVariant("20x"), 0, 10, "Low"},
         {wxVariant(""), 0, 10, "Low"},
     };
     for (const Case& c : cases)
@@ -280,9 +280,9 @@ TEST_F(EditEnumProperty, VariantTakesChoicesAndWholeNumbersInRange)
         {wxVariant("50"), 50, -1, "50"},
         {wxVariant(" +42"), 42, -1, " +42"}, // kept as it came
         {wxVariant(60L), 60, -1, "60"},
-        {wxVariant("abc"), 0, 0, "Off"},     // no number reads 0, which is Off
+        {wxVariant("abc"), 0, 0, "Off"}, // no number reads 0, which is Off
         {wxVariant(""), 0, 0, "Off"},
-        {wxVariant("12 "), 0, 0, "Off"},     // not all of it a number
+        {wxVariant("12 "), 0, 0, "Off"}, // not all of it a number
         {wxVariant(100.7), 100, 1, "Full"},
     };
     for (const Case& c : cases)

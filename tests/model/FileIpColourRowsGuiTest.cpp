@@ -7,7 +7,6 @@
 #include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>

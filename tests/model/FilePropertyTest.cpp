@@ -1,11 +1,11 @@
 // The file kind: paths written relative to a base directory and read back absolute, and what
 // it keeps of the string kind.
-#include "AttributeXml.h"
 #include "FileProperty.h"
+
+#include "AttributeXml.h"
 #include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 using qbtest::ReadAttribute;

@@ -1,13 +1,12 @@
 // The IPv4 address kind: parsing dotted texts into packed numbers, the length limit, variants,
 // XML, undo, ordering and assignment.
 #include "IpAddressProperty.h"
+
 #include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
-
-#include <wx/xml/xml.h>
-
 #include <memory>
+#include <wx/xml/xml.h>
 
 namespace
 {
@@ -31,12 +30,12 @@ TEST(IpAddressProperty, ParsesThePartsFromTheRight)
         {"256.1.1.1", 0, false},
         {"1.2.3", 0, false},
         {"", 0, false},
-        {"a.b.c.d", 0, true},                       // parts that are no numbers read 0
-        {"1.2.3.4.5", Address(1, 3, 4, 5), true},   // the first part "1.2" reads 1
-        {"-1.0.0.1", Address(255, 0, 0, 1), true},  // a negative part wraps
+        {"a.b.c.d", 0, true},                      // parts that are no numbers read 0
+        {"1.2.3.4.5", Address(1, 3, 4, 5), true},  // the first part "1.2" reads 1
+        {"-1.0.0.1", Address(255, 0, 0, 1), true}, // a negative part wraps
         {"1..2.3", Address(1, 0, 2, 3), true},
         {" 7.8.9.10", Address(7, 8, 9, 10), true},
-        {"99999999999999999999.1.1.1", 0, false},   // an overlong part is above 255
+        {"99999999999999999999.1.1.1", 0, false}, // an overlong part is above 255
         {"1.2.3.4x", Address(1, 2, 3, 4), true},
     };
     for (const Case& c : cases)

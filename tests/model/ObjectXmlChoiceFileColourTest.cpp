@@ -9,7 +9,6 @@
 #include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
-
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
@@ -26,7 +25,8 @@ public:
     MovingHead()
     {
         SetTypeName("Moving Head");
-        for (qbProperty* property : std::initializer_list<qbProperty*>{&setup, &mode, &dimmer, &gobo, &node, &beam})
+        for (qbProperty* property :
+             std::initializer_list<qbProperty*>{&setup, &mode, &dimmer, &gobo, &node, &beam})
             AddProperty(property);
         mode.m_StoreByLabel = true;
         gobo.m_BasePath = &ShowFile;

@@ -11,10 +11,9 @@
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
-#include <wx/frame.h>
-
 #include <memory>
 #include <vector>
+#include <wx/frame.h>
 
 namespace
 {
@@ -27,8 +26,8 @@ public:
     Head(qbPropertyGridLink* grid, int mode, const wxString& node) : qbObjectWithProperties(grid)
     {
         SetTypeName("Head");
-        for (qbProperty* property :
-             std::initializer_list<qbProperty*>{&setup, &this->mode, &dimmer, &gobo, &this->node, &beam, &tint})
+        for (qbProperty* property : std::initializer_list<qbProperty*>{&setup, &this->mode, &dimmer, &gobo,
+                                                                       &this->node, &beam, &tint})
             AddProperty(property);
         this->mode.SetValue(mode);
         this->node.SetValue(node);
