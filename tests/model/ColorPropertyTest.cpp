@@ -1,6 +1,7 @@
 // The colour kind: its text in both forms, reading texts back, the number, ordering and undo.
 #include "ColorProperty.h"
 
+#include "AssertCounter.h"
 #include "ModelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -120,4 +121,16 @@ TEST(ColorProperty, UndoBringsBackTheColourWithItsAlpha)
     EXPECT_FALSE(property.m_Changed);
     property.DeleteUndoValue(saved);
     property.DeleteUndoValue(nullptr);
+}
+
+TEST(ColorProperty, AnInvalidColourIsRefused)
+{
+    // It has no components to write: the property keeps the colour it has.
+    qbtest::AssertCounter asserts;
+    qbColorProperty property(nullptr, "Colour", wxPG_LABEL, 0, *wxRED);
+    property.m_Changed = false;
+    property.SetColour(wxColour());
+    EXPECT_EQ(asserts.Asserts(), 1);
+    EXPECT_EQ(property.GetValueAsString(), "(255,0,0)");
+    EXPECT_FALSE(property.m_Changed);
 }
