@@ -119,8 +119,8 @@ void qbColorProperty::DeleteUndoValue(void* value)
 void qbColorProperty::SetValueFromVariant(const wxVariant& value, int)
 {
     const wxString text = value.IsNull() ? wxString() : value.MakeString();
-    wxString inner = text.Find('(') == wxNOT_FOUND ? wxString() : text.AfterFirst('(');
-    inner = inner.Find(')', true) == wxNOT_FOUND ? wxString() : inner.BeforeLast(')');
+    // Both give an empty text when their character is missing.
+    const wxString inner = text.AfterFirst('(').BeforeLast(')');
 
     long long alpha = 255;
     if (text.Find("Alpha: ") != wxNOT_FOUND)

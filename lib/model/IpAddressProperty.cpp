@@ -95,7 +95,7 @@ std::uint32_t qbIpAddressProperty::ParseAddress(const wxString& text)
         if (part > 255)
             return 0;
         value |= static_cast<std::uint32_t>(part & 0xFF) << shift;
-        rest = rest.Find('.', true) == wxNOT_FOUND ? wxString() : rest.BeforeLast('.');
+        rest = rest.BeforeLast('.'); // empty when there is no "."
     }
     if (rest.empty())
         return 0;
