@@ -74,7 +74,7 @@ wxPGProperty* qbColorProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 void qbColorProperty::SaveToXml(wxXmlNode* element)
 {
     wxCHECK_RET(element, "no element to write into");
-    element->AddAttribute(GetXmlName(), GetValueAsString());
+    element->AddAttribute(GetXmlAttributeName(), GetValueAsString());
 }
 
 bool qbColorProperty::OnGridPropertyChanged(wxPGProperty* row, qbProperty*)

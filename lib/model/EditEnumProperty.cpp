@@ -129,7 +129,7 @@ void qbEditEnumProperty::SaveToXml(wxXmlNode* element)
     wxCHECK_RET(element, "no element to write into");
     qbCHECK_CHOICE_INDEX();
     const int chosen = ChosenIndex();
-    element->AddAttribute(GetXmlName(),
+    element->AddAttribute(GetXmlAttributeName(),
                           chosen >= 0 ? wxString::Format("%d", m_Choices.GetValue(chosen)) : GetText());
 }
 

@@ -58,7 +58,7 @@ void qbEnumProperty::SaveToXml(wxXmlNode* element)
 {
     wxCHECK_RET(element, "no element to write into");
     const int index = m_StoreByLabel ? m_Choices.Index(m_Value) : -1;
-    element->AddAttribute(GetXmlName(), index >= 0 ? m_Choices.GetLabel(index) : GetValueAsString());
+    element->AddAttribute(GetXmlAttributeName(), index >= 0 ? m_Choices.GetLabel(index) : GetValueAsString());
 }
 
 bool qbEnumProperty::OnGridPropertyChanged(wxPGProperty* row, qbProperty*)

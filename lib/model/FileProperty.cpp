@@ -41,7 +41,7 @@ void qbFileProperty::SaveToXml(wxXmlNode* element)
     // it against the working folder, and the file would then name a different place on reading.
     if (m_BasePath && !path.empty() && file.IsAbsolute() && file.MakeRelativeTo(BaseDirectory()))
         path = file.GetFullPath();
-    element->AddAttribute(GetXmlName(), path);
+    element->AddAttribute(GetXmlAttributeName(), path);
 }
 
 bool qbFileProperty::OnGridPropertyChanged(wxPGProperty* row, qbProperty*)

@@ -123,7 +123,7 @@ wxPGProperty* qbIpAddressProperty::AddPropertyToPropertyGrid(wxPropertyGrid* gri
 void qbIpAddressProperty::SaveToXml(wxXmlNode* element)
 {
     wxCHECK_RET(element, "no element to write into");
-    element->AddAttribute(GetXmlName(), GetText());
+    element->AddAttribute(GetXmlAttributeName(), GetText());
 }
 
 bool qbIpAddressProperty::OnGridPropertyChanged(wxPGProperty* row, qbProperty*)

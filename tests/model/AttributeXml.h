@@ -13,14 +13,14 @@ inline wxString WrittenAttribute(qbProperty& property)
 {
     wxXmlNode element(wxXML_ELEMENT_NODE, "Device");
     property.SaveToXml(&element);
-    return element.GetAttribute(property.GetXmlName(), "<none>");
+    return element.GetAttribute(property.GetXmlAttributeName(), "<none>");
 }
 
 // LoadValueFromXml's answer for an element that holds the text as the property's attribute.
 inline bool ReadAttribute(qbProperty& property, const wxString& text)
 {
     wxXmlNode element(wxXML_ELEMENT_NODE, "Device");
-    element.AddAttribute(property.GetXmlName(), text);
+    element.AddAttribute(property.GetXmlAttributeName(), text);
     return property.LoadValueFromXml(&element);
 }
 
