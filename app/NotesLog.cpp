@@ -41,6 +41,14 @@ uint64_t RowHash(std::string_view row)
     return std::hash<std::string_view>()(row);
 }
 
+// What IsDuplicate compares, as one hash.
+uint64_t DuplicateKey(const qbObjectWithProperties* entry)
+{
+    const wxString key =
+        entry->GetPropertyValue("GenericTimestamp") + '\n' + entry->GetPropertyValue("GenericUID");
+    return std::hash<std::wstring_view>()(std::wstring_view(key.wc_str(), key.length()));
+}
+
 void PrintTrace(const char* text)
 {
     std::fputs(text, stdout);
@@ -163,6 +171,12 @@ void kvNotesLog::LoadLogFile(const wxString& path, bool import)
     const bool readingCurrentLog = !import && path == m_logFile;
     if (readingCurrentLog)
         m_knownRowsValid = true;
+    // A row whose key no entry has is not found by FindImportedEntry either, so the walk is
+    // needed only for the others: importing many new rows stays linear.
+    std::unordered_set<uint64_t> poolKeys;
+    if (import)
+        for (auto node = m_pool.GetList()->GetFirst(); node; node = node->GetNext())
+            poolKeys.insert(DuplicateKey(node->GetData()));
     m_pool.BeginUpdate();
     qbObjectWithPropertiesPool::compatibility_iterator position;
     bool first = true;
@@ -174,13 +188,15 @@ void kvNotesLog::LoadLogFile(const wxString& path, bool import)
         entry->FromCSVRow(reader);
         if (import)
         {
-            const bool found = FindImportedEntry(entry, position, first);
+            const uint64_t key = DuplicateKey(entry);
+            const bool found = poolKeys.count(key) && FindImportedEntry(entry, position, first);
             first = false;
             if (found)
             {
                 delete entry;
                 continue;
             }
+            poolKeys.insert(key);
         }
         m_pool.Add(entry, true, false);
         if (import)
