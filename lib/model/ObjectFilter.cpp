@@ -1,10 +1,10 @@
 #include "ObjectFilter.h"
 
-#include <wx/debug.h>
-
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <utility>
+#include <wx/debug.h>
 
 namespace
 {
@@ -13,12 +13,24 @@ wxString Trimmed(wxString text)
     return text.Trim(true).Trim(false);
 }
 
+// Lower-cases character by character, as wxString::Lower does. The ASCII range is looked up in a
+// table taken from the locale at first use (the program sets its locale before that).
 void LowerInto(const wxString& text, std::wstring& out)
 {
-    out.clear();
-    out.reserve(text.length());
-    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
-        out.push_back(static_cast<wchar_t>(wxTolower(*it)));
+    static const auto ascii = []
+    {
+        std::array<wchar_t, 128> table{};
+        for (wchar_t c = 0; c < 128; ++c)
+            table[c] = static_cast<wchar_t>(wxTolower(c));
+        return table;
+    }();
+    const std::wstring& characters = text.ToStdWstring();
+    out.resize(characters.size());
+    for (size_t i = 0; i < characters.size(); ++i)
+    {
+        const wchar_t c = characters[i];
+        out[i] = static_cast<unsigned>(c) < 128 ? ascii[c] : static_cast<wchar_t>(wxTolower(c));
+    }
 }
 
 // Where a term's field ends and its value starts, per operator. The order is the search order:
@@ -32,12 +44,27 @@ struct OperatorRule
     bool valueAfterLast;
 };
 const OperatorRule OperatorRules[] = {
-    {"==", qbFILTER_EQUAL, '=', '=', true},
-    {"!=", qbFILTER_NOT_EQUAL, '!', '=', false},
-    {"=", qbFILTER_CONTAINS, '=', '=', false},
-    {"<", qbFILTER_LESS, '<', '<', false},
+    {"==", qbFILTER_EQUAL, '=', '=', true},    {"!=", qbFILTER_NOT_EQUAL, '!', '=', false},
+    {"=", qbFILTER_CONTAINS, '=', '=', false}, {"<", qbFILTER_LESS, '<', '<', false},
     {">", qbFILTER_GREATER, '>', '>', false},
 };
+
+// Asks for the first two cache lines at the address; only a hint, it never faults.
+void Prefetch(const void* address)
+{
+    if (!address)
+        return;
+    __builtin_prefetch(address);
+    __builtin_prefetch(static_cast<const char*>(address) + 64);
+}
+
+// Most names differ in length or in their last character, which is cheaper to see first.
+bool SameName(const wxString& a, const wxString& b)
+{
+    const std::wstring& x = a.ToStdWstring();
+    const std::wstring& y = b.ToStdWstring();
+    return x.size() == y.size() && (x.empty() || x.back() == y.back()) && x == y;
+}
 
 // The toolkit's conversion: the whole text must be a number, and it must not be empty.
 bool WholeNumber(const wxString& text, double& number)
@@ -45,6 +72,47 @@ bool WholeNumber(const wxString& text, double& number)
     return !text.empty() && text.ToDouble(&number);
 }
 } // namespace
+
+// Takes the source objects batch by batch. It is stepped while the batch before is loaded, so
+// that the walk along the source list and those along the objects' properties overlap.
+class qbObjectFilter::Collector
+{
+public:
+    Collector(qbObjectWithPropertiesPool::compatibility_iterator node, size_t count)
+        : m_Node(node), m_Remaining(count)
+    {
+    }
+
+    void Step()
+    {
+        if (!m_Node || m_Remaining == 0 || m_Count == LoadBatch)
+            return;
+        m_Batch[m_Count++] = m_Node->GetData();
+        Prefetch(m_Node->GetData());
+        m_Node = m_Node->GetNext();
+        --m_Remaining;
+        Prefetch(m_Node);
+    }
+
+    void Fill()
+    {
+        while (m_Node && m_Remaining > 0 && m_Count < LoadBatch)
+            Step();
+    }
+
+    // Hands over the batch collected so far and starts the next one.
+    size_t Take(std::array<qbObjectWithProperties*, LoadBatch>& batch)
+    {
+        batch = m_Batch;
+        return std::exchange(m_Count, 0);
+    }
+
+private:
+    qbObjectWithPropertiesPool::compatibility_iterator m_Node;
+    size_t m_Remaining;
+    std::array<qbObjectWithProperties*, LoadBatch> m_Batch{};
+    size_t m_Count = 0;
+};
 
 qbObjectFilter::qbObjectFilter(qbObjectWithPropertiesPool* source) : m_Source(source)
 {
@@ -73,6 +141,7 @@ void qbObjectFilter::FilterInto(qbObjectWithPropertiesPool* list, const wxString
     if (!m_Source || !list)
         return;
     Compile(expression);
+    Resolve(m_Compiled);
 
     // Judging each object once against all conditions gives the same list as appending every
     // source object and then thinning the list condition by condition, without the appends and
@@ -80,49 +149,47 @@ void qbObjectFilter::FilterInto(qbObjectWithPropertiesPool* list, const wxString
     for (auto* node = list->GetFirst(); node;)
     {
         auto* next = node->GetNext();
-        if (!PassesAll(node->GetData()))
+        if (!JudgeOne(m_Compiled, node->GetData()))
             list->DeleteNode(node);
         node = next;
     }
     // Counted first, so that filtering a list into itself cannot run on forever.
-    size_t remaining = m_Source->GetCount();
-    for (auto* node = m_Source->GetFirst(); node && remaining > 0; node = node->GetNext(), --remaining)
-        if (PassesAll(node->GetData()))
-            list->Append(node->GetData());
+    Collector collector(m_Source->GetFirst(), m_Source->GetCount());
+    collector.Fill();
+    std::array<qbObjectWithProperties*, LoadBatch> batch;
+    for (size_t count; (count = collector.Take(batch)) > 0;)
+    {
+        Load(m_Compiled, batch.data(), count, &collector);
+        collector.Fill();
+        for (size_t row = 0; row < count; ++row)
+            if (Judge(m_Compiled, row))
+                list->Append(batch[row]);
+    }
 
     // Leave the terms of the last condition in place, as parsing them one by one would.
-    if (!m_Compiled.empty())
+    if (!m_Compiled.conditions.empty())
     {
-        m_Terms = m_Compiled.back().terms;
-        m_TermCount = m_Compiled.back().count;
-        m_Current = m_Compiled.back();
+        m_Current.conditions.assign(1, m_Compiled.conditions.back());
+        m_Current.fieldsVersion = 0;
+        m_Terms = m_Current.conditions[0].terms;
+        m_TermCount = m_Current.conditions[0].count;
     }
 }
 
 bool qbObjectFilter::Passes(qbObjectWithProperties* object, const wxString& expression)
 {
     Compile(expression);
-    return PassesAll(object);
+    return JudgeOne(m_Compiled, object);
 }
 
 void qbObjectFilter::Compile(const wxString& expression)
 {
-    if (!m_HasCompiled || m_CompiledExpression != expression)
-    {
-        m_Compiled.clear();
-        for (const wxString& condition : SplitEscaped(expression, ','))
-            m_Compiled.push_back(Parse(condition));
-        m_CompiledExpression = expression;
-        m_HasCompiled = true;
-    }
-}
-
-bool qbObjectFilter::PassesAll(qbObjectWithProperties* object)
-{
-    for (Condition& condition : m_Compiled)
-        if (!Satisfies(condition, object))
-            return false;
-    return true;
+    if (m_CompiledExpression == expression)
+        return;
+    m_Compiled = Program();
+    for (const wxString& condition : SplitEscaped(expression, ','))
+        m_Compiled.conditions.push_back(Parse(condition));
+    m_CompiledExpression = expression;
 }
 
 void qbObjectFilter::AddField(const wxString& alias, const wxString& name)
@@ -157,11 +224,18 @@ void qbObjectFilter::ClearFields()
     ++m_FieldsVersion;
 }
 
+const qbFilterTerm& qbObjectFilter::GetTerm(int index) const
+{
+    wxCHECK_MSG(index >= 0 && index < MaxTerms, m_Terms[0], "qbObjectFilter::GetTerm: no such term");
+    return m_Terms[index];
+}
+
 int qbObjectFilter::ParseCondition(const wxString& condition)
 {
-    m_Current = Parse(condition);
-    m_Terms = m_Current.terms;
-    m_TermCount = m_Current.count;
+    m_Current = Program();
+    m_Current.conditions.push_back(Parse(condition));
+    m_Terms = m_Current.conditions[0].terms;
+    m_TermCount = m_Current.conditions[0].count;
     return m_TermCount;
 }
 
@@ -173,13 +247,15 @@ qbObjectFilter::Condition qbObjectFilter::Parse(const wxString& text)
     {
         const wxString& part = parts[i];
         qbFilterTerm& term = condition.terms[condition.count];
-        const OperatorRule* rule = std::find_if(std::begin(OperatorRules), std::end(OperatorRules),
-                                                [&](const OperatorRule& r) { return part.Contains(r.searched); });
+        const OperatorRule* rule =
+            std::find_if(std::begin(OperatorRules), std::end(OperatorRules),
+                         [&](const OperatorRule& r) { return part.Contains(r.searched); });
         if (rule != std::end(OperatorRules))
         {
             term.m_Operator = rule->op;
             term.m_Field = part.BeforeFirst(rule->fieldEnd);
-            term.m_Value = rule->valueAfterLast ? part.AfterLast(rule->valueStart) : part.AfterFirst(rule->valueStart);
+            term.m_Value =
+                rule->valueAfterLast ? part.AfterLast(rule->valueStart) : part.AfterFirst(rule->valueStart);
             if (rule->op == qbFILTER_CONTAINS)
                 term.m_Value = Trimmed(term.m_Value).Lower();
         }
@@ -229,76 +305,170 @@ wxArrayString qbObjectFilter::SplitEscaped(const wxString& text, wxChar separato
     return result;
 }
 
-qbObjectFilter::NameChain qbObjectFilter::ChainFor(const wxString& field) const
+std::vector<wxString> qbObjectFilter::AliasedNames(const wxString& field) const
 {
-    NameChain chain{field};
+    std::vector<wxString> names{field};
     const wxString lowered = field.Lower();
     for (size_t i = 0; i < m_FieldAliases.size() && i < m_FieldNames.size(); ++i)
         if (m_FieldAliases[i].Lower() == lowered)
-            chain.push_back(m_FieldNames[i]);
+            names.push_back(m_FieldNames[i]);
+    return names;
+}
+
+qbObjectFilter::NameChain qbObjectFilter::ChainFor(Program& program, const wxString& field) const
+{
+    NameChain chain;
+    for (const wxString& name : AliasedNames(field))
+    {
+        // A property is found by the part of the path before its first ".".
+        const wxString key = name.BeforeFirst('.');
+        auto at = std::find(program.names.begin(), program.names.end(), key);
+        chain.push_back(static_cast<int>(at - program.names.begin()));
+        if (at == program.names.end())
+            program.names.push_back(key);
+    }
     return chain;
 }
 
-void qbObjectFilter::Resolve(Condition& condition) const
+void qbObjectFilter::Resolve(Program& program) const
 {
-    if (condition.fieldsVersion == m_FieldsVersion)
+    if (program.fieldsVersion == m_FieldsVersion)
         return;
-    for (int t = 0; t < condition.count; ++t)
-    {
-        auto& chains = condition.chains[t];
-        chains.clear();
-        const wxString& field = condition.terms[t].m_Field;
-        if (!field.empty())
-            chains.push_back(ChainFor(field));
-        else
-            for (const wxString& name : m_FieldNames)
-                chains.push_back(ChainFor(name));
-    }
-    condition.fieldsVersion = m_FieldsVersion;
+    program.names.clear();
+    for (Condition& condition : program.conditions)
+        for (int t = 0; t < condition.count; ++t)
+        {
+            auto& chains = condition.chains[t];
+            chains.clear();
+            const wxString& field = condition.terms[t].m_Field;
+            if (!field.empty())
+                chains.push_back(ChainFor(program, field));
+            else
+                for (const wxString& name : m_FieldNames)
+                    chains.push_back(ChainFor(program, name));
+        }
+    program.fieldsVersion = m_FieldsVersion;
 }
 
-wxString qbObjectFilter::TextOf(qbObjectWithProperties* object, const NameChain& chain)
+void qbObjectFilter::Load(const Program& program, qbObjectWithProperties* const* objects, size_t count,
+                          Collector* collector)
 {
-    wxString text;
-    for (const wxString& name : chain)
+    const size_t names = program.names.size();
+    m_Found.assign(count * names, nullptr);
+    m_Fetched.assign(count * names, false);
+    m_Texts.resize(count * names);
+
+    // The property lists of the objects are walked side by side, a step of each in turn, and
+    // each step asks for the memory of the next one, so that the walks do not wait on each
+    // other's reads. The first property of each name counts, as for GetPropertyText.
+    wxCHECK_RET(count <= LoadBatch, "qbObjectFilter::Load: batch too large");
+    std::array<qbPropertyList::compatibility_iterator, LoadBatch> nodes;
+    std::array<qbProperty*, LoadBatch> next{};
+    std::array<size_t, LoadBatch> missing{};
+    for (size_t row = 0; row < count; ++row)
     {
-        text = object->GetPropertyText(name);
-        if (!text.empty())
-            break;
+        nodes[row] = objects[row] && names > 0 ? objects[row]->GetProperties(nullptr)->GetFirst() : nullptr;
+        missing[row] = names;
     }
-    return text;
+    for (bool walking = true; walking;)
+    {
+        walking = false;
+        if (collector)
+            collector->Step();
+        for (size_t row = 0; row < count; ++row)
+        {
+            if (qbProperty* property = next[row])
+            {
+                qbProperty** found = &m_Found[row * names];
+                for (size_t i = 0; i < names; ++i)
+                    if (!found[i] && SameName(program.names[i], property->GetName()))
+                    {
+                        found[i] = property;
+                        --missing[row];
+                    }
+            }
+            next[row] = nullptr;
+            if (!nodes[row] || missing[row] == 0)
+                continue;
+            next[row] = nodes[row]->GetData();
+            nodes[row] = nodes[row]->GetNext();
+            Prefetch(next[row]);
+            Prefetch(nodes[row]);
+            walking = true;
+        }
+    }
+}
+
+const wxString& qbObjectFilter::Fetch(size_t index)
+{
+    if (!m_Fetched[index])
+    {
+        m_Texts[index] = m_Found[index] ? m_Found[index]->GetDisplayString() : wxString();
+        m_Fetched[index] = true;
+    }
+    return m_Texts[index];
+}
+
+const wxString& qbObjectFilter::TextOf(const NameChain& chain)
+{
+    static const wxString none;
+    for (int name : chain)
+    {
+        const wxString& text = Fetch(m_RowBase + name);
+        if (!text.empty())
+            return text;
+    }
+    return none;
 }
 
 wxString qbObjectFilter::GetFieldValue(qbObjectWithProperties* object, const wxString& field)
 {
-    return TextOf(object, ChainFor(field));
+    Program program;
+    const NameChain chain = ChainFor(program, field);
+    Load(program, &object, 1);
+    m_RowBase = 0;
+    return TextOf(chain);
 }
 
 bool qbObjectFilter::Evaluate(qbObjectWithProperties* object)
 {
-    return Satisfies(m_Current, object);
+    return JudgeOne(m_Current, object);
 }
 
-bool qbObjectFilter::Satisfies(Condition& condition, qbObjectWithProperties* object)
+bool qbObjectFilter::JudgeOne(Program& program, qbObjectWithProperties* object)
 {
-    Resolve(condition);
+    Resolve(program);
+    Load(program, &object, 1);
+    return Judge(program, 0);
+}
+
+bool qbObjectFilter::Judge(const Program& program, size_t row)
+{
+    m_RowBase = row * program.names.size();
+    for (const Condition& condition : program.conditions)
+        if (!Satisfies(condition))
+            return false;
+    return true;
+}
+
+bool qbObjectFilter::Satisfies(const Condition& condition)
+{
     // A term that holds decides; reading the fields of the remaining terms changes nothing.
     for (int t = 0; t < condition.count; ++t)
-        if (Holds(condition, t, object))
+        if (Holds(condition, t))
             return true;
     return false;
 }
 
-bool qbObjectFilter::Holds(const Condition& condition, int t, qbObjectWithProperties* object)
+bool qbObjectFilter::Holds(const Condition& condition, int t)
 {
-    const auto& chains = condition.chains[t];
     // A named field has one chain; an empty one joins the texts of all registered fields.
-    wxString text;
-    if (chains.size() == 1)
-        text = TextOf(object, chains.front());
-    else
+    const auto& chains = condition.chains[t];
+    wxString joined;
+    if (chains.size() != 1)
         for (const NameChain& chain : chains)
-            text += TextOf(object, chain);
+            joined += TextOf(chain);
+    const wxString& text = chains.size() == 1 ? TextOf(chains.front()) : joined;
 
     const qbFilterTerm& term = condition.terms[t];
     switch (term.m_Operator)

@@ -4,12 +4,12 @@
 
 #include "ObjectWithProperties.h"
 
-#include <wx/arrstr.h>
-#include <wx/string.h>
-
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
+#include <wx/arrstr.h>
+#include <wx/string.h>
 
 // How a term compares a field's text with its value.
 enum
@@ -60,25 +60,30 @@ public:
     int ParseCondition(const wxString& condition);
     // True when the object satisfies at least one term of the condition parsed last.
     bool Evaluate(qbObjectWithProperties* object);
+    // A field's text is the display text of the object's first property whose name equals the
+    // field up to its first "." (as qbObjectWithProperties::GetPropertyText gives it; an override
+    // of that is not consulted), else that of the first aliased name that has a non-empty text.
     wxString GetFieldValue(qbObjectWithProperties* object, const wxString& field);
 
     // Splits at the separator; a separator right after a backslash belongs to the text.
     static wxArrayString SplitEscaped(const wxString& text, wxChar separator);
 
     int GetTermCount() const { return m_TermCount; }
-    const qbFilterTerm& GetTerm(int index) const { return m_Terms.at(index); }
+    const qbFilterTerm& GetTerm(int index) const;
     const wxArrayString& GetFieldNames() const { return m_FieldNames; }
     const wxArrayString& GetFieldAliases() const { return m_FieldAliases; }
 
     qbObjectWithPropertiesPool* m_Source;
 
 private:
-    // The property names a field stands for, tried in order until one gives a text: the field
-    // itself, then every name whose alias matches it ignoring case.
-    using NameChain = std::vector<wxString>;
+    // Objects whose properties are looked up side by side (see Load).
+    static constexpr size_t LoadBatch = 12;
 
-    // A parsed condition with what its evaluation needs worked out once: lower-cased values,
-    // parsed numbers and the name chains of the current field registrations.
+    // Indices into Program::names: the property names a field stands for, tried in order until
+    // one gives a text (the field itself, then every name whose alias matches it ignoring case).
+    using NameChain = std::vector<int>;
+
+    // A parsed condition with what its evaluation needs worked out once.
     struct Condition
     {
         std::array<qbFilterTerm, MaxTerms> terms;
@@ -88,17 +93,34 @@ private:
         std::array<bool, MaxTerms> isNumber{};
         // Per term: one chain for a named field, one per registered name for an empty field.
         std::array<std::vector<NameChain>, MaxTerms> chains;
+    };
+
+    // Conditions that are judged together, with the property names they read. An object's
+    // properties are looked up for all names in one walk, and each text is fetched once.
+    struct Program
+    {
+        std::vector<Condition> conditions;
+        std::vector<wxString> names;
         unsigned fieldsVersion = 0;
     };
 
     static Condition Parse(const wxString& condition);
-    void Resolve(Condition& condition) const;
-    NameChain ChainFor(const wxString& field) const;
-    bool Holds(const Condition& condition, int term, qbObjectWithProperties* object);
-    bool Satisfies(Condition& condition, qbObjectWithProperties* object);
-    bool PassesAll(qbObjectWithProperties* object);
+    void Resolve(Program& program) const;
+    NameChain ChainFor(Program& program, const wxString& field) const;
+    std::vector<wxString> AliasedNames(const wxString& field) const;
     void Compile(const wxString& expression);
-    static wxString TextOf(qbObjectWithProperties* object, const NameChain& chain);
+    bool JudgeOne(Program& program, qbObjectWithProperties* object);
+    class Collector;
+    // Finds the program's properties in a batch of objects (stepping the collector of the next
+    // batch meanwhile, when there is one), then judges the one in a row.
+    void Load(const Program& program, qbObjectWithProperties* const* objects, size_t count,
+              Collector* collector = nullptr);
+    bool Judge(const Program& program, size_t row);
+    bool Satisfies(const Condition& condition);
+    bool Holds(const Condition& condition, int term);
+    // The text of the object being judged for one chain: its first non-empty text.
+    const wxString& TextOf(const NameChain& chain);
+    const wxString& Fetch(size_t index);
 
     qbObjectWithPropertiesPool m_Result;
     int m_TermCount = 0;
@@ -106,10 +128,16 @@ private:
     wxArrayString m_FieldAliases;
     std::array<qbFilterTerm, MaxTerms> m_Terms;
 
-    Condition m_Current;                 // the condition of ParseCondition, for Evaluate
-    wxString m_CompiledExpression;       // the expression m_Compiled stands for
-    bool m_HasCompiled = false;
-    std::vector<Condition> m_Compiled;   // its conditions, for FilterInto and Passes
-    unsigned m_FieldsVersion = 1;        // bumped by every change of the field registrations
-    std::wstring m_Lowered;              // scratch buffer of the contains test
+    Program m_Current;  // the condition of ParseCondition, for Evaluate
+    Program m_Compiled; // the expression of FilterInto and Passes
+    std::optional<wxString> m_CompiledExpression;
+    unsigned m_FieldsVersion = 1; // bumped by every change of the field registrations
+
+    // The loaded objects' properties for the program's names, and their texts as fetched, a
+    // row of names per object; m_RowBase is where the row of the object being judged starts.
+    std::vector<qbProperty*> m_Found;
+    std::vector<wxString> m_Texts;
+    std::vector<bool> m_Fetched;
+    size_t m_RowBase = 0;
+    std::wstring m_Lowered; // scratch buffer of the contains test
 };

@@ -1,14 +1,12 @@
 #include "Pool.h"
 
-#include <wx/debug.h>
-
 #include <unordered_map>
 #include <unordered_set>
+#include <wx/debug.h>
 
 wxDEFINE_EVENT(qbEVT_POOL, wxCommandEvent);
 
-qbPool::qbPool(int maxCount)
-    : m_Filter(std::make_unique<qbObjectFilter>(&m_Objects)), m_MaxCount(maxCount)
+qbPool::qbPool(int maxCount) : m_Filter(std::make_unique<qbObjectFilter>(&m_Objects)), m_MaxCount(maxCount)
 {
 }
 
@@ -171,7 +169,7 @@ qbObjectWithPropertiesPool* qbPool::GetSelected(const wxString& expression)
     for (auto* node = matches->GetFirst(); node;)
     {
         auto* next = node->GetNext();
-        if (!node->GetData()->IsSelected())
+        if (!node->GetData() || !node->GetData()->IsSelected())
             matches->DeleteNode(node);
         node = next;
     }
@@ -203,7 +201,7 @@ qbObjectWithPropertiesPool* qbPool::FindByTypeName(qbObjectWithPropertiesPool* l
     if (!list)
         return list;
     for (auto* node = m_Objects.GetFirst(); node; node = node->GetNext())
-        if (node->GetData()->GetTypeName() == typeName)
+        if (node->GetData() && node->GetData()->GetTypeName() == typeName)
             list->Append(node->GetData());
     return list;
 }
@@ -232,11 +230,13 @@ void qbPool::SetAllSelected(bool select, bool sendEvent)
 void qbPool::AddReferenceToAll(wxEvtHandler* handler)
 {
     for (auto* node = m_Objects.GetFirst(); node; node = node->GetNext())
-        node->GetData()->AddReference(handler);
+        if (node->GetData())
+            node->GetData()->AddReference(handler);
 }
 
 void qbPool::RemoveReferenceFromAll(wxEvtHandler* handler)
 {
     for (auto* node = m_Objects.GetFirst(); node; node = node->GetNext())
-        node->GetData()->RemoveReference(handler);
+        if (node->GetData())
+            node->GetData()->RemoveReference(handler);
 }

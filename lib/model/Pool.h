@@ -6,16 +6,15 @@
 #include "ObjectFilter.h"
 #include "ObjectWithProperties.h"
 
-#include <wx/event.h>
-
 #include <memory>
+#include <wx/event.h>
 
 // Carries the change code as its integer, the object concerned (or null) as client data.
 wxDECLARE_EVENT(qbEVT_POOL, wxCommandEvent);
 
 enum
 {
-    qbPOOL_SORTED_INSERT = -1,  // ordered insert of a sorted pool; no object
+    qbPOOL_SORTED_INSERT = -1, // ordered insert of a sorted pool; no object
     qbPOOL_OBJECT_ADDED = 6002,
     qbPOOL_OBJECT_REMOVED = 6003,
     qbPOOL_OBJECT_CHANGED = 6004,
@@ -37,8 +36,7 @@ public:
     bool InsertFront(qbObjectWithProperties* object, bool sendEvent, bool allowDuplicate);
     // With deleteObject the object is deleted once, after the notification of its last entry
     // and only when no entry of it is left in the pool.
-    void Remove(qbObjectWithProperties* object, bool sendEvent, bool firstOnly,
-                bool deleteObject);
+    void Remove(qbObjectWithProperties* object, bool sendEvent, bool firstOnly, bool deleteObject);
     void RemoveFirst();
     bool RemoveLast();
     virtual void Clear(bool sendEvent, bool deleteObjects, bool deselect);
@@ -60,7 +58,6 @@ public:
     // One condition, not split at ",".
     bool Matches(qbObjectWithProperties* object, const wxString& condition);
     qbObjectWithPropertiesPool* FindByTypeName(qbObjectWithPropertiesPool* list, const wxString& typeName);
-    qbObjectFilter* GetFilter() { return m_Filter.get(); }
 
     void SelectAll(bool sendEvent);
     void DeselectAll(bool sendEvent);

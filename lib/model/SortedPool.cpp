@@ -6,11 +6,6 @@
 
 #include <vector>
 
-size_t qbSortedPool::MarkerKeyHash::operator()(const MarkerKey& key) const
-{
-    return std::hash<wxString>()(key.value) ^ (std::hash<const void*>()(key.list) * 31);
-}
-
 qbSortedPool::qbSortedPool(const wxString& keys, int maxCount) : qbSortedPool(maxCount)
 {
     m_Keys = qbProperty::Split(keys, ',');
@@ -41,6 +36,14 @@ bool qbSortedPool::Add(qbObjectWithProperties* object, bool sendEvent, bool cont
     if (m_Keys.empty())
         return qbPool::Add(object, sendEvent, false);
     wxCHECK_MSG(object, false, "qbSortedPool::Add: null object");
+    LookUpKeys(object);
+    const bool added = AddKeyed(object, sendEvent, continueFromLast);
+    m_Lookup.object = nullptr;
+    return added;
+}
+
+bool qbSortedPool::AddKeyed(qbObjectWithProperties* object, bool sendEvent, bool continueFromLast)
+{
     if (qbMarker* marker = FindMarker(object))
         return InsertSorted(object, marker, continueFromLast, sendEvent);
 
@@ -52,14 +55,15 @@ bool qbSortedPool::Add(qbObjectWithProperties* object, bool sendEvent, bool cont
 
 qbMarker* qbSortedPool::FindMarker(qbObjectWithProperties* object)
 {
+    wxCHECK_MSG(object, nullptr, "qbSortedPool::FindMarker: null object");
     const qbMarkerList* markers = &m_Markers;
     qbMarker* found = nullptr;
     for (size_t level = 0; level < m_Keys.size(); ++level)
     {
-        auto first = m_FirstMarker.find(MarkerKey{markers, GetKeyValue(object, static_cast<int>(level))});
-        if (first == m_FirstMarker.end())
+        qbMarker* first = m_FirstMarker.Find(markers, GetKeyValue(object, static_cast<int>(level)));
+        if (first == nullptr)
             break;
-        found = first->second;
+        found = first;
         if (found->m_Children->IsEmpty())
             break;
         markers = found->m_Children;
@@ -77,7 +81,8 @@ bool qbSortedPool::InsertSorted(qbObjectWithProperties* object, qbMarker* marker
     if (start < 0 || static_cast<size_t>(start) >= count)
         start = 0;
 
-    const size_t position = m_Index->FindPosition(list, object, static_cast<size_t>(start));
+    const std::vector<qbProperty*>* properties = object == m_Lookup.object ? &m_Lookup.properties : nullptr;
+    const size_t position = m_Index->FindPosition(list, object, static_cast<size_t>(start), properties);
     if (continueFromLast && position < count)
         return InsertSorted(object, marker, false, sendEvent);
 
@@ -92,6 +97,7 @@ bool qbSortedPool::InsertSorted(qbObjectWithProperties* object, qbMarker* marker
 
 void qbSortedPool::AddChildMarkers(qbMarker* marker, qbObjectWithProperties* object, int position)
 {
+    wxCHECK_RET(object && marker, "qbSortedPool::AddChildMarkers: null object or marker");
     while (marker->m_Level + 2 < static_cast<int>(m_Keys.size()))
     {
         const int level = marker->m_Level + 1;
@@ -206,8 +212,27 @@ bool qbSortedPool::InsertAfter(qbObjectWithProperties* after, qbObjectWithProper
     return true;
 }
 
+// A key without "." names the same property for the comparison and for the marker value.
+void qbSortedPool::LookUpKeys(qbObjectWithProperties* object)
+{
+    m_Lookup.object = object;
+    m_Lookup.properties.resize(m_Keys.size());
+    m_Lookup.values.resize(m_Keys.size());
+    for (size_t k = 0; k < m_Keys.size(); ++k)
+    {
+        qbProperty* property = object->FindProperty(m_Keys[k]);
+        m_Lookup.properties[k] = property;
+        if (m_Keys[k].Find(wxUniChar('.')) != wxNOT_FOUND)
+            m_Lookup.values[k] = object->GetPropertyValue(m_Keys[k]);
+        else
+            m_Lookup.values[k] = property ? property->GetValueAsString() : wxString();
+    }
+}
+
 wxString qbSortedPool::GetKeyValue(qbObjectWithProperties* object, int level) const
 {
+    if (object == m_Lookup.object)
+        return m_Lookup.values[static_cast<size_t>(level)];
     return object->GetPropertyValue(m_Keys[static_cast<size_t>(level)]);
 }
 
@@ -215,12 +240,12 @@ qbMarker* qbSortedPool::AppendMarker(qbMarkerList* markers, const wxString& valu
 {
     auto* marker = new qbMarker(value, position, level);
     markers->Append(marker);
-    m_FirstMarker.emplace(MarkerKey{markers, value}, marker);
+    m_FirstMarker.Add(markers, marker);
     return marker;
 }
 
 void qbSortedPool::FreeMarkers()
 {
-    m_FirstMarker.clear();
+    m_FirstMarker.Clear();
     qbMarker::FreeAll(m_Markers);
 }

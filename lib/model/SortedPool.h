@@ -4,12 +4,13 @@
 #pragma once
 
 #include "Marker.h"
+#include "MarkerIndex.h"
 #include "Pool.h"
 
 #include <wx/arrstr.h>
 
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 class qbSortedPoolIndex;
 
@@ -57,6 +58,16 @@ public:
     int GetLastIndex() const { return m_LastIndex; }
 
 private:
+    // The key properties and marker values of the object that Add is placing, looked up once.
+    struct KeyLookup
+    {
+        qbObjectWithProperties* object = nullptr;
+        std::vector<qbProperty*> properties;
+        std::vector<wxString> values;
+    };
+
+    void LookUpKeys(qbObjectWithProperties* object);
+    bool AddKeyed(qbObjectWithProperties* object, bool sendEvent, bool continueFromLast);
     // The key value of the object that names its marker at the given level.
     wxString GetKeyValue(qbObjectWithProperties* object, int level) const;
     qbMarker* AppendMarker(qbMarkerList* markers, const wxString& value, int position, int level);
@@ -67,18 +78,7 @@ private:
     qbMarkerList m_Markers;
     int m_LastIndex = 0;
 
-    // The first marker of each list with each value, so that finding a group does not walk
-    // lists that hold a marker per distinct key value.
-    struct MarkerKey
-    {
-        const qbMarkerList* list;
-        wxString value;
-        bool operator==(const MarkerKey& other) const { return list == other.list && value == other.value; }
-    };
-    struct MarkerKeyHash
-    {
-        size_t operator()(const MarkerKey& key) const;
-    };
-    std::unordered_map<MarkerKey, qbMarker*, MarkerKeyHash> m_FirstMarker;
+    qbMarkerIndex m_FirstMarker;
     std::unique_ptr<qbSortedPoolIndex> m_Index;
+    KeyLookup m_Lookup;
 };

@@ -12,7 +12,8 @@
 namespace
 {
 
-// How a key's value compares; the first two kinds are never compared with each other.
+// How a key's value compares. Number properties meet only number properties (objects whose
+// keys differ in kind have different shapes); a text that reads as a number precedes any other.
 enum class Kind : unsigned char
 {
     Absent,
@@ -65,20 +66,21 @@ struct qbSortedPoolIndex::SortKey
     struct Part
     {
         Kind kind = Kind::Absent;
+        // False for a value with no place in the strict order (not a number, other characters).
+        bool regular = true;
         bool digitEnd = false;
         double number = 0;
         std::string text;
     };
 
-    // False when some value has no place in the strict order (not a number, other characters).
-    bool plain = true;
     std::uint64_t shape = 0;
     std::vector<Part> parts;
 
-    // Negative when this key's object goes before the other's, 0 when they compare equal.
-    int Compare(const SortKey& other) const
+    // Over the first keys only: negative when this key's object goes before the other's, 0 when
+    // they compare equal there.
+    int ComparePrefix(const SortKey& other, size_t depth) const
     {
-        for (size_t k = 0; k < parts.size(); ++k)
+        for (size_t k = 0; k < depth; ++k)
         {
             const Part& a = parts[k];
             const Part& b = other.parts[k];
@@ -104,10 +106,16 @@ struct qbSortedPoolIndex::Slot
     long stamp = 0;
     qbObjectWithProperties* object = nullptr;
     std::unique_ptr<SortKey> key;
-    // The key has its place in the strict order.
-    bool ordered = false;
-    // This slot and the next are not both ordered, of one shape and in order.
+    // How many leading keys have their place in the strict order.
+    size_t depth = 0;
+    // This slot and the next are not known to be in order (see InOrder).
     bool breakAfter = false;
+
+    Slot(Node* listNode, qbObjectWithProperties* listObject, std::unique_ptr<SortKey> sortKey)
+        : node(listNode), stamp(NextStamp()), object(listObject), key(std::move(sortKey))
+    {
+        node->SetKeyInteger(stamp);
+    }
 };
 
 struct qbSortedPoolIndex::Chunk
@@ -158,37 +166,40 @@ void qbSortedPoolIndex::Reset()
 }
 
 size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object,
-                                       size_t start)
+                                       size_t start, const std::vector<qbProperty*>* properties)
 {
     Sync(list);
-    if (m_Pending != object || !m_PendingKey)
-    {
-        m_PendingKey = Classify(object);
-        m_Pending = object;
-        if (m_PendingKey->plain && !NoteDigitLengths(*m_PendingKey))
-            Reclassify();
-    }
-    const SortKey& key = *m_PendingKey;
-    const bool ordered = IsOrdered(key);
+    const SortKey& key = KeyOf(object, properties);
+    const size_t depth = Depth(key);
     const size_t count = Size();
     size_t i = start;
     while (i < count)
     {
         const Slot& slot = At(i);
-        if (ordered && slot.ordered && slot.key->shape == key.shape)
-        {
-            const size_t last = StretchEnd(i);
-            const size_t position = UpperBound(i, last + 1, key);
-            if (position <= last)
-                return position;
-            i = last + 1;
-        }
-        else
+        if (slot.key->shape != key.shape)
         {
             if (GoesBefore(m_Keys, object, slot.object))
                 return i;
             ++i;
+            continue;
         }
+        // Along a stretch the object goes after a first run of entries and before a last run;
+        // only the entries between, equal to it as far as both keys are ordered, need the plain
+        // comparison. A log is mostly written in order: most objects go after the whole stretch.
+        const size_t last = StretchEnd(i);
+        if (Relate(key, depth, At(last)) != Relation::After)
+        {
+            const size_t unknown = FirstReaching(Relation::Unknown, i, last, key, depth);
+            const size_t before = Relate(key, depth, At(unknown)) == Relation::Before
+                                      ? unknown
+                                      : FirstReaching(Relation::Before, unknown + 1, last + 1, key, depth);
+            for (size_t p = unknown; p < before; ++p)
+                if (GoesBefore(m_Keys, object, At(p).object))
+                    return p;
+            if (before <= last)
+                return before;
+        }
+        i = last + 1;
     }
     return count;
 }
@@ -196,26 +207,31 @@ size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, qbObjec
 void qbSortedPoolIndex::Insert(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object,
                                size_t position)
 {
-    Slot slot;
-    if (m_Pending == object && m_PendingKey)
-        slot.key = std::move(m_PendingKey);
-    else
-    {
-        slot.key = Classify(object);
-        if (slot.key->plain && !NoteDigitLengths(*slot.key))
-            Reclassify();
-    }
+    KeyOf(object, nullptr);
+    std::unique_ptr<SortKey> key = std::move(m_PendingKey);
     m_Pending = nullptr;
 
-    slot.node = position >= Size() ? list.Append(object) : list.Insert(At(position).node, object);
-    slot.stamp = NextStamp();
-    slot.node->SetKeyInteger(slot.stamp);
-    slot.object = object;
-    slot.ordered = IsOrdered(*slot.key);
+    Node* node = position >= Size() ? list.Append(object) : list.Insert(At(position).node, object);
+    Slot slot(node, object, std::move(key));
+    slot.depth = Depth(*slot.key);
     InsertSlot(position, std::move(slot));
     if (position > 0)
         UpdateBreak(position - 1);
     UpdateBreak(position);
+}
+
+// Classified once per object placed, whether it is searched for once or twice before insertion.
+qbSortedPoolIndex::SortKey& qbSortedPoolIndex::KeyOf(qbObjectWithProperties* object,
+                                                     const std::vector<qbProperty*>* properties)
+{
+    if (m_Pending != object || !m_PendingKey)
+    {
+        m_PendingKey = Classify(object, properties);
+        m_Pending = object;
+        if (!NoteDigitLengths(*m_PendingKey))
+            Reclassify();
+    }
+    return *m_PendingKey;
 }
 
 void qbSortedPoolIndex::Sync(qbObjectWithPropertiesPool& list)
@@ -245,14 +261,8 @@ void qbSortedPoolIndex::Rebuild(qbObjectWithPropertiesPool& list)
     Chunk chunk;
     for (Node* node = list.GetFirst(); node; node = node->GetNext())
     {
-        Slot slot;
-        slot.node = node;
-        slot.stamp = NextStamp();
-        node->SetKeyInteger(slot.stamp);
-        slot.object = node->GetData();
-        slot.key = Classify(slot.object);
-        if (slot.key->plain)
-            NoteDigitLengths(*slot.key);
+        Slot slot(node, node->GetData(), Classify(node->GetData()));
+        NoteDigitLengths(*slot.key);
         chunk.slots.push_back(std::move(slot));
         if (chunk.slots.size() == kChunkSize)
         {
@@ -266,15 +276,15 @@ void qbSortedPoolIndex::Rebuild(qbObjectWithPropertiesPool& list)
     Reclassify();
 }
 
-std::unique_ptr<qbSortedPoolIndex::SortKey> qbSortedPoolIndex::Classify(qbObjectWithProperties* object) const
+std::unique_ptr<qbSortedPoolIndex::SortKey>
+qbSortedPoolIndex::Classify(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties) const
 {
     auto key = std::make_unique<SortKey>();
-    key->plain = m_Keys.size() <= kMaxShapedKeys;
     key->parts.resize(m_Keys.size());
     for (size_t k = 0; k < m_Keys.size(); ++k)
     {
         SortKey::Part& part = key->parts[k];
-        qbProperty* property = object->FindProperty(m_Keys[k]);
+        qbProperty* property = properties ? (*properties)[k] : object->FindProperty(m_Keys[k]);
         if (property == nullptr)
             continue;
         if (property->IsNumeric())
@@ -291,15 +301,17 @@ std::unique_ptr<qbSortedPoolIndex::SortKey> qbSortedPoolIndex::Classify(qbObject
             else
             {
                 part.kind = Kind::Text;
-                if (!ToPlainAscii(text, &part.text))
-                    key->plain = false;
+                part.regular = ToPlainAscii(text, &part.text);
                 part.digitEnd = !part.text.empty() && part.text.back() >= '0' && part.text.back() <= '9';
             }
             key->shape |= std::uint64_t(2) << (2 * k);
         }
         if (part.kind != Kind::Text && std::isnan(part.number))
-            key->plain = false;
+            part.regular = false;
     }
+    if (m_Keys.size() > kMaxShapedKeys)
+        for (SortKey::Part& part : key->parts)
+            part.regular = false;
     return key;
 }
 
@@ -309,7 +321,7 @@ bool qbSortedPoolIndex::NoteDigitLengths(const SortKey& key)
     for (size_t k = 0; k < key.parts.size(); ++k)
     {
         const SortKey::Part& part = key.parts[k];
-        if (!part.digitEnd)
+        if (!part.regular || !part.digitEnd)
             continue;
         int& length = m_DigitLength[k];
         const int mine = static_cast<int>(part.text.size());
@@ -326,21 +338,44 @@ bool qbSortedPoolIndex::NoteDigitLengths(const SortKey& key)
 
 // Texts that end in digits of one common length compare as plain bytes: the natural order's
 // number rule then only meets digit runs of equal length, which it orders as bytes do.
-bool qbSortedPoolIndex::IsOrdered(const SortKey& key) const
+size_t qbSortedPoolIndex::Depth(const SortKey& key) const
 {
-    if (!key.plain)
+    size_t depth = 0;
+    for (const SortKey::Part& part : key.parts)
+    {
+        if (!part.regular || (part.digitEnd && m_DigitLength[depth] == kMixedLengths))
+            break;
+        ++depth;
+    }
+    return depth;
+}
+
+qbSortedPoolIndex::Relation qbSortedPoolIndex::Relate(const SortKey& key, size_t depth, const Slot& slot) const
+{
+    const size_t common = std::min(depth, slot.depth);
+    if (int order = key.ComparePrefix(*slot.key, common))
+        return order < 0 ? Relation::Before : Relation::After;
+    return common == m_Keys.size() ? Relation::After : Relation::Unknown;
+}
+
+// Next to each other in a stretch: of one shape, and increasing within the keys both have in
+// order, or equal there with both in order to the same depth. Along such a stretch an object
+// goes after the entries before some point and before the entries after a later one, wherever
+// Relate can tell; the entries it cannot tell lie between.
+bool qbSortedPoolIndex::InOrder(const Slot& slot, const Slot& next) const
+{
+    if (slot.key->shape != next.key->shape)
         return false;
-    for (size_t k = 0; k < key.parts.size(); ++k)
-        if (key.parts[k].digitEnd && m_DigitLength[k] == kMixedLengths)
-            return false;
-    return true;
+    const size_t common = std::min(slot.depth, next.depth);
+    const int order = slot.key->ComparePrefix(*next.key, common);
+    return order < 0 || (order == 0 && slot.depth == next.depth);
 }
 
 void qbSortedPoolIndex::Reclassify()
 {
     for (Chunk& chunk : m_Chunks)
         for (Slot& slot : chunk.slots)
-            slot.ordered = IsOrdered(*slot.key);
+            slot.depth = Depth(*slot.key);
     UpdateAllBreaks();
 }
 
@@ -350,13 +385,7 @@ void qbSortedPoolIndex::UpdateBreak(size_t index)
         return;
     Chunk& chunk = m_Chunks[ChunkOf(index)];
     Slot& slot = chunk.slots[index - chunk.first];
-    bool broken = false;
-    if (index + 1 < Size())
-    {
-        const Slot& next = At(index + 1);
-        broken = !(slot.ordered && next.ordered && slot.key->shape == next.key->shape &&
-                   slot.key->Compare(*next.key) <= 0);
-    }
+    const bool broken = index + 1 < Size() && !InOrder(slot, At(index + 1));
     if (broken != slot.breakAfter)
     {
         slot.breakAfter = broken;
@@ -377,9 +406,7 @@ void qbSortedPoolIndex::UpdateAllBreaks()
         {
             if (previous != nullptr)
             {
-                previous->breakAfter =
-                    !(previous->ordered && slot.ordered && previous->key->shape == slot.key->shape &&
-                      previous->key->Compare(*slot.key) <= 0);
+                previous->breakAfter = !InOrder(*previous, slot);
                 previousChunk->breaks += previous->breakAfter;
                 m_Breaks += previous->breakAfter;
             }
@@ -408,12 +435,13 @@ size_t qbSortedPoolIndex::StretchEnd(size_t from) const
     return last;
 }
 
-size_t qbSortedPoolIndex::UpperBound(size_t from, size_t end, const SortKey& key) const
+size_t qbSortedPoolIndex::FirstReaching(Relation relation, size_t from, size_t end, const SortKey& key,
+                                        size_t depth) const
 {
     while (from < end)
     {
         const size_t middle = from + (end - from) / 2;
-        if (key.Compare(*At(middle).key) < 0)
+        if (Relate(key, depth, At(middle)) >= relation)
             end = middle;
         else
             from = middle + 1;
@@ -461,7 +489,7 @@ void qbSortedPoolIndex::InsertSlot(size_t index, Slot slot)
     tail.first = chunk.first + kChunkSize;
     tail.slots.assign(std::make_move_iterator(chunk.slots.begin() + kChunkSize),
                       std::make_move_iterator(chunk.slots.end()));
-    chunk.slots.resize(kChunkSize);
+    chunk.slots.erase(chunk.slots.begin() + kChunkSize, chunk.slots.end());
     for (const Slot& moved : tail.slots)
         tail.breaks += moved.breakAfter;
     chunk.breaks -= tail.breaks;

@@ -3,10 +3,12 @@
 //
 // It mirrors the list with each object's key values, cached in a form that compares in a strict
 // order wherever the pool's own comparison is one (finite numbers, plain ASCII texts). Stretches
-// of the list known to be in that order are binary searched; everything else (not-a-number,
-// other characters, trailing numbers of varying length, absent or mixed kinds of keys) is
-// compared one by one as the plain scan does. The list may change behind the index's back
-// (through the base pool); it notices and rebuilds the mirror before the next search.
+// of the list known to be in that order are binary searched. A value without a place in it
+// (not-a-number, other characters, texts ending in digits of several lengths) stops the cached
+// comparison at its key: entries that the keys before it cannot tell apart from the object are
+// compared the plain way, one by one, as are entries whose keys differ in kind or presence.
+// The list may change behind the index's back (through the base pool); it notices and rebuilds
+// the mirror before the next search.
 #pragma once
 
 #include <wx/arrstr.h>
@@ -17,6 +19,7 @@
 
 class qbObjectWithProperties;
 class qbObjectWithPropertiesPool;
+class qbProperty;
 
 class qbSortedPoolIndex
 {
@@ -33,7 +36,9 @@ public:
                            qbObjectWithProperties* other);
 
     // The first index at or after start at whose entry the object goes before, or the count.
-    size_t FindPosition(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object, size_t start);
+    // The object's key properties may be given, looked up by name in key order.
+    size_t FindPosition(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object, size_t start,
+                        const std::vector<qbProperty*>* properties = nullptr);
 
     // Inserts the object into the list before the given index (at the end for the count). The
     // list must not have changed since FindPosition.
@@ -50,16 +55,30 @@ private:
     void Sync(qbObjectWithPropertiesPool& list);
     bool InSync(qbObjectWithPropertiesPool& list) const;
     void Rebuild(qbObjectWithPropertiesPool& list);
-    std::unique_ptr<SortKey> Classify(qbObjectWithProperties* object) const;
+    SortKey& KeyOf(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties);
+    std::unique_ptr<SortKey> Classify(qbObjectWithProperties* object,
+                                      const std::vector<qbProperty*>* properties = nullptr) const;
     // Records the length of the key's texts that end in digits; false when the key now holds
     // such texts of more than one length.
     bool NoteDigitLengths(const SortKey& key);
-    bool IsOrdered(const SortKey& key) const;
+    // How many leading keys of the key have their place in the strict order.
+    size_t Depth(const SortKey& key) const;
+    // Where the object goes next to an entry, as far as the ordered keys tell; in this order
+    // along a stretch.
+    enum class Relation
+    {
+        After,
+        Unknown,
+        Before,
+    };
+    Relation Relate(const SortKey& key, size_t depth, const Slot& slot) const;
+    bool InOrder(const Slot& slot, const Slot& next) const;
     void Reclassify();
     void UpdateBreak(size_t index);
     void UpdateAllBreaks();
     size_t StretchEnd(size_t from) const;
-    size_t UpperBound(size_t from, size_t end, const SortKey& key) const;
+    // The first entry of [from, end) whose relation to the key is at least the given one.
+    size_t FirstReaching(Relation relation, size_t from, size_t end, const SortKey& key, size_t depth) const;
     Slot& At(size_t index);
     const Slot& At(size_t index) const;
     size_t ChunkOf(size_t index) const;

@@ -1,11 +1,12 @@
-#include "AssertCounter.h"
 #include "ObjectFilter.h"
+
+#include "AssertCounter.h"
 #include "TextObject.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace
@@ -134,8 +135,8 @@ TEST(ObjectFilterParse, KeepsTenTermsAndResetsTheRest)
 
 TEST_F(FilterFixture, EvaluatesTermsAgainstFieldTexts)
 {
-    TextObject* object = Make({{"GenericUID", "ABCdef"}, {"Count", "5.0"}, {"Big", "6"}, {"Word", "abc"},
-                               {"Message", "a,b a+b"}});
+    TextObject* object = Make(
+        {{"GenericUID", "ABCdef"}, {"Count", "5.0"}, {"Big", "6"}, {"Word", "abc"}, {"Message", "a,b a+b"}});
     m_Filter.AddField("UID", "GenericUID");
     struct Case
     {
@@ -143,25 +144,25 @@ TEST_F(FilterFixture, EvaluatesTermsAgainstFieldTexts)
         bool holds;
     };
     const Case cases[] = {
-        {"uid=abc", true},           // alias ignoring case, contains ignoring case
+        {"uid=abc", true}, // alias ignoring case, contains ignoring case
         {"UID=CDE", true},
         {"uid==abc", false},
         {"uid==ABCdef", true},
         {"uid!=ABCdef", false},
         {"uid!=ABC", true},
         {"GenericUID==ABCdef", true},
-        {"Count>5", false},          // 5.0 is not larger than 5
+        {"Count>5", false}, // 5.0 is not larger than 5
         {"Count<5.5", true},
         {"Big>5", true},
-        {"Word>5", false},           // not a number
+        {"Word>5", false}, // not a number
         {"Big>abc", false},
-        {"Nothing==", true},         // an unknown field reads as ""
+        {"Nothing==", true}, // an unknown field reads as ""
         {"Nothing=x", false},
         {"Message=a\\,b", true},
         {"Message=a\\+b", true},
         {"Message==x+Big==6", true}, // one of the terms suffices
         {"Message==x+Big==7", false},
-        {"+Message==x", true},       // an empty term holds for every object
+        {"+Message==x", true},                        // an empty term holds for every object
         {"t0+t1+t2+t3+t4+t5+t6+t7+t8+t9+abc", false}, // the eleventh term is ignored
     };
     for (const Case& c : cases)
@@ -184,6 +185,10 @@ TEST_F(FilterFixture, OwnPropertyComesBeforeAliasAndAliasesAreTriedInOrder)
     EXPECT_EQ(m_Filter.GetFieldValue(object, "field"), "third");
     EXPECT_EQ(m_Filter.GetFieldValue(object, "Field"), "own");
     EXPECT_EQ(m_Filter.GetFieldValue(object, "none"), "");
+    EXPECT_EQ(m_Filter.GetFieldValue(object, ""), "");
+    m_Filter.ClearFields();
+    m_Filter.AddField("", "B");
+    EXPECT_EQ(m_Filter.GetFieldValue(object, ""), "second") << "an empty field is a name like any other here";
 }
 
 TEST_F(FilterFixture, BareValueSearchesTheRegisteredFieldsJoined)
@@ -310,4 +315,157 @@ TEST(ObjectFilterFields, RegistersNamesOnceAndRemovesEachArrayOnItsOwn)
     filter.ClearFields();
     EXPECT_TRUE(filter.GetFieldNames().empty());
     EXPECT_TRUE(filter.GetFieldAliases().empty());
+}
+
+namespace
+{
+// The filter as plainly written: every condition thins the whole list, every term reads its
+// field through the object's GetPropertyText. The filter under test must agree with it.
+class ReferenceFilter
+{
+public:
+    explicit ReferenceFilter(const qbObjectFilter& fields) : m_Fields(fields) {}
+
+    std::vector<qbObjectWithProperties*> Filter(const std::vector<qbObjectWithProperties*>& source,
+                                                const wxString& expression)
+    {
+        std::vector<qbObjectWithProperties*> list = source;
+        for (const wxString& condition : qbObjectFilter::SplitEscaped(expression, ','))
+        {
+            m_Parser.ParseCondition(condition);
+            std::vector<qbObjectWithProperties*> kept;
+            for (qbObjectWithProperties* object : list)
+                if (Evaluate(object))
+                    kept.push_back(object);
+            list = kept;
+        }
+        return list;
+    }
+
+private:
+    wxString FieldValue(qbObjectWithProperties* object, const wxString& field)
+    {
+        wxString text = object->GetPropertyText(field);
+        const wxArrayString& aliases = m_Fields.GetFieldAliases();
+        for (size_t i = 0; text.empty() && i < aliases.size(); ++i)
+            if (aliases[i].Lower() == field.Lower())
+                text = object->GetPropertyText(m_Fields.GetFieldNames()[i]);
+        return text;
+    }
+
+    bool Evaluate(qbObjectWithProperties* object)
+    {
+        bool result = false;
+        for (int t = 0; t < m_Parser.GetTermCount(); ++t)
+        {
+            const qbFilterTerm& term = m_Parser.GetTerm(t);
+            wxString text;
+            if (term.m_Field.empty())
+                for (const wxString& name : m_Fields.GetFieldNames())
+                    text += FieldValue(object, name);
+            else
+                text = FieldValue(object, term.m_Field);
+            double a = 0, b = 0;
+            const bool numbers =
+                !text.empty() && text.ToDouble(&a) && !term.m_Value.empty() && term.m_Value.ToDouble(&b);
+            switch (term.m_Operator)
+            {
+            case qbFILTER_CONTAINS:
+                result |= text.Lower().Contains(term.m_Value.Lower());
+                break;
+            case qbFILTER_EQUAL:
+                result |= text == term.m_Value;
+                break;
+            case qbFILTER_NOT_EQUAL:
+                result |= text != term.m_Value;
+                break;
+            case qbFILTER_LESS:
+                result |= numbers && a < b;
+                break;
+            case qbFILTER_GREATER:
+                result |= numbers && a > b;
+                break;
+            }
+        }
+        return result;
+    }
+
+    const qbObjectFilter& m_Fields;
+    qbObjectFilter m_Parser{nullptr};
+};
+} // namespace
+
+TEST(ObjectFilterDifferential, AgreesWithThePlainAlgorithm)
+{
+    const wxString names[] = {"A", "B", "x", "GenericUID", "Generic UID", "Long.Name"};
+    const wxString texts[] = {"",
+                              "a",
+                              "ab",
+                              "AB",
+                              "aB c",
+                              "5",
+                              "10",
+                              "5.0",
+                              "-2",
+                              "abc",
+                              "x,y",
+                              "nan",
+                              "inf",
+                              wxString::FromUTF8("\xC3\x84rger"),
+                              wxString::FromUTF8("\xC3\xA4RGER")};
+    const wxString fields[] = {"",  "A", "a",    "b",          "uid",  "UID",
+                               "X", "x", "Long", "Long.Other", "none", "Generic UID"};
+    const wxString operators[] = {"=", "==", "!=", "<", ">", "<=", ""};
+    std::mt19937 random(20261212);
+    auto pick = [&](const auto& items) { return items[random() % std::size(items)]; };
+
+    for (int round = 0; round < 300; ++round)
+    {
+        std::vector<std::unique_ptr<TextObject>> owned;
+        qbObjectWithPropertiesPool source;
+        std::vector<qbObjectWithProperties*> plain;
+        const int count = random() % 40;
+        for (int i = 0; i < count; ++i)
+        {
+            std::map<wxString, wxString> properties;
+            for (int p = random() % 5; p > 0; --p)
+                properties[pick(names)] = pick(texts);
+            owned.push_back(std::make_unique<TextObject>(properties));
+            source.Append(owned.back().get());
+            plain.push_back(owned.back().get());
+        }
+        qbObjectFilter filter(&source);
+        for (int f = random() % 4; f > 0; --f)
+            filter.AddField(pick(fields), pick(names));
+
+        wxString expression;
+        for (int c = random() % 3 + 1; c > 0; --c)
+        {
+            if (!expression.empty())
+                expression += random() % 8 ? "," : "\\,";
+            for (int t = random() % 3 + 1; t > 0; --t)
+                expression += pick(fields) + pick(operators) + pick(texts) + (t > 1 ? "+" : "");
+        }
+
+        ReferenceFilter reference(filter);
+        const std::vector<qbObjectWithProperties*> expected = reference.Filter(plain, expression);
+        std::vector<qbObjectWithProperties*> actual;
+        for (auto* node = filter.Filter(expression)->GetFirst(); node; node = node->GetNext())
+            actual.push_back(node->GetData());
+        ASSERT_EQ(actual, expected) << expression;
+        for (qbObjectWithProperties* object : plain)
+            ASSERT_EQ(filter.Passes(object, expression),
+                      std::find(expected.begin(), expected.end(), object) != expected.end())
+                << expression;
+    }
+}
+
+TEST_F(FilterFixture, ANullEntryReadsAsAnObjectWithoutProperties)
+{
+    Make({{"Name", "a"}});
+    m_Source.Append(nullptr);
+    EXPECT_EQ(m_Filter.Filter("")->GetCount(), 2u);
+    EXPECT_EQ(Matching("Name=a"), (std::vector<int>{0}));
+    EXPECT_EQ(m_Filter.Filter("Name==")->GetCount(), 1u);
+    EXPECT_EQ(m_Filter.Filter("Name==")->GetFirst()->GetData(), nullptr);
 }

@@ -185,6 +185,28 @@ public:
         ShiftDown(index, markers);
     }
 
+    // Whether the pool holds the same list, marker tree and last index.
+    bool Matches(qbSortedPool& pool) const
+    {
+        const std::vector<qbObjectWithProperties*> list(pool.GetList()->begin(), pool.GetList()->end());
+        return list == objects && SameMarkers(pool.GetMarkers(), markers) && pool.GetLastIndex() == lastIndex;
+    }
+
+    static bool SameMarkers(const qbMarkerList& real, const std::vector<std::unique_ptr<Marker>>& plain)
+    {
+        if (real.GetCount() != plain.size())
+            return false;
+        size_t i = 0;
+        for (const qbMarker* marker : real)
+        {
+            const Marker& other = *plain[i++];
+            if (marker->m_Value != other.value || marker->m_Position != other.position ||
+                marker->m_Level != other.level || !SameMarkers(*marker->m_Children, other.children))
+                return false;
+        }
+        return true;
+    }
+
     static void ShiftDown(int from, std::vector<std::unique_ptr<Marker>>& list)
     {
         for (auto& marker : list)

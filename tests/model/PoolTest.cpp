@@ -1,10 +1,10 @@
-#include "AssertCounter.h"
 #include "Pool.h"
+
+#include "AssertCounter.h"
 #include "Recorder.h"
 #include "TextObject.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 using qbtest::RecordedEvent;
@@ -12,13 +12,18 @@ using qbtest::TextObject;
 
 namespace
 {
+using Objects = std::vector<qbObjectWithProperties*>;
+
 // What a notification says, in a form that compares and prints well.
 struct Note
 {
     wxEventType type;
     int value;
     void* clientData;
-    bool operator==(const Note& o) const { return type == o.type && value == o.value && clientData == o.clientData; }
+    bool operator==(const Note& o) const
+    {
+        return type == o.type && value == o.value && clientData == o.clientData;
+    }
 };
 
 std::ostream& operator<<(std::ostream& out, const Note& note)
@@ -52,9 +57,9 @@ protected:
 
     void SetUp() override { m_Pool.AddReference(&m_Recorder); }
 
-    TextObject* Make(std::map<wxString, wxString> texts = {})
+    TextObject* Make(const std::map<wxString, wxString>& texts = {})
     {
-        m_Objects.push_back(new TextObject(std::move(texts)));
+        m_Objects.push_back(new TextObject(texts));
         return m_Objects.back();
     }
 
@@ -74,17 +79,15 @@ protected:
         return notes;
     }
 
-    std::vector<qbObjectWithProperties*> Content() { return Listed(m_Pool.GetList()); }
+    Objects Content() { return Listed(m_Pool.GetList()); }
 
-    static std::vector<qbObjectWithProperties*> Listed(qbObjectWithPropertiesPool* list)
+    static Objects Listed(qbObjectWithPropertiesPool* list)
     {
-        std::vector<qbObjectWithProperties*> content;
+        Objects content;
         for (auto* node = list->GetFirst(); node; node = node->GetNext())
             content.push_back(node->GetData());
         return content;
     }
-
-    using Content_t = std::vector<qbObjectWithProperties*>;
 
     qbtest::Recorder m_Recorder;
     qbPool m_Pool{100};
@@ -104,19 +107,19 @@ TEST_F(PoolTest, AddAppendsMovesAndRefusesAtTheMaximum)
     EXPECT_TRUE(small.Add(b, true, false));
     EXPECT_FALSE(small.Add(a, true, false)) << "refused even for an object already in the pool";
     EXPECT_FALSE(small.InsertFront(c, true, true));
-    EXPECT_EQ(Listed(small.GetList()), (Content_t{a, b}));
+    EXPECT_EQ(Listed(small.GetList()), (Objects{a, b}));
     EXPECT_EQ(Notes(), (std::vector<Note>{PoolNote(6002, a), PoolNote(6002, b)}));
 
     m_Recorder.Clear();
     EXPECT_TRUE(m_Pool.Add(a, false, false));
     EXPECT_TRUE(m_Pool.Add(b, true, false));
     EXPECT_TRUE(m_Pool.Add(a, true, false));
-    EXPECT_EQ(Content(), (Content_t{b, a})) << "moved to the end";
+    EXPECT_EQ(Content(), (Objects{b, a})) << "moved to the end";
     EXPECT_TRUE(m_Pool.InsertFront(c, true, false));
     EXPECT_TRUE(m_Pool.InsertFront(a, true, false));
-    EXPECT_EQ(Content(), (Content_t{a, c, b})) << "moved to the head";
+    EXPECT_EQ(Content(), (Objects{a, c, b})) << "moved to the head";
     EXPECT_TRUE(m_Pool.Add(c, true, true));
-    EXPECT_EQ(Content(), (Content_t{a, c, b, c})) << "a duplicate when allowed";
+    EXPECT_EQ(Content(), (Objects{a, c, b, c})) << "a duplicate when allowed";
     EXPECT_EQ(Notes(), (std::vector<Note>{PoolNote(6002, b), PoolNote(6002, a), PoolNote(6002, c),
                                           PoolNote(6002, a), PoolNote(6002, c)}));
     small.RemoveReference(&m_Recorder);
@@ -125,11 +128,11 @@ TEST_F(PoolTest, AddAppendsMovesAndRefusesAtTheMaximum)
 TEST_F(PoolTest, NotificationsComeAfterTheListChanged)
 {
     TextObject* a = Make();
-    std::vector<Content_t> seen;
+    std::vector<Objects> seen;
     m_Recorder.onEvent = [&](const RecordedEvent&) { seen.push_back(Content()); };
     m_Pool.Add(a, true, false);
     m_Pool.Remove(a, true, true, false);
-    EXPECT_EQ(seen, (std::vector<Content_t>{{a}, {}}));
+    EXPECT_EQ(seen, (std::vector<Objects>{{a}, {}}));
 }
 
 TEST_F(PoolTest, RemovingADoubleEntryNotifiesEachEntry)
@@ -140,7 +143,7 @@ TEST_F(PoolTest, RemovingADoubleEntryNotifiesEachEntry)
     m_Pool.Add(b, false, false);
     m_Pool.Add(a, false, true);
     m_Pool.Remove(a, true, false, false);
-    EXPECT_EQ(Content(), (Content_t{b}));
+    EXPECT_EQ(Content(), (Objects{b}));
     EXPECT_EQ(Notes(), (std::vector<Note>{PoolNote(6003, a), PoolNote(6003, a)}));
 
     m_Recorder.Clear();
@@ -151,7 +154,7 @@ TEST_F(PoolTest, RemovingADoubleEntryNotifiesEachEntry)
     m_Pool.Add(a, false, true);
     m_Pool.Add(a, false, true);
     m_Pool.Remove(a, false, true, false);
-    EXPECT_EQ(Content(), (Content_t{b, a})) << "first entry only";
+    EXPECT_EQ(Content(), (Objects{b, a})) << "first entry only";
 }
 
 TEST_F(PoolTest, RemoveDeletesAfterTheNotificationAndOnceOnly)
@@ -159,7 +162,8 @@ TEST_F(PoolTest, RemoveDeletesAfterTheNotificationAndOnceOnly)
     TextObject* once = MakeWatched();
     m_Pool.Add(once, false, false);
     bool readableAndGone = false;
-    m_Recorder.onEvent = [&](const RecordedEvent& e) {
+    m_Recorder.onEvent = [&](const RecordedEvent& e)
+    {
         if (e.type == qbEVT_POOL)
             readableAndGone = !m_Pool.Contains(once) && once->GetPropertyText("x").empty();
     };
@@ -175,7 +179,7 @@ TEST_F(PoolTest, RemoveDeletesAfterTheNotificationAndOnceOnly)
     m_Pool.Add(other, false, true);
     m_Pool.Add(twice, false, true);
     m_Pool.Remove(twice, true, false, true);
-    EXPECT_EQ(Content(), (Content_t{other}));
+    EXPECT_EQ(Content(), (Objects{other}));
     EXPECT_EQ(Notes(), (std::vector<Note>{PoolNote(6003, twice), PoolNote(6003, twice),
                                           ObjectNote(qbEVT_OBJECT_DELETED, twice)}));
 }
@@ -186,7 +190,7 @@ TEST_F(PoolTest, RemovingOneOfTwoEntriesWithDeletionKeepsTheObjectUntilItsLastEn
     m_Pool.Add(twice, false, true);
     m_Pool.Add(twice, false, true);
     m_Pool.Remove(twice, true, true, true);
-    EXPECT_EQ(Content(), (Content_t{twice})) << "still in the pool, so still alive";
+    EXPECT_EQ(Content(), (Objects{twice})) << "still in the pool, so still alive";
     EXPECT_EQ(Notes(), (std::vector<Note>{PoolNote(6003, twice)}));
 
     m_Recorder.Clear();
@@ -204,7 +208,8 @@ TEST_F(PoolTest, ClearDeselectsWhileInThePoolThenSendsOneClearedNotice)
     a->AddReference(&m_Recorder);
     b->AddReference(&m_Recorder);
     std::vector<bool> inPoolWhenDeselected;
-    m_Recorder.onEvent = [&](const RecordedEvent& e) {
+    m_Recorder.onEvent = [&](const RecordedEvent& e)
+    {
         if (e.type == qbEVT_OBJECT_DESELECTED)
             inPoolWhenDeselected.push_back(m_Pool.Contains(static_cast<qbObjectWithProperties*>(e.sender)));
     };
@@ -276,7 +281,7 @@ TEST_F(PoolTest, RemoveFirstAndLastDropEntriesQuietly)
         m_Pool.Add(o, false, false);
     m_Pool.RemoveFirst();
     EXPECT_TRUE(m_Pool.RemoveLast());
-    EXPECT_EQ(Content(), (Content_t{b}));
+    EXPECT_EQ(Content(), (Objects{b}));
     EXPECT_TRUE(m_Pool.RemoveLast());
 
     qbtest::AssertCounter asserts;
@@ -297,22 +302,22 @@ TEST_F(PoolTest, FiltersAndSelectionsFollowPoolOrder)
     EXPECT_EQ(m_Pool.GetFilteredAt(1, "Name=alpha"), c);
     EXPECT_EQ(m_Pool.GetFilteredAt(3, ""), nullptr);
     EXPECT_EQ(m_Pool.GetFilteredAt(-1, ""), nullptr);
-    EXPECT_EQ(Listed(m_Pool.Filter("Name=b")), (Content_t{b, c}));
+    EXPECT_EQ(Listed(m_Pool.Filter("Name=b")), (Objects{b, c}));
 
     c->SetSelected(true, false);
     b->SetSelected(true, false);
-    EXPECT_EQ(Listed(m_Pool.GetSelected("Name=alpha")), (Content_t{c}));
-    EXPECT_EQ(Listed(m_Pool.GetSelected("")), (Content_t{b, c}));
+    EXPECT_EQ(Listed(m_Pool.GetSelected("Name=alpha")), (Objects{c}));
+    EXPECT_EQ(Listed(m_Pool.GetSelected("")), (Objects{b, c}));
     EXPECT_EQ(m_Pool.GetFirstSelected(""), b);
     EXPECT_EQ(m_Pool.GetFirstSelected("Name==alpha"), nullptr);
     qbObjectWithPropertiesPool into;
     into.Append(a);
     m_Pool.GetSelectedInto(&into, "");
-    EXPECT_EQ(Listed(&into), (Content_t{a, b, c}));
+    EXPECT_EQ(Listed(&into), (Objects{a, b, c}));
 
     qbObjectWithPropertiesPool filtered;
     m_Pool.FilterInto(&filtered, "Name==beta+Name==alpha");
-    EXPECT_EQ(Listed(&filtered), (Content_t{a, b}));
+    EXPECT_EQ(Listed(&filtered), (Objects{a, b}));
     m_Pool.FilterInto(nullptr, "");
 }
 
@@ -337,7 +342,7 @@ TEST_F(PoolTest, FindsByTypeNameAndActsOnEveryObject)
 
     qbObjectWithPropertiesPool found;
     EXPECT_EQ(m_Pool.FindByTypeName(&found, "Device"), &found);
-    EXPECT_EQ(Listed(&found), (Content_t{a, a}));
+    EXPECT_EQ(Listed(&found), (Objects{a, a}));
     found.Clear();
     m_Pool.FindByTypeName(&found, "device");
     EXPECT_TRUE(found.IsEmpty());
@@ -353,4 +358,23 @@ TEST_F(PoolTest, FindsByTypeNameAndActsOnEveryObject)
     m_Pool.RemoveReferenceFromAll(&m_Recorder);
     m_Pool.SelectAll(true);
     EXPECT_EQ(m_Recorder.Count(), 0u);
+}
+
+TEST_F(PoolTest, ANullEntryIsCarriedWithoutBeingTouched)
+{
+    TextObject* a = Make();
+    a->SetTypeName("Device");
+    m_Pool.Add(nullptr, false, false);
+    m_Pool.Add(a, false, false);
+    m_Pool.SelectAll(false);
+    m_Pool.AddReferenceToAll(&m_Recorder);
+    EXPECT_EQ(Listed(m_Pool.GetSelected("")), (Objects{a}));
+    qbObjectWithPropertiesPool found;
+    EXPECT_EQ(Listed(m_Pool.FindByTypeName(&found, "Device")), (Objects{a}));
+    m_Pool.RemoveReferenceFromAll(&m_Recorder);
+    m_Pool.Remove(nullptr, true, false, true);
+    EXPECT_EQ(Notes(), (std::vector<Note>{PoolNote(6003)}));
+    m_Pool.Add(nullptr, false, true);
+    m_Pool.Clear(false, false, true);
+    EXPECT_TRUE(Content().empty());
 }

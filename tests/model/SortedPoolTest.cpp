@@ -164,7 +164,6 @@ TEST(SortedPool, OrdersByNumberThenTextAndKeepsArrivalOfEquals)
     EXPECT_EQ(pool.GetList()->Item(3)->GetData(), entries[4].get());
     // One top-level group for the absent description, one child per timestamp, none deeper.
     EXPECT_EQ(Describe(pool.GetMarkers()), "@0/0[300@0/1 1000@1/1 20@0/1 ] ");
-    pool.Clear(false, false, false);
 }
 
 TEST(SortedPool, ObjectLackingEveryKeyGoesToTheEndOfTheScan)
@@ -177,7 +176,6 @@ TEST(SortedPool, ObjectLackingEveryKeyGoesToTheEndOfTheScan)
     pool.Add(&two);
     pool.Add(&bare);
     EXPECT_EQ(Objects(pool), (std::vector<qbObjectWithProperties*>{&two, &one, &bare}));
-    pool.Clear(false, false, false);
 }
 
 TEST(SortedPool, NotificationsAndTheMaximum)
@@ -226,7 +224,6 @@ TEST(SortedPool, ClearFreesMarkersButKeepsTheLastIndex)
     EXPECT_EQ(pool.GetLastIndex(), 2);
     pool.Add(&y);
     EXPECT_EQ(Describe(pool.GetMarkers()), "q@0/0[2@0/1 ] ");
-    pool.Clear(false, false, false);
 }
 
 TEST(SortedPool, RemoveShiftsMarkersAtEveryLevel)
@@ -254,7 +251,6 @@ TEST(SortedPool, RemoveShiftsMarkersAtEveryLevel)
     pool.ShiftMarkersUp(2, const_cast<qbMarkerList*>(&pool.GetMarkers()));
     EXPECT_EQ(Describe(pool.GetMarkers()), "g@0/0[1@0/1 2@1/1 3@1/1 4@3/1 5@4/1 ] ");
     pool.RemoveReference(&recorder);
-    pool.Clear(false, false, false);
 }
 
 TEST(SortedPool, NeighboursWithAndWithoutWrap)
@@ -278,7 +274,6 @@ TEST(SortedPool, NeighboursWithAndWithoutWrap)
     EXPECT_TRUE(pool.InsertAfter(&a, &stranger));
     EXPECT_TRUE(pool.InsertAfter(&c, &stranger));
     EXPECT_EQ(Objects(pool), (std::vector<qbObjectWithProperties*>{&a, &stranger, &b, &c, &stranger}));
-    pool.Clear(false, false, false);
 }
 
 TEST(SortedPool, ResortPutsBaseAddedObjectsInOrderSilently)
@@ -298,7 +293,6 @@ TEST(SortedPool, ResortPutsBaseAddedObjectsInOrderSilently)
     EXPECT_EQ(Objects(pool), (std::vector<qbObjectWithProperties*>{&one, &two, &three}));
     EXPECT_EQ(recorder.Count(), 0u);
     pool.RemoveReference(&recorder);
-    pool.Clear(false, false, false);
 }
 
 // The base pool frees nodes and makes new ones behind the sorted pool's back; a new node at the
@@ -321,7 +315,6 @@ TEST(SortedPool, NoticesBaseChangesThatKeepBothEnds)
     pool.InsertFront(&a, false, false);
     pool.Add(&w);
     EXPECT_EQ(Objects(pool), (std::vector<qbObjectWithProperties*>{&a, &w, &y, &z}));
-    pool.Clear(false, false, false);
 }
 
 namespace
@@ -335,7 +328,7 @@ public:
     Differential(unsigned seed, bool awkward) : m_Random(seed), m_Awkward(awkward)
     {
         const char* names[] = {"A", "B", "C", "D"};
-        const size_t keyCount = 1 + m_Random() % 4;
+        const size_t keyCount = m_Random() % 5;
         wxArrayString keys;
         for (size_t k = 0; k < keyCount; ++k)
             keys.Add(names[m_Random() % 4]);
@@ -344,12 +337,6 @@ public:
         m_Pool->AddReference(&m_Recorder);
         for (int i = 0; i < 40; ++i)
             m_Objects.push_back(MakeObject());
-    }
-
-    ~Differential()
-    {
-        m_Pool->RemoveReference(&m_Recorder);
-        m_Pool->Clear(false, false, false);
     }
 
     // Returns false (after reporting) at the first disagreement.
@@ -411,11 +398,24 @@ public:
             auto found = std::find(m_Plain->objects.begin(), m_Plain->objects.end(), after);
             m_Plain->objects.insert(found == m_Plain->objects.end() ? found : found + 1, object);
         }
-        else if (choice < 97)
+        else if (choice < 96)
         {
             what = "Clear";
             m_Pool->Clear(flag, false, false);
             m_Plain->Clear(flag);
+        }
+        else if (choice < 97)
+        {
+            // A key added while objects stand in the pool changes later comparisons only.
+            what = "AddKey";
+            const char* names[] = {"A", "B", "C", "D"};
+            const wxString name = names[m_Random() % 4];
+            const int index = static_cast<int>(m_Random() % (m_Plain->keys.size() + 2)) - 1;
+            m_Pool->AddKey(name, index);
+            if (index == -1 || static_cast<size_t>(index) >= m_Plain->keys.size())
+                m_Plain->keys.Add(name);
+            else
+                m_Plain->keys.Insert(name, static_cast<size_t>(index));
         }
         else
         {
@@ -434,9 +434,7 @@ public:
 
     bool Agree(int step, const wxString& what)
     {
-        const bool same = Objects(*m_Pool) == m_Plain->objects &&
-                          Describe(m_Pool->GetMarkers()) == Describe(m_Plain->markers) &&
-                          m_Pool->GetLastIndex() == m_Plain->lastIndex && PoolCodes(m_Recorder) == m_Plain->codes;
+        const bool same = m_Plain->Matches(*m_Pool) && PoolCodes(m_Recorder) == m_Plain->codes;
         if (!same)
             ADD_FAILURE() << "step " << step << " (" << what << "): markers " << Describe(m_Pool->GetMarkers())
                           << " vs " << Describe(m_Plain->markers) << ", last index " << m_Pool->GetLastIndex()
@@ -499,9 +497,12 @@ TEST(SortedPoolDifferential, RandomStepsAgreeWithThePlainScan)
 }
 
 // Long lists, so that the index's stretches span many chunks; a few base changes in between.
+// Seed 1 loads in order; seeds 3 and 4 mix in UIDs whose natural order is not a strict one (texts
+// ending in digits of several lengths, "nan", other characters) and odd timestamps.
 TEST(SortedPoolDifferential, LongLoadsAgreeWithThePlainScan)
 {
-    for (unsigned seed = 1; seed <= 3; ++seed)
+    const wxString odd[] = {"AB7", "AB12", "AB012", "nan", wxString::FromUTF8("\xc3\xa9"), "N/A", "AB7x", "", "1e3"};
+    for (unsigned seed = 1; seed <= 4; ++seed)
     {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 random(seed);
@@ -512,8 +513,13 @@ TEST(SortedPoolDifferential, LongLoadsAgreeWithThePlainScan)
         {
             const bool ascending = seed == 1;
             const long timestamp = ascending ? 1700000000000L + i / 3 * 1000 : 1700000000000L + random() % 900 * 1000;
-            const wxString uid = wxString::Format("%04X-%08X", unsigned(random() % 4), unsigned(random() % 40));
-            entries.push_back(std::make_unique<EntryObject>(wxString::Format("%ld", timestamp), uid));
+            wxString uid = wxString::Format("%04X-%08X", unsigned(random() % 4), unsigned(random() % 40));
+            wxString time = wxString::Format("%ld", timestamp);
+            if (seed >= 3 && random() % 3 == 0)
+                uid = odd[random() % std::size(odd)];
+            if (seed == 4 && random() % 50 == 0)
+                time = odd[random() % std::size(odd)];
+            entries.push_back(std::make_unique<EntryObject>(time, uid));
             qbObjectWithProperties* entry = entries.back().get();
             if (i % 500 == 499)
             {
@@ -533,11 +539,7 @@ TEST(SortedPoolDifferential, LongLoadsAgreeWithThePlainScan)
                 plain.Add(entry, false, continueFromLast);
             }
             if (i % 50 == 0 || i == 2499)
-            {
-                ASSERT_EQ(Objects(pool), plain.objects) << "after " << i;
-                ASSERT_EQ(Describe(pool.GetMarkers()), Describe(plain.markers)) << "after " << i;
-                ASSERT_EQ(pool.GetLastIndex(), plain.lastIndex);
-            }
+                ASSERT_TRUE(plain.Matches(pool)) << "after " << i;
         }
         pool.Clear(false, false, false);
     }

@@ -1,9 +1,11 @@
-// A model object whose property texts are set directly, so that filters and pools can be tested
-// apart from the property kinds.
+// A model object made of plain string properties named by their labels, so that filters and
+// pools can be tested with exactly the fields a case needs.
 #pragma once
 
 #include "ObjectWithProperties.h"
+#include "StringProperty.h"
 
+#include <deque>
 #include <map>
 
 namespace qbtest
@@ -12,16 +14,17 @@ namespace qbtest
 class TextObject : public qbObjectWithProperties
 {
 public:
-    explicit TextObject(std::map<wxString, wxString> texts = {}) : m_Texts(std::move(texts)) {}
-
-    wxString GetPropertyText(const wxString& path) const override
+    explicit TextObject(const std::map<wxString, wxString>& texts = {})
     {
-        auto it = m_Texts.find(path.BeforeFirst('.'));
-        return it == m_Texts.end() ? wxString() : it->second;
+        for (const auto& [name, text] : texts)
+        {
+            m_Fields.emplace_back(this, name, wxPG_LABEL, 0, text);
+            AddProperty(&m_Fields.back());
+        }
     }
 
 private:
-    std::map<wxString, wxString> m_Texts;
+    std::deque<qbStringProperty> m_Fields;
 };
 
 } // namespace qbtest

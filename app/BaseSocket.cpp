@@ -1,0 +1,98 @@
+#include "BaseSocket.h"
+
+#include <wx/msgdlg.h>
+#include <wx/socket.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+kvBaseSocket::kvBaseSocket(wxEvtHandler* owner, int id) : m_owner(owner), m_id(id) {}
+
+kvBaseSocket::~kvBaseSocket()
+{
+    Close();
+}
+
+void kvBaseSocket::Close()
+{
+    if (m_datagramSocket)
+    {
+        m_datagramSocket->Notify(false);
+        m_datagramSocket->Destroy();
+        m_datagramSocket = nullptr;
+    }
+}
+
+bool kvBaseSocket::Open(uint16_t localPort, uint16_t remotePort, bool reuseAddress)
+{
+    wxDatagramSocket* socket = nullptr;
+    {
+        wxMutexLocker lock(m_mutex);
+        Close(); // a second Open replaces the first socket instead of leaking it
+        m_localPort = localPort;
+        m_remotePort = remotePort ? remotePort : localPort;
+
+        wxIPV4address local;
+        local.AnyAddress();
+        local.Service(m_localPort);
+        socket = new wxDatagramSocket(local, wxSOCKET_NOWAIT | (reuseAddress ? wxSOCKET_REUSEADDR : 0));
+        if (!socket->IsOk() || socket->Error())
+        {
+            socket->Destroy();
+            return false;
+        }
+        m_datagramSocket = socket;
+    }
+
+    // Outside the lock: the message box runs an event loop in which the timer may poll.
+    int on = 1;
+    if (!socket->SetOption(SOL_SOCKET, SO_BROADCAST, &on, sizeof on))
+        wxMessageBox("Ip broadcast failed", "Message", wxOK | wxCENTRE);
+
+    if (m_owner)
+    {
+        socket->SetEventHandler(*m_owner, m_id);
+        socket->SetNotify(wxSOCKET_INPUT_FLAG);
+        socket->Notify(true);
+    }
+    return true;
+}
+
+bool kvBaseSocket::SendTo(const void* data, int length, const wxString& address)
+{
+    wxMutexLocker lock(m_mutex);
+    if (!lock.IsOk() || !m_datagramSocket || !data || length < 0)
+        return false;
+    wxIPV4address remote;
+    if (!remote.Hostname(address) || !remote.Service(m_remotePort))
+        return false;
+    m_datagramSocket->SendTo(remote, data, static_cast<wxUint32>(length));
+    return !m_datagramSocket->Error();
+}
+
+bool kvBaseSocket::SendToList(const void* data, int length, const wxArrayString& addresses)
+{
+    for (const wxString& address : addresses)
+        SendTo(data, length, address);
+    return true;
+}
+
+int kvBaseSocket::ReceiveFrom(void* buffer, int capacity, uint32_t& sender)
+{
+    wxMutexLocker lock(m_mutex);
+    if (!lock.IsOk() || !m_datagramSocket || !buffer || capacity <= 0)
+        return 0;
+    wxIPV4address from;
+    m_datagramSocket->RecvFrom(from, buffer, static_cast<wxUint32>(capacity));
+    if (m_datagramSocket->Error())
+        return 0;
+    const auto* address = reinterpret_cast<const sockaddr_in*>(from.GetAddressData());
+    sender = address ? ntohl(address->sin_addr.s_addr) : 0;
+    return static_cast<int>(m_datagramSocket->LastCount());
+}
+
+wxString kvBaseSocket::AddressText(uint32_t address)
+{
+    return wxString::Format("%u.%u.%u.%u", address >> 24, (address >> 16) & 0xFF, (address >> 8) & 0xFF,
+                            address & 0xFF);
+}

@@ -1,0 +1,47 @@
+// A UDP datagram socket bound to every local IPv4 address, with broadcast allowed and sending
+// and receiving guarded by a mutex. Its socket events go to the owner given at construction.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/event.h>
+#include <wx/thread.h>
+
+#include <cstdint>
+
+class wxDatagramSocket;
+
+class kvBaseSocket : public wxEvtHandler
+{
+public:
+    kvBaseSocket(wxEvtHandler* owner, int id);
+    ~kvBaseSocket() override;
+    kvBaseSocket(const kvBaseSocket&) = delete;
+    kvBaseSocket& operator=(const kvBaseSocket&) = delete;
+
+    // Binds localPort on any address; later sends go to remotePort (to localPort when 0).
+    // False when the socket cannot be made or bound; the socket then stays closed.
+    bool Open(uint16_t localPort, uint16_t remotePort, bool reuseAddress);
+    bool IsOpen() const { return m_datagramSocket != nullptr; }
+
+    // Sends length bytes to the dotted IPv4 address at the remote port; false on any failure.
+    virtual bool SendTo(const void* data, int length, const wxString& address);
+    // SendTo each address in turn; their results are not looked at.
+    virtual bool SendToList(const void* data, int length, const wxArrayString& addresses);
+
+    // Receives one datagram of at most capacity bytes (a longer one is cut); returns its byte
+    // count and the sender as a.b.c.d -> a<<24 | b<<16 | c<<8 | d, or 0 when nothing was read.
+    int ReceiveFrom(void* buffer, int capacity, uint32_t& sender);
+
+    // The dotted text of a sender number from ReceiveFrom, highest byte first.
+    static wxString AddressText(uint32_t address);
+
+private:
+    uint16_t m_localPort = 0;
+    uint16_t m_remotePort = 0;
+    wxEvtHandler* m_owner;
+    int m_id;
+    wxDatagramSocket* m_datagramSocket = nullptr; // owned; released with Destroy()
+    wxMutex m_mutex;
+
+    void Close();
+};

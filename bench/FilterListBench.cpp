@@ -1,0 +1,202 @@
+// The filter list panel at the size of a long notes log, on a real display: a bulk load of
+// entry-shaped objects into a sorted pool that the panel shows, a typed filter from the timer
+// to the drawn rows, and one more object added at the end. Run under Xvfb.
+#include "../tests/model/KeyedObjects.h"
+#include "FilterList.h"
+#include "SortedPool.h"
+
+#include <benchmark/benchmark.h>
+#include <climits>
+#include <cstdio>
+#include <memory>
+#include <vector>
+#include <wx/app.h>
+#include <wx/frame.h>
+#include <wx/init.h>
+#include <wx/textctrl.h>
+
+namespace
+{
+const char* const kEntryKeys = "GenericDescription,GenericTimestamp,GenericUID";
+const size_t kRows = 100000;
+// Typed filters that keep about one row in twenty-five, about half, and every row.
+const wxString kFilters[] = {"UID=AB", "UID=A", "UID=-"};
+
+std::vector<std::unique_ptr<qbtest::EntryObject>> MakeEntries(size_t count, size_t first = 0)
+{
+    std::vector<std::unique_ptr<qbtest::EntryObject>> entries;
+    for (size_t i = first; i < first + count; ++i)
+        entries.push_back(std::make_unique<qbtest::EntryObject>(
+            wxString::Format("%lld", 1700000000000LL + static_cast<long long>(i) * 1000),
+            wxString::Format("%04X-%08X", unsigned(i * 7919 % 0x10000), unsigned(i * 2654435761u))));
+    return entries;
+}
+
+// A frame with the panel over a sorted entry pool, columns from a prototype entry.
+struct Shown
+{
+    Shown()
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 700));
+        pool = std::make_unique<qbSortedPool>(kEntryKeys, INT_MAX);
+        panel = new qbFilterList(frame, wxID_ANY, pool.get(), "Entries", "");
+        qbtest::EntryObject prototype("", "");
+        panel->SetColumns(&prototype);
+        panel->Rebuild();
+        frame->Show();
+        wxYield();
+    }
+    ~Shown()
+    {
+        frame->Destroy();
+        wxYield();
+        pool->Clear(false, false, false);
+    }
+    void Load(const std::vector<std::unique_ptr<qbtest::EntryObject>>& entries)
+    {
+        pool->BeginUpdate();
+        for (auto& entry : entries)
+            pool->Add(entry.get(), true, false);
+        pool->EndUpdate();
+    }
+    // Everything the rows changed is drawn before the clock stops.
+    void Draw() { panel->GetList()->Update(); }
+
+    wxFrame* frame;
+    std::unique_ptr<qbSortedPool> pool;
+    qbFilterList* panel;
+};
+
+void BulkLoad(benchmark::State& state)
+{
+    const auto entries = MakeEntries(kRows);
+    Shown shown;
+    for (auto _ : state)
+    {
+        shown.Load(entries);
+        shown.Draw();
+        state.PauseTiming();
+        if (shown.panel->GetList()->GetItemCount() != static_cast<long>(kRows))
+            state.SkipWithError("not every entry has a row");
+        shown.pool->Clear(true, false, false);
+        shown.panel->Rebuild();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BulkLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// From the apply timer's firing to the drawn rows, starting each time from all 100,000 rows
+// shown: a filter typed into the box narrows them. The argument picks one of kFilters.
+void TypedFilter(benchmark::State& state)
+{
+    const auto entries = MakeEntries(kRows);
+    Shown shown;
+    shown.Load(entries);
+    qbFilterComboCtrl* box = shown.panel->GetFilterBox();
+    wxTimer timer(box, qbFilterComboCtrl::ID_TIMER);
+    const auto typeAndFire = [&](const wxString& text)
+    {
+        box->m_TextCtrl->ChangeValue(text);
+        box->m_TextCtrl->SetInsertionPointEnd();
+        wxTimerEvent fired(timer);
+        box->GetEventHandler()->ProcessEvent(fired);
+        shown.Draw();
+    };
+    long rows = 0;
+    for (auto _ : state)
+    {
+        typeAndFire(kFilters[state.range(0)]);
+        state.PauseTiming();
+        rows = shown.panel->GetList()->GetItemCount();
+        typeAndFire("");
+        state.ResumeTiming();
+    }
+    state.counters["rows_shown"] = static_cast<double>(rows);
+}
+BENCHMARK(TypedFilter)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The two shares of a typed filter that lie outside the panel, for the same three filters: the
+// box's object filter run over the pool, and the list's sort of the rows that pass.
+void FilterShare(benchmark::State& state)
+{
+    const auto entries = MakeEntries(kRows);
+    Shown shown;
+    shown.Load(entries);
+    qbFilterComboCtrl* box = shown.panel->GetFilterBox();
+    const wxString expression = kFilters[state.range(0)];
+    size_t passing = 0;
+    for (auto _ : state)
+    {
+        qbObjectWithPropertiesPool list;
+        box->m_Filter->FilterInto(&list, expression);
+        passing = list.GetCount();
+    }
+    state.counters["passing"] = static_cast<double>(passing);
+}
+BENCHMARK(FilterShare)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void SortShare(benchmark::State& state)
+{
+    const auto entries = MakeEntries(kRows);
+    Shown shown;
+    shown.Load(entries);
+    shown.panel->SetFilter(kFilters[state.range(0)]);
+    qbBaseListPropertyGrid* list = shown.panel->GetList();
+    for (auto _ : state)
+        list->SortByColumn(-1, true);
+    state.counters["rows"] = static_cast<double>(list->GetItemCount());
+}
+BENCHMARK(SortShare)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// One object appended to the pool (6002) while the panel shows 100,000 rows. Arguments: a typed
+// filter that it passes (0/1); the pool's duplicate check, a walk of its whole list that the
+// application's call includes (0/1); the panel listening (1) or not (0), for the pool's share.
+void AddOne(benchmark::State& state)
+{
+    const bool filtered = state.range(0) != 0;
+    const bool checkDuplicates = state.range(1) != 0;
+    const bool listening = state.range(2) != 0;
+    const auto entries = MakeEntries(kRows);
+    auto added = MakeEntries(1, kRows);
+    Shown shown;
+    shown.Load(entries);
+    if (filtered)
+        shown.panel->SetFilter("UID=-");
+    if (!listening)
+        shown.pool->RemoveReference(shown.panel);
+    const long expected = static_cast<long>(kRows) + (listening ? 1 : 0);
+    for (auto _ : state)
+    {
+        shown.pool->qbPool::Add(added[0].get(), true, !checkDuplicates);
+        state.PauseTiming();
+        if (shown.panel->GetList()->GetItemCount() != expected)
+            state.SkipWithError("the added entry has no row");
+        shown.pool->qbPool::Remove(added[0].get(), true, true, false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(AddOne)
+    ->ArgNames({"filtered", "duplicate_check", "listening"})
+    ->Args({0, 0, 1})
+    ->Args({1, 0, 1})
+    ->Args({0, 1, 1})
+    ->Args({0, 1, 0})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv))
+    {
+        std::fprintf(stderr, "no display: run under xvfb-run\n");
+        return 2;
+    }
+    wxTheApp->CallOnInit();
+    benchmark::RunSpecifiedBenchmarks();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}

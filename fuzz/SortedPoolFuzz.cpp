@@ -1,0 +1,111 @@
+// Arbitrary objects and steps through the sorted pool and through the plain scan it must equal:
+// after every step both hold the same list, marker tree and last index.
+#include "../tests/model/KeyedObjects.h"
+#include "../tests/model/PlainSortedPool.h"
+#include "SortedPool.h"
+
+#include <wx/init.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+
+namespace
+{
+
+class Input
+{
+public:
+    Input(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
+
+    bool AtEnd() const { return m_At >= m_Size; }
+    uint8_t Byte() { return AtEnd() ? 0 : m_Data[m_At++]; }
+
+    // Up to seven characters: bytes below 0xF0 as Latin-1, 0xF0 and above as a character
+    // beyond the 8-bit range.
+    wxString Text()
+    {
+        wxString text;
+        for (uint8_t length = Byte() % 8; length > 0 && !AtEnd(); --length)
+        {
+            const uint8_t byte = Byte();
+            text += wxUniChar(byte < 0xF0 ? wxUint32(byte) : wxUint32(0x20AC + byte));
+        }
+        return text;
+    }
+
+private:
+    const uint8_t* m_Data;
+    size_t m_Size;
+    size_t m_At = 0;
+};
+
+void Check(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // Property names taken from labels need the toolkit's modules.
+    static wxInitializer toolkit;
+    Input input(data, size);
+    const char* names[] = {"A", "B", "C"};
+    wxArrayString keys;
+    for (uint8_t count = 1 + input.Byte() % 3; count > 0; --count)
+        keys.Add(names[input.Byte() % 3]);
+
+    const double numbers[] = {1, 2, -1, std::numeric_limits<double>::infinity(), std::nan("")};
+    std::vector<std::unique_ptr<qbtest::KeyObject>> objects;
+    for (int i = 0; i < 8; ++i)
+    {
+        objects.push_back(std::make_unique<qbtest::KeyObject>());
+        for (const char* name : names)
+        {
+            const uint8_t kind = input.Byte() % 4;
+            if (kind == 1)
+                objects.back()->Number(name, numbers[input.Byte() % 5]);
+            else if (kind > 1)
+                objects.back()->Text(name, input.Text());
+        }
+    }
+
+    qbSortedPool pool(wxJoin(keys, ','), std::numeric_limits<int>::max());
+    qbtest::PlainSortedPool plain(keys);
+    while (!input.AtEnd())
+    {
+        const uint8_t step = input.Byte();
+        qbObjectWithProperties* object = objects[input.Byte() % objects.size()].get();
+        const bool flag = step & 0x10;
+        switch (step % 6)
+        {
+        case 0:
+        case 1:
+            Check(pool.Add(object, false, flag) == plain.Add(object, false, flag));
+            break;
+        case 2:
+            pool.qbPool::Add(object, false, flag);
+            plain.BaseAdd(object, false, flag, false);
+            break;
+        case 3:
+            pool.InsertFront(object, false, flag);
+            plain.BaseAdd(object, false, flag, true);
+            break;
+        case 4:
+            pool.qbPool::Remove(object, false, flag, false);
+            plain.BaseRemove(object, false, flag);
+            break;
+        default:
+            pool.Remove(object);
+            plain.Remove(object);
+            break;
+        }
+        Check(plain.Matches(pool));
+    }
+    pool.Clear(false, false, false);
+    return 0;
+}

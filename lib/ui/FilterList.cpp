@@ -1,0 +1,483 @@
+#include "FilterList.h"
+
+#include "CommonLook.h"
+
+#include <cstdio>
+#include <wx/menu.h>
+#include <wx/sizer.h>
+
+wxIMPLEMENT_DYNAMIC_CLASS(qbFilterList, wxPanel);
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(qbFilterList, wxPanel)
+    EVT_CONTEXT_MENU(qbFilterList::OnContextMenu)
+    EVT_COMMAND(wxID_ANY, qbEVT_PROPERTY_CHANGED, qbFilterList::OnObjectChanged)
+    EVT_COMMAND(wxID_ANY, qbEVT_OBJECT_SELECTED, qbFilterList::OnObjectSelected)
+    EVT_COMMAND(wxID_ANY, qbEVT_OBJECT_DESELECTED, qbFilterList::OnObjectDeselected)
+    EVT_COMMAND(wxID_ANY, qbEVT_FILTER_APPLIED, qbFilterList::OnFilterApplied)
+    EVT_COMMAND(wxID_ANY, qbEVT_POOL, qbFilterList::OnPoolEvent)
+    EVT_COMMAND(wxID_ANY, qbEVT_OBJECT_DELETED, qbFilterList::OnObjectDeleted)
+    EVT_MENU(wxID_ANY, qbFilterList::OnMenu)
+    EVT_LIST_KEY_DOWN(wxID_ANY, qbFilterList::OnListKeyDown)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+namespace
+{
+// Added to a fitted label's width, so that the sort arrow and some air fit beside it.
+const int LabelAir = 70;
+// Added to a fitted row text's width.
+const int TextAir = 5;
+const wxString GroupProperty = "GenericDescription";
+const wxString SharedGroup = "Group";
+
+bool IsInside(const wxWindow* window, const wxWindow* outer)
+{
+    for (; window; window = window->GetParent())
+        if (window == outer)
+            return true;
+    return false;
+}
+
+qbObjectWithProperties* EventObject(wxCommandEvent& event)
+{
+    return dynamic_cast<qbObjectWithProperties*>(event.GetEventObject());
+}
+} // namespace
+
+qbFilterList::qbFilterList() = default;
+
+qbFilterList::qbFilterList(wxWindow* parent, wxWindowID id, qbPool* pool, const wxString& name,
+                           const wxString& baseFilter)
+    : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel")
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    m_FilterBox =
+        new qbFilterComboCtrl(this, ID_FILTER, pool ? pool->GetList() : nullptr, baseFilter, true, true);
+    sizer->Add(m_FilterBox, 0, wxEXPAND | wxALL, 2);
+    m_List = new qbBaseListPropertyGrid(this, ID_LIST, wxDefaultPosition, wxDefaultSize,
+                                        wxLC_REPORT | wxLC_SORT_ASCENDING | wxBORDER_NONE);
+    sizer->Add(m_List, 1, wxEXPAND | wxALL, 2);
+    SetSizer(sizer);
+    sizer->Fit(this);
+    sizer->SetSizeHints(this);
+
+    m_ObjectPool = pool;
+    SetName(name);
+
+    SetDarkBackground(this);
+    SetGreyForeground(this);
+    SetGreyForeground(m_List);
+    SetDarkBackground(m_List);
+
+    Bind(
+        wxEVT_LIST_COL_RIGHT_CLICK, [this](wxListEvent& event) { OnColumnRightClick(event); }, ID_LIST);
+    Bind(wxEVT_LIST_ITEM_SELECTED, &qbFilterList::OnItemSelected, this, ID_LIST);
+
+    // Kept for the rows' small icons, but not given to the list: the virtual list has no
+    // images to offer per row, and the toolkit refuses an image list without them.
+    m_ImageList = std::make_unique<wxImageList>(16, 16, true, 1);
+    m_Gauge = std::make_unique<qbTextWidthGauge>(this);
+
+    if (m_ObjectPool)
+        m_ObjectPool->AddReference(this);
+    Rebuild();
+}
+
+qbFilterList::~qbFilterList()
+{
+    if (m_ObjectPool)
+        m_ObjectPool->RemoveReferenceFromAll(this);
+    // Also the objects of the rows and those that lost their rows but kept the registration (a
+    // clear keeps it): one that outlives the panel must not notify it afterwards.
+    for (long row = 0; m_List && row < m_List->GetItemCount(); ++row)
+        Unregister(m_List->GetRowObject(row));
+    for (wxObject* object : m_Orphans)
+        static_cast<qbObjectWithReference*>(object)->RemoveReference(this);
+    if (m_ObjectPool && !m_ObjectPool->RemoveReference(this))
+        std::printf("Remove Ref m_ObjectPool failed\n");
+    // Now, while the panel is whole: the children may still send it events as they go.
+    DestroyChildren();
+}
+
+void qbFilterList::SetColumns(qbObjectWithProperties* prototype)
+{
+    while (!m_ShownLabels.empty())
+        RemoveColumn(0);
+    qbPropertyList columns;
+    prototype->GetColumnProperties(&columns);
+    for (const qbProperty* property : columns)
+    {
+        m_ColumnLabels.Add(property->GetLabel());
+        m_ColumnNames.Add(property->GetName());
+        AddColumn(property->GetLabel(), -1, property->GetName(), wxLIST_FORMAT_LEFT);
+    }
+}
+
+void qbFilterList::AddColumn(const wxString& label, int width, const wxString& name, int format)
+{
+    const wxString shownName = name.empty() ? label : name;
+    m_ShownLabels.Add(label);
+    m_ShownNames.Add(shownName);
+    if (width == -1)
+        width = m_Gauge->Width(label) + LabelAir;
+    const long column = m_List->GetColumnCount();
+    m_List->InsertColumn(column, label, format, width);
+    m_List->SetColumnKey(column, shownName);
+    // Registered under the name the column shows, so that RemoveColumn takes back exactly
+    // this alias.
+    m_FilterBox->AddKeyword(label, shownName);
+}
+
+void qbFilterList::RemoveColumn(int shownIndex)
+{
+    if (shownIndex < 0 || static_cast<size_t>(shownIndex) >= m_ShownLabels.size())
+        return;
+    m_FilterBox->RemoveKeyword(m_ShownLabels[shownIndex], m_ShownNames[shownIndex]);
+    m_ShownLabels.RemoveAt(shownIndex);
+    m_ShownNames.RemoveAt(shownIndex);
+    m_List->DeleteColumn(shownIndex);
+}
+
+void qbFilterList::Rebuild()
+{
+    ClearList();
+    if (!m_ObjectPool)
+        return;
+    qbObjectWithPropertiesPool passing;
+    m_FilterBox->GetFilteredObjects(&passing);
+    m_List->Hide();
+    for (auto* object : passing)
+        AddItem(object);
+    m_List->SortByColumn(-1, true);
+    m_List->Show();
+    if (m_List->GetItemCount() > 0)
+        m_List->EnsureVisible(0);
+}
+
+void qbFilterList::AddItem(qbObjectWithProperties* object)
+{
+    if (m_ShownNames.empty() || !object)
+        return;
+    const long row = m_List->AppendRow(object);
+    Register(object);
+    FitFirstColumn(*object);
+    if (object->IsSelected())
+        m_List->SetRowSelected(row, true);
+}
+
+void qbFilterList::FitFirstColumn(const qbObjectWithProperties& object)
+{
+    int width = 0;
+    if (m_Gauge->Exceeds(object.GetPropertyText(m_ShownNames[0]), m_List->GetColumnWidth(0) - TextAir,
+                         &width))
+        m_List->SetColumnWidth(0, width + TextAir);
+}
+
+void qbFilterList::AddIfPasses(qbObjectWithProperties* object)
+{
+    if (!m_ShownNames.empty() && PassesFilter(object))
+        AddItem(object);
+}
+
+void qbFilterList::ClearList()
+{
+    if (!m_List)
+        return;
+    m_List->DeselectAll();
+    for (long row = 0; row < m_List->GetItemCount(); ++row)
+        Unregister(m_List->GetRowObject(row));
+    m_List->DeleteAllItems();
+    m_DeadRows.clear();
+}
+
+void qbFilterList::UpdateRow(long row)
+{
+    m_List->RefreshItem(row);
+}
+
+bool qbFilterList::PassesFilter(qbObjectWithProperties* object)
+{
+    return m_FilterBox && m_FilterBox->Passes(object);
+}
+
+void qbFilterList::RemoveObjectRow(long row)
+{
+    m_List->ClearFocusedState(row);
+    Unregister(m_List->GetRowObject(row));
+    m_List->DeleteItem(row, false);
+}
+
+void qbFilterList::Register(qbObjectWithProperties* object)
+{
+    object->AddReference(this);
+    if (!m_Orphans.empty())
+        m_Orphans.erase(object);
+    if (!m_DeadRows.empty()) // a new object where a destroyed one was
+        m_DeadRows.erase(object);
+}
+
+void qbFilterList::Unregister(qbObjectWithProperties* object)
+{
+    if (!object || (!m_DeadRows.empty() && m_DeadRows.count(object) > 0))
+        return;
+    object->RemoveReference(this);
+    if (!m_Orphans.empty())
+        m_Orphans.erase(object);
+}
+
+void qbFilterList::DropRow(long row)
+{
+    qbObjectWithProperties* object = m_List->GetRowObject(row);
+    m_List->DeleteItem(row, false);
+    if (object && m_List->FindRow(object) == -1)
+        m_Orphans.insert(object);
+}
+
+void qbFilterList::OnObjectDeleted(wxCommandEvent& event)
+{
+    // The sender is half destroyed: it is only compared, never asked anything.
+    const wxObject* gone = event.GetEventObject();
+    if (m_ObjectPool && gone == static_cast<wxObject*>(m_ObjectPool))
+    {
+        m_ObjectPool = nullptr;
+        m_FilterBox->m_Filter->m_Source = nullptr;
+    }
+    else
+    {
+        // Only the pointer is used, as the key under which the rows know it.
+        auto* object = static_cast<qbObjectWithProperties*>(const_cast<wxObject*>(gone));
+        m_Orphans.erase(object);
+        if (m_List && m_List->FindRow(object) != -1)
+            m_DeadRows.insert(object);
+    }
+}
+
+void qbFilterList::RemoveSelected()
+{
+    const std::vector<long> rows = m_List->GetSelectedRows();
+    m_List->DeselectAll();
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+    {
+        qbObjectWithProperties* object = m_List->GetRowObject(*row);
+        RemoveObjectRow(*row);
+        if (m_ObjectPool && object)
+            m_ObjectPool->Remove(object, true, true, true);
+    }
+}
+
+void qbFilterList::RemoveItemAt(long row)
+{
+    qbObjectWithProperties* object = m_List->GetRowObject(row);
+    if (!object)
+        return;
+    RemoveObjectRow(row);
+    if (m_ObjectPool)
+        m_ObjectPool->Remove(object, true, true, true);
+}
+
+void qbFilterList::DeleteRow(long row)
+{
+    DropRow(row);
+}
+
+void qbFilterList::SelectAll()
+{
+    // A copy: the selection notifications come back to this panel.
+    std::vector<qbObjectWithProperties*> objects;
+    for (long row = 0; row < m_List->GetItemCount(); ++row)
+        objects.push_back(m_List->GetRowObject(row));
+    for (auto* object : objects)
+        if (object)
+            object->SetSelected(true, true);
+}
+
+void qbFilterList::SetFilter(const wxString& baseFilter)
+{
+    m_FilterBox->m_BaseFilter = baseFilter;
+    Rebuild();
+}
+
+void qbFilterList::SetPool(qbPool* pool)
+{
+    if (m_ObjectPool)
+        m_ObjectPool->RemoveReference(this);
+    if (pool)
+        pool->AddReference(this);
+    m_ObjectPool = pool;
+    m_FilterBox->m_Filter->m_Source = pool ? pool->GetList() : nullptr;
+}
+
+void qbFilterList::RebuildOrDefer()
+{
+    if (m_BulkDepth == 0)
+        Rebuild();
+    else if (m_List->GetItemCount() > 0)
+        ClearList();
+}
+
+void qbFilterList::OnPoolEvent(wxCommandEvent& event)
+{
+    auto* object = static_cast<qbObjectWithProperties*>(event.GetClientData());
+    switch (event.GetInt())
+    {
+    case qbPOOL_OBJECT_ADDED:
+        AddIfPasses(object);
+        break;
+    case qbPOOL_OBJECT_REMOVED:
+    {
+        const long row = m_List->FindRow(object);
+        if (row != -1)
+            RemoveObjectRow(row);
+        for (long other : m_List->FindRows(object))
+            UpdateRow(other);
+        break;
+    }
+    case qbPOOL_OBJECT_CHANGED:
+        for (long row : m_List->FindRows(object))
+            UpdateRow(row);
+        break;
+    case qbPOOL_CLEARED:
+        // The rows go, the registrations stay; the objects the pool deleted are not looked at.
+        for (long row = 0; row < m_List->GetItemCount(); ++row)
+        {
+            qbObjectWithProperties* object = m_List->GetRowObject(row);
+            if (object && m_DeadRows.count(object) == 0)
+                m_Orphans.insert(object);
+        }
+        m_List->DeleteAllItems();
+        m_DeadRows.clear();
+        break;
+    case qbPOOL_BEGIN_UPDATE:
+        ++m_BulkDepth;
+        RebuildOrDefer();
+        break;
+    case qbPOOL_END_UPDATE:
+        if (m_BulkDepth > 0)
+            --m_BulkDepth;
+        RebuildOrDefer();
+        break;
+    default:
+        RebuildOrDefer();
+        break;
+    }
+}
+
+void qbFilterList::OnObjectChanged(wxCommandEvent& event)
+{
+    qbObjectWithProperties* object = EventObject(event);
+    if (!object)
+        return;
+    const long row = m_List->FindRow(object);
+    const bool passes = PassesFilter(object);
+    if (row != -1 && passes)
+        UpdateRow(row);
+    else if (passes)
+        AddItem(object);
+    else if (row != -1)
+        DropRow(row);
+}
+
+void qbFilterList::MarkObjectRow(wxCommandEvent& event, bool selected)
+{
+    const long row = m_List->FindRow(EventObject(event));
+    if (row != -1)
+        m_List->SetRowSelected(row, selected);
+}
+
+void qbFilterList::OnObjectSelected(wxCommandEvent& event)
+{
+    MarkObjectRow(event, true);
+}
+
+void qbFilterList::OnObjectDeselected(wxCommandEvent& event)
+{
+    MarkObjectRow(event, false);
+}
+
+void qbFilterList::OnFilterApplied(wxCommandEvent&)
+{
+    Rebuild();
+}
+
+void qbFilterList::OnItemSelected(wxListEvent& event)
+{
+    event.Skip();
+    const qbObjectWithProperties* selected = m_List->GetRowObject(event.GetIndex());
+    if (!selected || !m_ObjectPool)
+        return;
+    const wxString group = selected->GetPropertyValue(GroupProperty);
+    if (group == SharedGroup)
+        return;
+    // A copy: deselecting may lead the pool's observers to change it.
+    std::vector<qbObjectWithProperties*> objects;
+    for (auto* object : *m_ObjectPool->GetList())
+        objects.push_back(object);
+    // Deselecting an object that is not selected does nothing, so only selected objects need
+    // their group read: a click stays quick with a large pool. The state is read when the walk
+    // reaches the object, as the deselection itself would.
+    for (auto* object : objects)
+        if (object->IsSelected() && object->GetPropertyValue(GroupProperty) != group)
+            object->SetSelected(false, true);
+}
+
+void qbFilterList::OnContextMenu(wxContextMenuEvent& event)
+{
+    // Only the list's rows have this menu; the filter field keeps its own.
+    if (!IsInside(dynamic_cast<wxWindow*>(event.GetEventObject()), m_List))
+    {
+        event.Skip();
+        return;
+    }
+    wxMenu menu;
+    menu.Append(ID_REMOVE, _("Remove"), wxEmptyString);
+    if (m_List->GetItemCount() > 0)
+        if (auto* object = m_List->GetRowObject(0))
+            object->AppendContextMenu(&menu);
+    PopupMenu(&menu);
+}
+
+void qbFilterList::OnMenu(wxCommandEvent& event)
+{
+    const int id = event.GetId();
+    if (id == ID_REMOVE)
+        RemoveSelected();
+    else if (id == qbFilterComboCtrl::ID_REFRESH) // the filter box's command, not an object's
+        return;
+    else if (id < ID_COLUMN_FIRST)
+    {
+        const std::vector<long> selected = m_List->GetSelectedRows();
+        if (!selected.empty())
+            if (auto* object = m_List->GetRowObject(selected.front()))
+                object->OnContextMenuCommand(event, this);
+    }
+    else
+    {
+        const size_t index = static_cast<size_t>(id - ID_COLUMN_FIRST);
+        if (index >= m_ColumnLabels.size())
+            return;
+        const int shown = m_ShownLabels.Index(m_ColumnLabels[index], true);
+        if (shown == wxNOT_FOUND)
+            AddColumn(m_ColumnLabels[index], -1, m_ColumnNames[index], wxLIST_FORMAT_LEFT);
+        else
+            RemoveColumn(shown);
+        Rebuild();
+    }
+}
+
+void qbFilterList::OnColumnRightClick(wxListEvent&)
+{
+    wxMenu menu;
+    for (size_t i = 0; i < m_ColumnLabels.size(); ++i)
+    {
+        menu.AppendCheckItem(ID_COLUMN_FIRST + static_cast<int>(i), m_ColumnLabels[i], wxEmptyString);
+        menu.Check(ID_COLUMN_FIRST + static_cast<int>(i),
+                   m_ShownLabels.Index(m_ColumnLabels[i], true) != wxNOT_FOUND);
+    }
+    PopupMenu(&menu);
+}
+
+void qbFilterList::OnListKeyDown(wxListEvent& event)
+{
+    event.Skip();
+}

@@ -1,0 +1,55 @@
+#include "ListViewComboPopup.h"
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(wxListViewComboPopup, wxListView)
+    EVT_MOTION(wxListViewComboPopup::OnMouseMove)
+    EVT_LEFT_DOWN(wxListViewComboPopup::OnMouseClick)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+void wxListViewComboPopup::Init()
+{
+    m_Value = -1;
+}
+
+bool wxListViewComboPopup::Create(wxWindow* parent)
+{
+    return wxListView::Create(parent, 1, wxPoint(0, 0), wxDefaultSize,
+                              wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL | wxBORDER_NONE,
+                              wxDefaultValidator, "listCtrl");
+}
+
+void wxListViewComboPopup::SetStringValue(const wxString& text)
+{
+    const long row = wxListView::FindItem(-1, text);
+    if (row != wxNOT_FOUND)
+        Select(row);
+}
+
+wxString wxListViewComboPopup::GetStringValue() const
+{
+    return m_Value >= 0 ? GetItemText(static_cast<long>(m_Value)) : wxString();
+}
+
+void wxListViewComboPopup::OnMouseMove(wxMouseEvent& event)
+{
+    for (long row = GetFirstSelected(); row != -1; row = GetNextSelected(row))
+        Select(row, false);
+    int flags = 0;
+    const long row = HitTest(event.GetPosition(), flags);
+    if (row != wxNOT_FOUND)
+        Select(row);
+}
+
+void wxListViewComboPopup::OnMouseClick(wxMouseEvent&)
+{
+    if (GetItemCount() > 0)
+    {
+        m_Value = GetFirstSelected();
+        wxCommandEvent chosen(wxEVT_COMBOBOX, wxID_ANY);
+        chosen.SetString(GetStringValue());
+        if (m_Notify)
+            m_Notify->ProcessEvent(chosen);
+    }
+    Dismiss();
+}

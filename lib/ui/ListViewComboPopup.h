@@ -1,0 +1,26 @@
+// The history list that drops down under the filter box: a one-column report list inside a
+// wxComboCtrl, which owns and destroys it. A click on a row tells m_Notify (the filter box)
+// with a combo box selection event carrying the row's text.
+#pragma once
+
+#include <wx/combo.h>
+#include <wx/listctrl.h>
+
+class wxListViewComboPopup : public wxListView, public wxComboPopup
+{
+public:
+    void Init() override;
+    bool Create(wxWindow* parent) override;
+    wxWindow* GetControl() override { return this; }
+    void SetStringValue(const wxString& text) override;
+    wxString GetStringValue() const override;
+
+    wxEvtHandler* m_Notify = nullptr;
+    wxInt64 m_Value = -1;
+
+private:
+    void OnMouseMove(wxMouseEvent& event);
+    void OnMouseClick(wxMouseEvent& event);
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,503 @@
+#include "FilterComboCtrl.h"
+#include "ListViewComboPopup.h"
+#include "Pool.h"
+#include "Recorder.h"
+#include "TestSupport.h"
+#include "ViewTestObjects.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <wx/combo.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/stopwatch.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+namespace
+{
+const wxColour LightGrey(192, 192, 192);
+
+class FilterBoxTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "box", wxPoint(0, 0), wxSize(500, 200));
+        host = new wxPanel(frame);
+        box = new qbFilterComboCtrl(host, 77, pool.GetList(), "", true, true);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(box, 0, wxEXPAND);
+        host->SetSizer(sizer);
+        frame->Show();
+        host->PushEventHandler(&recorder);
+        field = box->m_TextCtrl;
+        qbtest::Pump(50);
+    }
+
+    void TearDown() override
+    {
+        host->PopEventHandler(false);
+        frame->Destroy();
+        qbtest::Pump();
+        for (auto& lamp : lamps)
+            lamp->RemoveAllReferences();
+    }
+
+    void AddLamps(const std::vector<wxString>& values)
+    {
+        lamps = qbtest::MakeLamps(values);
+        for (auto& lamp : lamps)
+            pool.Add(lamp.get(), false, false);
+    }
+
+    size_t Applied() const { return recorder.Count(qbEVT_FILTER_APPLIED); }
+
+    // The last recorded event of a type (the buttons' and the field's own events are recorded too).
+    const qbtest::RecordedEvent& Last(wxEventType type) const
+    {
+        const auto& events = recorder.Events();
+        for (auto e = events.rbegin(); e != events.rend(); ++e)
+            if (e->type == type)
+                return *e;
+        static const qbtest::RecordedEvent none;
+        return none;
+    }
+
+    // Types at the caret as a person would, then waits for the apply that follows the pause.
+    void TypeAndWait(const wxString& text)
+    {
+        const size_t before = Applied();
+        field->WriteText(text);
+        ASSERT_TRUE(qbtest::WaitFor([&] { return Applied() > before; }, 2000)) << text;
+    }
+
+    void Key(int code, bool alt = false, bool shift = false)
+    {
+        wxKeyEvent key(wxEVT_KEY_DOWN);
+        key.m_keyCode = code;
+        key.SetAltDown(alt);
+        key.SetShiftDown(shift);
+        key.SetEventObject(field);
+        field->GetEventHandler()->ProcessEvent(key);
+    }
+
+    void ChooseHistory(const wxString& text)
+    {
+        wxCommandEvent chosen(wxEVT_COMBOBOX, wxID_ANY);
+        chosen.SetString(text);
+        box->GetEventHandler()->ProcessEvent(chosen);
+    }
+
+    wxColour ColourAt(long position) const
+    {
+        wxTextAttr style;
+        field->GetStyle(position, style);
+        return style.GetTextColour();
+    }
+
+    size_t FilteredCount()
+    {
+        qbObjectWithPropertiesPool passing;
+        box->GetFilteredObjects(&passing);
+        return passing.GetCount();
+    }
+
+    qbPool pool{1000};
+    qbtest::Lamps lamps;
+    qbtest::Recorder recorder;
+    wxFrame* frame = nullptr;
+    wxPanel* host = nullptr;
+    qbFilterComboCtrl* box = nullptr;
+    wxTextCtrl* field = nullptr;
+};
+} // namespace
+
+TEST_F(FilterBoxTest, ChildrenCarryTheirIdsAndNames)
+{
+    EXPECT_EQ(box->GetName(), "FilterComboControl");
+    EXPECT_EQ(field->GetId(), qbFilterComboCtrl::ID_TEXT);
+    EXPECT_EQ(field->GetName(), "TextControl");
+    EXPECT_TRUE(field->IsMultiLine());
+    const auto* history = wxWindow::FindWindowById(qbFilterComboCtrl::ID_HISTORY, box);
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->GetLabel(), "v");
+    const auto* refresh = wxWindow::FindWindowById(qbFilterComboCtrl::ID_REFRESH, box);
+    ASSERT_NE(refresh, nullptr);
+    EXPECT_EQ(refresh->GetLabel(), "Refresh");
+    EXPECT_EQ(refresh->GetToolTipText(), "Reapply the filter");
+    EXPECT_EQ(box->GetHistoryList()->GetId(), 1);
+    EXPECT_EQ(box->GetHistoryList()->GetName(), "listCtrl");
+    EXPECT_FALSE(box->IsTimerRunning());
+
+    auto* bare = new qbFilterComboCtrl(host, wxID_ANY, nullptr, "", false, false);
+    EXPECT_EQ(wxWindow::FindWindowById(qbFilterComboCtrl::ID_REFRESH, bare), nullptr);
+    // Without a source nothing passes, and nothing breaks.
+    EXPECT_EQ(FilteredCount(), 0u);
+    bare->Destroy();
+}
+
+// Quick typing applies once, after the pause; a pause with the text as last applied sends none.
+TEST_F(FilterBoxTest, OneApplyAfterTypingPauses)
+{
+    wxStopWatch watch;
+    field->WriteText("a");
+    field->WriteText("b");
+    ASSERT_TRUE(qbtest::WaitFor([&] { return Applied() == 1; }, 2000));
+    EXPECT_GE(watch.Time(), 290);
+    qbtest::Pump(500);
+    EXPECT_EQ(Applied(), 1u);
+    EXPECT_EQ(Last(qbEVT_FILTER_APPLIED).id, 77);
+    EXPECT_EQ(Last(qbEVT_FILTER_APPLIED).sender, box);
+    EXPECT_EQ(box->GetFilterExpression(), "ab");
+
+    field->SetValue("ab"); // a change event with the same text
+    EXPECT_TRUE(box->IsTimerRunning());
+    qbtest::Pump(500);
+    EXPECT_EQ(Applied(), 1u);
+    EXPECT_FALSE(box->IsTimerRunning());
+}
+
+// "me" completes to "message" in light grey after the caret; Up and Down cycle through the
+// matches, wrapping at both ends.
+TEST_F(FilterBoxTest, CompletionShowsAndCyclesTheMatches)
+{
+    box->AddKeyword("Message", "GenericMessage");
+    box->AddKeyword("Member", "GenericMember");
+    TypeAndWait("me");
+    EXPECT_EQ(field->GetValue(), "message");
+    EXPECT_EQ(field->GetInsertionPoint(), 2);
+    EXPECT_EQ(box->GetCompletion(), "ssage");
+    EXPECT_EQ(ColourAt(4), LightGrey);
+    EXPECT_NE(ColourAt(0), LightGrey);
+    EXPECT_EQ(box->GetFilterExpression(), "me"); // the grey part is not part of the filter
+
+    const struct
+    {
+        int key;
+        const char* shown;
+    } steps[] = {{WXK_UP, "member"}, {WXK_UP, "message"}, {WXK_DOWN, "member"}, {WXK_DOWN, "message"}};
+    for (const auto& step : steps)
+    {
+        const size_t before = Applied();
+        Key(step.key);
+        ASSERT_TRUE(qbtest::WaitFor([&] { return Applied() > before; }, 2000));
+        EXPECT_EQ(field->GetValue(), step.shown);
+        EXPECT_EQ(field->GetInsertionPoint(), 2);
+    }
+}
+
+TEST_F(FilterBoxTest, CompletionKeepsTheUsersLetterCase)
+{
+    box->AddKeyword("Message", "GenericMessage");
+    TypeAndWait("Me");
+    EXPECT_EQ(field->GetValue(), "Message");
+    TearDown();
+    SetUp();
+    box->AddKeyword("Message", "GenericMessage");
+    TypeAndWait("mE");
+    EXPECT_EQ(field->GetValue(), "mEssage");
+}
+
+// Right takes the whole word as typed and applies at once; Left drops the completion and
+// leaves the caret between the two typed letters.
+TEST_F(FilterBoxTest, RightAcceptsAndLeftRejectsTheCompletion)
+{
+    box->AddKeyword("Message", "GenericMessage");
+    TypeAndWait("me");
+    const size_t before = Applied();
+    Key(WXK_RIGHT);
+    ASSERT_EQ(Applied(), before + 1);
+    EXPECT_EQ(Last(qbEVT_FILTER_APPLIED).sender, field);
+    EXPECT_EQ(Last(qbEVT_FILTER_APPLIED).id, wxID_ANY);
+    EXPECT_EQ(box->GetTypedText(), "message");
+    EXPECT_EQ(box->GetFilterExpression(), "message");
+    EXPECT_EQ(box->GetCompletion(), "");
+    EXPECT_EQ(field->GetInsertionPoint(), 7);
+    EXPECT_NE(ColourAt(4), LightGrey);
+    // With nothing shown, the arrows are the field's own.
+    Key(WXK_LEFT);
+    EXPECT_EQ(Applied(), before + 1);
+
+    field->Clear();
+    TypeAndWait("me");
+    const size_t beforeLeft = Applied();
+    Key(WXK_LEFT);
+    EXPECT_EQ(Applied(), beforeLeft + 1);
+    EXPECT_EQ(field->GetValue(), "me");
+    EXPECT_EQ(field->GetInsertionPoint(), 1);
+    EXPECT_EQ(box->GetCompletion(), "");
+}
+
+// The history keeps 20 filters, newest first; a known filter moves to the front, and blanks
+// at the ends do not make a second entry. Every new filter also becomes a completion word.
+TEST_F(FilterBoxTest, HistoryOfTwentyWithMovesToTheFront)
+{
+    for (int i = 1; i <= 21; ++i)
+        box->AddToHistory(wxString::Format("f%d", i));
+    ASSERT_EQ(box->GetHistory().size(), 20u);
+    EXPECT_EQ(box->GetHistory()[0], "f21");
+    EXPECT_EQ(box->GetHistory()[19], "f2");
+    EXPECT_EQ(box->GetHistory().Index("f1"), wxNOT_FOUND);
+    EXPECT_NE(box->GetKeywords().Index("f1"), wxNOT_FOUND); // words outlive their entry
+
+    box->AddToHistory("f5");
+    box->AddToHistory("  f7 ");
+    box->AddToHistory("   ");
+    EXPECT_EQ(box->GetHistory().size(), 20u);
+    EXPECT_EQ(box->GetHistory()[0], "f7");
+    EXPECT_EQ(box->GetHistory()[1], "f5");
+    EXPECT_EQ(box->GetKeywords().size(), 21u);
+
+    auto* rows = box->GetHistoryList();
+    ASSERT_EQ(rows->GetItemCount(), 20);
+    EXPECT_EQ(rows->GetItemText(0), "f7");
+    EXPECT_EQ(rows->GetItemText(19), "f2");
+
+    box->MoveHistoryToFront("f2");
+    EXPECT_EQ(rows->GetItemText(0), "f2");
+    box->MoveHistoryToFront("unknown");
+    EXPECT_EQ(box->GetHistory().size(), 20u);
+}
+
+// Enter at the end of an applied filter confirms it into the history without a second apply;
+// Enter elsewhere leaves no line end in the field either.
+TEST_F(FilterBoxTest, EnterConfirmsIntoTheHistory)
+{
+    TypeAndWait("abc");
+    field->WriteText("\n");
+    qbtest::Pump(20);
+    EXPECT_EQ(field->GetValue(), "abc");
+    ASSERT_EQ(box->GetHistory().size(), 1u);
+    EXPECT_EQ(box->GetHistory()[0], "abc");
+    qbtest::Pump(500);
+    EXPECT_EQ(Applied(), 1u);
+
+    field->SetInsertionPoint(1);
+    field->WriteText("\n");
+    qbtest::Pump(20);
+    EXPECT_EQ(field->GetValue(), "abc");
+    EXPECT_EQ(box->GetHistory().size(), 1u);
+}
+
+// Alt+Enter makes the next result selected as a whole, once.
+TEST_F(FilterBoxTest, AltEnterSelectsTheNextResultOnce)
+{
+    AddLamps({"1", "2", "3"});
+    Key(WXK_RETURN, true);
+    EXPECT_EQ(Applied(), 1u);
+    EXPECT_EQ(Last(qbEVT_FILTER_APPLIED).sender, field);
+    EXPECT_EQ(FilteredCount(), 3u);
+    for (auto& lamp : lamps)
+        EXPECT_TRUE(lamp->IsSelected());
+
+    for (auto& lamp : lamps)
+        lamp->SetSelected(false, true);
+    EXPECT_EQ(FilteredCount(), 3u);
+    for (auto& lamp : lamps)
+        EXPECT_FALSE(lamp->IsSelected());
+
+    Key(WXK_RETURN, true, true); // with Shift as well it is still Alt+Enter
+    EXPECT_EQ(recorder.Count(qbEVT_FILTER_ENTER), 0u);
+    EXPECT_EQ(box->ApplyFilter()->GetCount(), 3u);
+    EXPECT_TRUE(lamps[0]->IsSelected());
+}
+
+TEST_F(FilterBoxTest, ShiftEnterReportsTheTextLeftOfTheCaret)
+{
+    field->ChangeValue("abc");
+    field->SetInsertionPoint(2);
+    Key(WXK_RETURN, false, true);
+    ASSERT_EQ(recorder.Count(qbEVT_FILTER_ENTER), 1u);
+    EXPECT_EQ(Last(qbEVT_FILTER_ENTER).text, "ab");
+    EXPECT_EQ(Last(qbEVT_FILTER_ENTER).sender, host);
+    EXPECT_EQ(Last(qbEVT_FILTER_ENTER).id, wxID_ANY);
+    EXPECT_EQ(field->GetValue(), "abc");
+    EXPECT_EQ(Applied(), 0u);
+}
+
+// The typed part narrows the base filter.
+TEST_F(FilterBoxTest, TheTypedFilterJoinsTheBaseFilter)
+{
+    const struct
+    {
+        const char* base;
+        const char* typed;
+        const char* expression;
+    } cases[] = {{"A=1", " x ", "x,A=1"}, {"", " x ", "x"}, {"A=1", "", "A=1"}, {"", "", ""}};
+    for (const auto& c : cases)
+    {
+        box->m_BaseFilter = c.base;
+        field->Clear();
+        ChooseHistory(c.typed);
+        EXPECT_EQ(box->GetFilterExpression(), c.expression) << c.base << "|" << c.typed;
+    }
+
+    AddLamps({"1", "2", "12"});
+    box->AddKeyword("Value", "GenericValue");
+    box->m_BaseFilter = "Value=1";
+    ChooseHistory("Value=2");
+    EXPECT_EQ(FilteredCount(), 1u);
+}
+
+TEST_F(FilterBoxTest, ScannerExtraction)
+{
+    const struct
+    {
+        const char* prefix;
+        int length;
+        const char* text;
+        const char* extracted;
+    } cases[] = {
+        {"UID: ", 13, "UID: 1234-56789ABC", "1234-56789ABC"},
+        {"UID: ", 13, "xx UID: 1234-56789ABC more", "1234-56789ABC"},
+        {"UID: ", 13, "UID: 12", "12"},
+        {"UID: ", 13, "no prefix here", "no prefix here"},
+        {"UID: ", -1, "UID: ab cd", "ab"},
+        {"UID: ", -1, "UID: abcd", "abcd"},
+        {"", 13, "UID: 1234", "UID: 1234"},
+    };
+    for (const auto& c : cases)
+    {
+        box->SetScanPrefix(c.prefix, c.length);
+        EXPECT_EQ(box->ExtractFilterText(c.text), c.extracted) << c.text;
+    }
+}
+
+// A scanned line ended by a line end leaves the value in the field and filters by it.
+TEST_F(FilterBoxTest, AScannedLineFiltersByItsValue)
+{
+    box->SetScanPrefix("UID: ", 13);
+    box->AddKeyword("Message", "GenericMessage");
+    TypeAndWait("UID: 1234-56789ABC\n");
+    EXPECT_EQ(field->GetValue(), "1234-56789ABC");
+    EXPECT_EQ(box->GetFilterExpression(), "1234-56789ABC");
+    qbtest::Pump(400);
+    EXPECT_EQ(Applied(), 1u);
+}
+
+TEST_F(FilterBoxTest, ARemovedKeywordStillCompletesButNoLongerNamesAField)
+{
+    AddLamps({"1", "2"});
+    box->AddKeyword("Name", "GenericName");
+    ChooseHistory("Name=L1");
+    EXPECT_EQ(FilteredCount(), 1u);
+
+    box->RemoveKeyword("Name", "GenericName");
+    EXPECT_EQ(FilteredCount(), 0u);
+    field->Clear();
+    TypeAndWait("na");
+    EXPECT_EQ(field->GetValue(), "name");
+}
+
+// A history choice applies at once with the whole entry as typed; a click below the rows
+// chooses nothing. Driven with the real pointer over the dropped-down list.
+TEST_F(FilterBoxTest, ChoosingFromTheHistoryList)
+{
+    box->AddToHistory("older");
+    box->AddToHistory("newer");
+    auto* rows = box->GetHistoryList();
+    auto* combo = rows->GetComboCtrl();
+    const auto dropDown = [&]
+    {
+        wxCommandEvent press(wxEVT_BUTTON, qbFilterComboCtrl::ID_HISTORY);
+        box->GetEventHandler()->ProcessEvent(press);
+        return qbtest::WaitFor([&] { return combo->IsPopupShown() && rows->IsShownOnScreen(); }, 2000);
+    };
+    const auto clickAt = [&](wxPoint point)
+    {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(point);
+        qbtest::Pump(100);
+        mouse.MouseClick();
+        return qbtest::WaitFor([&] { return !combo->IsPopupShown(); }, 2000);
+    };
+
+    ASSERT_TRUE(dropDown());
+    EXPECT_EQ(rows->GetItemCount(), 2);
+    wxRect second;
+    rows->GetItemRect(1, second);
+    const wxPoint below = rows->ClientToScreen(wxPoint(10, second.GetBottom() + 3 * second.height));
+    ASSERT_TRUE(clickAt(below));
+    EXPECT_EQ(Applied(), 0u);
+
+    ASSERT_TRUE(dropDown());
+    ASSERT_TRUE(clickAt(rows->ClientToScreen(second.GetPosition() + wxPoint(10, second.height / 2))));
+    ASSERT_EQ(Applied(), 1u);
+    EXPECT_EQ(Last(qbEVT_FILTER_APPLIED).id, wxID_ANY);
+    EXPECT_EQ(Last(qbEVT_FILTER_APPLIED).sender, box);
+    EXPECT_EQ(field->GetValue(), "older");
+    EXPECT_EQ(box->GetTypedText(), "older");
+    EXPECT_EQ(box->GetHistory()[0], "older");
+    EXPECT_FALSE(box->IsTimerRunning());
+
+    rows->SetStringValue("newer");
+    EXPECT_EQ(rows->GetFirstSelected(), 1);
+}
+
+TEST_F(FilterBoxTest, RefreshAppliesTheFieldAgain)
+{
+    box->AddKeyword("Message", "GenericMessage");
+    field->ChangeValue("mes");
+    field->SetInsertionPoint(3);
+    wxCommandEvent press(wxEVT_BUTTON, qbFilterComboCtrl::ID_REFRESH);
+    wxWindow::FindWindowById(qbFilterComboCtrl::ID_REFRESH, box)->GetEventHandler()->ProcessEvent(press);
+    ASSERT_EQ(Applied(), 1u);
+    EXPECT_EQ(Last(qbEVT_FILTER_APPLIED).id, 77);
+    EXPECT_EQ(field->GetValue(), "message");
+    EXPECT_EQ(box->GetTypedText(), "mes");
+}
+
+TEST_F(FilterBoxTest, ColoursOfTheBoxAndTheTypedText)
+{
+    box->SetBackgroundColour(wxColour(0, 0, 74));
+    EXPECT_EQ(box->GetBackgroundColour(), wxColour(0, 0, 74));
+    EXPECT_EQ(wxWindow::FindWindowById(qbFilterComboCtrl::ID_HISTORY, box)->GetForegroundColour(),
+              wxColour(0, 0, 74));
+
+    box->SetTextColour(*wxRED);
+    box->AddKeyword("Message", "GenericMessage");
+    TypeAndWait("me");
+    EXPECT_EQ(ColourAt(0), *wxRED);
+    EXPECT_EQ(ColourAt(4), LightGrey);
+    Key(WXK_RIGHT);
+    EXPECT_EQ(ColourAt(4), *wxRED);
+}
+
+// Real keystrokes: typing, accepting a completion, Shift+Enter and Enter.
+TEST_F(FilterBoxTest, RealKeystrokes)
+{
+    box->AddKeyword("Message", "GenericMessage");
+    field->SetFocus();
+    qbtest::Pump(100);
+    wxUIActionSimulator keys;
+    keys.Text("me");
+    ASSERT_TRUE(qbtest::WaitFor([&] { return Applied() == 1; }, 3000));
+    EXPECT_EQ(field->GetValue(), "message");
+
+    keys.Char(WXK_RIGHT);
+    ASSERT_TRUE(qbtest::WaitFor([&] { return Applied() == 2; }, 3000));
+    EXPECT_EQ(box->GetTypedText(), "message");
+
+    keys.Char(WXK_RETURN, wxMOD_SHIFT);
+    ASSERT_TRUE(qbtest::WaitFor([&] { return recorder.Count(qbEVT_FILTER_ENTER) == 1; }, 3000));
+    EXPECT_EQ(Last(qbEVT_FILTER_ENTER).text, "message");
+
+    keys.Char(WXK_RETURN);
+    ASSERT_TRUE(qbtest::WaitFor([&] { return box->GetHistory().size() == 1; }, 3000));
+    EXPECT_EQ(box->GetHistory()[0], "message");
+    EXPECT_EQ(field->GetValue(), "message");
+}
+
+TEST_F(FilterBoxTest, TheHistoryButtonDropsTheListDown)
+{
+    box->AddToHistory("abc");
+    wxCommandEvent press(wxEVT_BUTTON, qbFilterComboCtrl::ID_HISTORY);
+    wxWindow::FindWindowById(qbFilterComboCtrl::ID_HISTORY, box)->GetEventHandler()->ProcessEvent(press);
+    qbtest::Pump(100);
+    auto* combo = dynamic_cast<wxComboCtrl*>(box->GetHistoryList()->GetComboCtrl());
+    ASSERT_NE(combo, nullptr);
+    EXPECT_TRUE(combo->IsPopupShown());
+    combo->Dismiss();
+    qbtest::Pump(50);
+}

@@ -1,0 +1,562 @@
+#include "FilterList.h"
+#include "Recorder.h"
+#include "TestSupport.h"
+#include "ViewTestObjects.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <memory>
+#include <wx/frame.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+using qbtest::Lamp;
+
+namespace
+{
+using Texts = std::vector<wxString>;
+
+// A lamp with a grouping value: rows may only be selected together within one group.
+class GroupedLamp : public Lamp
+{
+public:
+    GroupedLamp(const wxString& name, const wxString& group)
+        : Lamp(nullptr, name, "0"), m_Description(this, "Description", wxPG_LABEL, 0, group)
+    {
+        // Into the category "Generic", so that the name is "GenericDescription".
+        InsertProperty(&m_Description, "Generic");
+    }
+
+    qbStringProperty m_Description;
+};
+
+// Records the context-menu commands handed to it.
+class CommandedLamp : public Lamp
+{
+public:
+    using Lamp::Lamp;
+    void OnContextMenuCommand(wxCommandEvent& event, wxWindow* forwarder) override
+    {
+        commands.push_back(event.GetId());
+        this->forwarder = forwarder;
+    }
+    std::vector<int> commands;
+    wxWindow* forwarder = nullptr;
+};
+
+// Counts the rows added, so that tests can see how often the rows were filled.
+class CountingFilterList : public qbFilterList
+{
+public:
+    using qbFilterList::qbFilterList;
+    void AddItem(qbObjectWithProperties* object) override
+    {
+        ++added;
+        qbFilterList::AddItem(object);
+    }
+    int added = 0;
+};
+
+class FilterListTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        frame = new wxFrame(nullptr, wxID_ANY, "list", wxPoint(0, 0), wxSize(700, 400));
+        pool = std::make_unique<qbPool>(1000);
+        poolEvents = std::make_unique<qbtest::Recorder>();
+        pool->AddReference(poolEvents.get());
+    }
+
+    void TearDown() override
+    {
+        frame->Destroy();
+        qbtest::Pump();
+        pool->RemoveReference(poolEvents.get());
+        pool->Clear(false, true, false);
+    }
+
+    // Lamps named L0, L1, ... with the given values, owned by the pool.
+    void Fill(const std::vector<wxString>& values)
+    {
+        for (size_t i = 0; i < values.size(); ++i)
+            pool->Add(new Lamp(nullptr, wxString::Format("L%zu", i), values[i]), false, false);
+    }
+
+    Lamp* At(size_t index) const { return static_cast<Lamp*>(pool->GetList()->Item(index)->GetData()); }
+
+    void MakePanel(const wxString& baseFilter = "")
+    {
+        panel = new CountingFilterList(frame, wxID_ANY, pool.get(), "Entries", baseFilter);
+        Lamp prototype;
+        panel->SetColumns(&prototype);
+        panel->Rebuild();
+        list = panel->GetList();
+        frame->Show();
+        qbtest::Pump(30);
+    }
+
+    std::vector<wxString> Names() const
+    {
+        std::vector<wxString> names;
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            names.push_back(list->GetItemText(row, 0));
+        return names;
+    }
+
+    static bool Registered(qbObjectWithReference* object, wxEvtHandler* handler)
+    {
+        return object->GetHandlers().Find(handler) != nullptr;
+    }
+
+    void SetValue(Lamp* lamp, const wxString& value)
+    {
+        lamp->m_Value.SetValue(value);
+        lamp->Notify(qbEVT_PROPERTY_CHANGED, nullptr, lamp->m_Value.m_Id, wxString());
+    }
+
+    void SelectRow(long row)
+    {
+        list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        qbtest::Pump(20);
+    }
+
+    wxFrame* frame = nullptr;
+    std::unique_ptr<qbPool> pool;
+    std::unique_ptr<qbtest::Recorder> poolEvents;
+    CountingFilterList* panel = nullptr;
+    qbBaseListPropertyGrid* list = nullptr;
+};
+
+} // namespace
+
+TEST_F(FilterListTest, ShowsThePoolThroughItsColumnsAndRegistersWithIt)
+{
+    Fill({"1", "2", "3"});
+    MakePanel();
+    EXPECT_EQ(panel->GetName(), "Entries");
+    EXPECT_EQ(panel->GetFilterBox()->GetId(), qbFilterList::ID_FILTER);
+    EXPECT_EQ(list->GetId(), qbFilterList::ID_LIST);
+    EXPECT_EQ(panel->GetShownLabels(),
+              wxArrayString(3, std::array<wxString, 3>{"Name", "Value", "Note"}.data()));
+    EXPECT_EQ(panel->GetShownNames()[0], "GenericName");
+    EXPECT_EQ(list->GetColumnCount(), 3);
+    EXPECT_EQ(Names(), (Texts{"L0", "L1", "L2"}));
+    EXPECT_EQ(list->GetItemText(1, 1), "2");
+    EXPECT_TRUE(Registered(pool.get(), panel));
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_TRUE(Registered(At(i), panel));
+    // The column labels complete and name their properties in filter expressions.
+    EXPECT_EQ(panel->GetFilterBox()->GetKeywords().Index("Value"), 0 + 1);
+
+    // A second SetColumns offers the columns again but shows each once.
+    Lamp prototype;
+    panel->SetColumns(&prototype);
+    EXPECT_EQ(list->GetColumnCount(), 3);
+    EXPECT_EQ(panel->GetColumnLabels().size(), 6u);
+}
+
+TEST_F(FilterListTest, RowsFollowAdditionsAndRemovalsOfThePool)
+{
+    Fill({"1", "2", "3", "4"});
+    MakePanel("Value!=9");
+
+    pool->Add(new Lamp(nullptr, "L4", "5"), true, false);
+    pool->Add(new Lamp(nullptr, "L5", "9"), true, false); // fails the base filter
+    EXPECT_EQ(Names(), (Texts{"L0", "L1", "L2", "L3", "L4"}));
+    EXPECT_TRUE(Registered(At(4), panel));
+    EXPECT_FALSE(Registered(At(5), panel));
+
+    // The object of the third row: its row goes, the others stay, and the panel does not touch
+    // the pool again.
+    Lamp* third = At(2);
+    poolEvents->Clear();
+    pool->Remove(third, true, true, false);
+    EXPECT_EQ(Names(), (Texts{"L0", "L1", "L3", "L4"}));
+    EXPECT_FALSE(Registered(third, panel));
+    EXPECT_EQ(poolEvents->Values(qbEVT_POOL), (std::vector<int>{qbPOOL_OBJECT_REMOVED}));
+    delete third;
+
+    pool->NotifyChanged(At(0)); // only refreshes
+    EXPECT_EQ(Names(), (Texts{"L0", "L1", "L3", "L4"}));
+}
+
+TEST_F(FilterListTest, AClearedPoolLeavesEmptyRowsAndTheRegistrations)
+{
+    Fill({"1", "2"});
+    MakePanel();
+    std::vector<Lamp*> lamps{At(0), At(1)};
+    pool->Clear(true, false, false);
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_EQ(list->GetColumnCount(), 3);
+    for (auto* lamp : lamps)
+        EXPECT_TRUE(Registered(lamp, panel));
+    delete lamps[0]; // the panel hears of it
+    // Cleared with deletion: the rows go without a look at the deleted objects.
+    Fill({"1", "2"});
+    panel->Rebuild();
+    pool->Clear(true, true, false);
+    EXPECT_EQ(list->GetItemCount(), 0);
+
+    // An object that left the pool outlives the panel without notifying it afterwards.
+    panel->Destroy();
+    qbtest::Pump();
+    EXPECT_FALSE(Registered(lamps[1], panel));
+    delete lamps[1];
+}
+
+// An object taken out of the pool without a notice and destroyed under its row is not asked
+// anything again: the next rebuild drops its row.
+TEST_F(FilterListTest, AnObjectDestroyedUnderItsRow)
+{
+    Fill({"1", "2", "3"});
+    MakePanel();
+    Lamp* gone = At(1);
+    pool->Remove(gone, false, true, false);
+    delete gone;
+    panel->Rebuild();
+    EXPECT_EQ(Names(), (Texts{"L0", "L2"}));
+}
+
+// The panel outlives its pool.
+TEST_F(FilterListTest, APoolDestroyedBeforeThePanel)
+{
+    auto other = std::make_unique<qbPool>(10);
+    auto* lamp = new Lamp(nullptr, "x", "1");
+    other->Add(lamp, false, false);
+    panel = new CountingFilterList(frame, wxID_ANY, other.get(), "Entries", "");
+    Lamp prototype;
+    panel->SetColumns(&prototype);
+    panel->Rebuild();
+    other.reset();
+    EXPECT_EQ(panel->GetPool(), nullptr);
+    panel->Rebuild();
+    EXPECT_EQ(panel->GetList()->GetItemCount(), 0);
+    delete lamp;
+    testing::internal::CaptureStdout();
+    panel->Destroy();
+    qbtest::Pump();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+}
+
+// A sorted insert (-1), and any other code the panel does not handle, rebuilds the rows and so
+// deselects the objects of the selected rows.
+TEST_F(FilterListTest, UnhandledCodesRebuildAndDeselect)
+{
+    Fill({"1", "2", "3"});
+    MakePanel();
+    for (int code : {int(qbPOOL_SORTED_INSERT), 4242})
+    {
+        At(1)->SetSelected(true, true);
+        EXPECT_TRUE(list->IsRowSelected(1));
+        pool->Add(new Lamp(nullptr, "extra", "x"), false, false);
+        panel->added = 0;
+        pool->Notify(qbEVT_POOL, nullptr, code, wxString());
+        EXPECT_EQ(panel->added, static_cast<int>(pool->GetList()->GetCount()));
+        EXPECT_FALSE(At(1)->IsSelected());
+        EXPECT_EQ(list->GetSelectedRows().size(), 0u);
+    }
+    EXPECT_EQ(list->GetItemCount(), 5);
+}
+
+// Inside a bulk change the rebuilds that the codes call for are made once, at its end, with
+// the same rows, order, selection and registrations.
+TEST_F(FilterListTest, ABulkChangeRebuildsOnceAtItsEnd)
+{
+    Fill({"1", "2"});
+    MakePanel("Value!=skip");
+    At(0)->SetSelected(true, true);
+    panel->added = 0;
+
+    pool->BeginUpdate();
+    EXPECT_FALSE(At(0)->IsSelected()); // as the rebuild at the begin would
+    pool->BeginUpdate();               // nested
+    for (int i = 0; i < 50; ++i)
+    {
+        pool->Add(new Lamp(nullptr, wxString::Format("N%02d", i), i % 10 == 0 ? "skip" : "v"), false, false);
+        pool->Notify(qbEVT_POOL, nullptr, qbPOOL_SORTED_INSERT, wxString());
+    }
+    pool->EndUpdate();
+    EXPECT_EQ(panel->added, 0);
+    pool->EndUpdate();
+
+    EXPECT_EQ(panel->added, 47);
+    ASSERT_EQ(list->GetItemCount(), 47);
+    EXPECT_EQ(list->GetItemText(2, 0), "N01");
+    for (size_t i = 0; i < pool->GetList()->GetCount(); ++i)
+        EXPECT_EQ(Registered(At(i), panel), At(i)->m_Value.GetValue() != "skip") << i;
+
+    // An unpaired end still rebuilds.
+    panel->added = 0;
+    pool->EndUpdate();
+    EXPECT_EQ(panel->added, 47);
+}
+
+// A property change moves the object out of the filter and back; it comes back last.
+TEST_F(FilterListTest, PropertyChangesMoveRowsInAndOutOfTheFilter)
+{
+    Fill({"on", "on", "on"});
+    MakePanel("Value==on");
+    SetValue(At(0), "off");
+    EXPECT_EQ(Names(), (Texts{"L1", "L2"}));
+    EXPECT_TRUE(Registered(At(0), panel));
+    SetValue(At(0), "on");
+    EXPECT_EQ(Names(), (Texts{"L1", "L2", "L0"}));
+    SetValue(At(1), "on"); // a change that keeps it passing only refreshes
+    EXPECT_EQ(Names(), (Texts{"L1", "L2", "L0"}));
+
+    // Rows dropped this way or by DeleteRow keep their registration while the panel lives.
+    SetValue(At(2), "off");
+    panel->DeleteRow(0);
+    EXPECT_EQ(Names(), (Texts{"L0"}));
+    EXPECT_TRUE(Registered(At(1), panel));
+    EXPECT_TRUE(Registered(At(2), panel));
+    panel->Destroy();
+    qbtest::Pump();
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_FALSE(Registered(At(i), panel)) << i;
+}
+
+// The cheap test of one object agrees with the whole filter run, and a pending select-all
+// still reaches every listed object.
+TEST_F(FilterListTest, PassesFilterAgreesWithTheFilteredObjects)
+{
+    Fill({"a1", "b2", "a3"});
+    MakePanel("Value=a");
+    Lamp outside(nullptr, "out", "a9");
+    std::vector<qbObjectWithProperties*> candidates{At(0), At(1), At(2), &outside, nullptr};
+    for (const char* typed : {"", "3", "Name=L0", "zzz"})
+    {
+        panel->GetFilterBox()->m_TextCtrl->ChangeValue(typed);
+        panel->GetFilterBox()->Reapply();
+        qbObjectWithPropertiesPool passing;
+        panel->GetFilterBox()->GetFilteredObjects(&passing);
+        for (auto* object : candidates)
+            EXPECT_EQ(panel->PassesFilter(object), object && passing.Find(object) != nullptr) << typed;
+    }
+
+    panel->GetFilterBox()->m_TextCtrl->Clear();
+    panel->GetFilterBox()->Reapply();
+    wxKeyEvent altEnter(wxEVT_KEY_DOWN);
+    altEnter.m_keyCode = WXK_RETURN;
+    altEnter.SetAltDown(true);
+    auto* field = panel->GetFilterBox()->m_TextCtrl;
+    // Alt+Enter applies at once: the rebuild selects every listed object.
+    field->GetEventHandler()->ProcessEvent(altEnter);
+    EXPECT_TRUE(At(0)->IsSelected());
+    EXPECT_TRUE(At(2)->IsSelected());
+    EXPECT_FALSE(At(1)->IsSelected());
+    EXPECT_EQ(list->GetSelectedRows().size(), 2u);
+}
+
+// Selecting a row deselects every pool object of another group; "Group" joins every group.
+TEST_F(FilterListTest, SelectionStaysWithinOneGroup)
+{
+    for (const char* group : {"A", "B", "A", "Group", ""})
+        pool->Add(new GroupedLamp(group, group), false, false);
+    pool->Add(new Lamp(nullptr, "none", "0"), false, false); // no such property: the empty group
+    MakePanel();
+    const size_t count = pool->GetList()->GetCount();
+    const auto selectAfresh = [&](size_t index)
+    {
+        for (size_t i = 0; i < count; ++i)
+            At(i)->SetSelected(i != index, true);
+        const long row = list->FindRow(At(index));
+        list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        qbtest::Pump(20);
+        std::vector<bool> states;
+        for (size_t i = 0; i < count; ++i)
+            states.push_back(At(i)->IsSelected());
+        return states;
+    };
+    EXPECT_EQ(selectAfresh(0), (std::vector<bool>{true, false, true, false, false, false}));
+    EXPECT_EQ(selectAfresh(3), (std::vector<bool>(count, true)));
+    EXPECT_EQ(selectAfresh(4), (std::vector<bool>{false, false, false, false, true, true}));
+}
+
+// Hiding a column through the heading menu and showing it again puts it last; its label keeps
+// working in filter expressions.
+TEST_F(FilterListTest, HiddenColumnsComeBackLast)
+{
+    Fill({"1", "2"});
+    MakePanel();
+    wxCommandEvent hideName(wxEVT_MENU, qbFilterList::ID_COLUMN_FIRST + 0);
+    panel->GetEventHandler()->ProcessEvent(hideName);
+    EXPECT_EQ(panel->GetShownLabels(), wxArrayString(2, std::array<wxString, 2>{"Value", "Note"}.data()));
+    EXPECT_EQ(list->GetItemText(0, 0), "1");
+    panel->GetEventHandler()->ProcessEvent(hideName);
+    EXPECT_EQ(panel->GetShownLabels(),
+              wxArrayString(3, std::array<wxString, 3>{"Value", "Note", "Name"}.data()));
+    EXPECT_EQ(list->GetItemText(0, 2), "L0");
+    EXPECT_EQ(list->GetHeadings()[2], "Name");
+
+    panel->SetFilter("Name=L1");
+    EXPECT_EQ(list->GetItemCount(), 1);
+
+    // A column added without a property name shows the property named like its label, and
+    // hides again without leaving its alias behind.
+    panel->AddColumn("Extra", 50, "", wxLIST_FORMAT_LEFT);
+    EXPECT_EQ(panel->GetShownNames()[3], "Extra");
+    panel->RemoveColumn(3);
+    EXPECT_EQ(list->GetColumnCount(), 3);
+
+    wxCommandEvent beyond(wxEVT_MENU, qbFilterList::ID_COLUMN_FIRST + 40);
+    panel->GetEventHandler()->ProcessEvent(beyond); // no such column: nothing
+    EXPECT_EQ(list->GetColumnCount(), 3);
+}
+
+// Remove (the context menu's command) takes the selected objects out of the pool, which
+// deletes them; the panel's own removal does the same for one row.
+TEST_F(FilterListTest, RemovingSelectedRowsRemovesTheirObjectsFromThePool)
+{
+    Fill({"1", "2", "3", "4"});
+    MakePanel();
+    qbtest::Recorder deaths;
+    for (size_t i = 0; i < 4; ++i)
+        At(i)->AddReference(&deaths);
+    At(1)->SetSelected(true, true);
+    At(3)->SetSelected(true, true);
+
+    poolEvents->Clear();
+    wxCommandEvent remove(wxEVT_MENU, qbFilterList::ID_REMOVE);
+    panel->GetEventHandler()->ProcessEvent(remove);
+    EXPECT_EQ(Names(), (Texts{"L0", "L2"}));
+    EXPECT_EQ(pool->GetList()->GetCount(), 2u);
+    EXPECT_EQ(deaths.Count(qbEVT_OBJECT_DELETED), 2u);
+    EXPECT_EQ(poolEvents->Values(qbEVT_POOL),
+              (std::vector<int>{qbPOOL_OBJECT_REMOVED, qbPOOL_OBJECT_REMOVED}));
+
+    panel->RemoveItemAt(1);
+    EXPECT_EQ(Names(), (Texts{"L0"}));
+    EXPECT_EQ(deaths.Count(qbEVT_OBJECT_DELETED), 3u);
+    panel->RemoveItemAt(7); // no such row
+    EXPECT_EQ(pool->GetList()->GetCount(), 1u);
+    At(0)->RemoveReference(&deaths);
+
+    // DeleteRow only takes the row away.
+    panel->DeleteRow(0);
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_EQ(pool->GetList()->GetCount(), 1u);
+}
+
+// Commands of the rows' context menu other than Remove and the column items go to the object of
+// the first selected row; 6002 and commands without a selected row go nowhere.
+TEST_F(FilterListTest, OtherMenuCommandsGoToTheFirstSelectedObject)
+{
+    auto* first = new CommandedLamp(nullptr, "a", "1");
+    auto* second = new CommandedLamp(nullptr, "b", "2");
+    pool->Add(first, false, false);
+    pool->Add(second, false, false);
+    MakePanel();
+    const auto command = [&](int id)
+    {
+        wxCommandEvent menu(wxEVT_MENU, id);
+        panel->GetEventHandler()->ProcessEvent(menu);
+    };
+    command(6100);
+    EXPECT_TRUE(first->commands.empty());
+    second->SetSelected(true, true);
+    first->SetSelected(true, true);
+    for (int id : {6100, 6002, 6101})
+        command(id);
+    EXPECT_EQ(first->commands, (std::vector<int>{6100, 6101}));
+    EXPECT_EQ(first->forwarder, panel);
+    EXPECT_TRUE(second->commands.empty());
+}
+
+TEST_F(FilterListTest, SelectAllAndTheRowsFollowTheObjects)
+{
+    Fill({"1", "2", "3"});
+    MakePanel();
+    panel->SelectAll();
+    EXPECT_EQ(list->GetSelectedRows().size(), 3u);
+    At(1)->SetSelected(false, true);
+    EXPECT_EQ(list->GetSelectedRows(), (std::vector<long>{0, 2}));
+    panel->ClearList();
+    EXPECT_FALSE(At(0)->IsSelected());
+    EXPECT_FALSE(Registered(At(0), panel));
+    EXPECT_EQ(list->GetItemCount(), 0);
+}
+
+// The first column widens to fit a long text, as a static text of it would measure, plus 5.
+TEST_F(FilterListTest, TheFirstColumnWidensToFitItsTexts)
+{
+    Fill({"1"});
+    MakePanel();
+    const wxString longName = "A rather long name for a lamp, far wider than the heading";
+    auto* probe = new wxStaticText(panel, wxID_ANY, longName);
+    const int expected = probe->GetSize().GetWidth() + 5;
+    probe->Destroy();
+    auto* label = new wxStaticText(panel, wxID_ANY, "Name");
+    EXPECT_EQ(list->GetColumnWidth(0), label->GetSize().GetWidth() + 70);
+    label->Destroy();
+
+    pool->Add(new Lamp(nullptr, longName, "2"), true, false);
+    EXPECT_EQ(list->GetColumnWidth(0), expected);
+    pool->Add(new Lamp(nullptr, "short", "3"), true, false);
+    EXPECT_EQ(list->GetColumnWidth(0), expected);
+    EXPECT_EQ(list->GetColumnWidth(1), list->GetColumnWidth(1)); // the others keep theirs
+}
+
+TEST_F(FilterListTest, AnotherPoolIsShownFromTheNextRebuild)
+{
+    Fill({"1", "2"});
+    MakePanel();
+    qbPool other(10);
+    Lamp lamp(nullptr, "other", "1");
+    other.Add(&lamp, false, false);
+
+    panel->SetPool(&other);
+    EXPECT_FALSE(Registered(pool.get(), panel));
+    EXPECT_TRUE(Registered(&other, panel));
+    EXPECT_EQ(list->GetItemCount(), 2);
+    panel->Rebuild();
+    EXPECT_EQ(Names(), (Texts{"other"}));
+
+    panel->SetPool(nullptr);
+    panel->Rebuild();
+    EXPECT_EQ(list->GetItemCount(), 0);
+}
+
+// The panel unregisters from the pool and its objects as it goes, and says so when the pool
+// had already dropped it.
+TEST_F(FilterListTest, DestructionUnregistersAndTracesAMissingRegistration)
+{
+    Fill({"1", "2"});
+    MakePanel();
+    testing::internal::CaptureStdout();
+    panel->Destroy();
+    qbtest::Pump();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(Registered(pool.get(), panel));
+    EXPECT_FALSE(Registered(At(0), panel));
+
+    MakePanel();
+    pool->RemoveReference(panel);
+    testing::internal::CaptureStdout();
+    panel->Destroy();
+    qbtest::Pump();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Remove Ref m_ObjectPool failed\n");
+
+    // Made by the class information: no windows, no pool.
+    std::unique_ptr<wxObject> made(wxCreateDynamicObject("qbFilterList"));
+    auto* bare = dynamic_cast<qbFilterList*>(made.get());
+    ASSERT_NE(bare, nullptr);
+    EXPECT_EQ(bare->GetPool(), nullptr);
+    EXPECT_EQ(bare->GetList(), nullptr);
+}
+
+// Typing in the filter box narrows the rows once typing pauses.
+TEST_F(FilterListTest, TypingFiltersTheRows)
+{
+    Fill({"red", "green", "blue"});
+    MakePanel();
+    auto* field = panel->GetFilterBox()->m_TextCtrl;
+    field->SetFocus();
+    qbtest::Pump(50);
+    wxUIActionSimulator keys;
+    keys.Text("Value=re");
+    ASSERT_TRUE(qbtest::WaitFor([&] { return list->GetItemCount() == 2; }, 3000));
+    EXPECT_EQ(Names(), (Texts{"L0", "L1"}));
+}

@@ -1,0 +1,151 @@
+#include "ListRows.h"
+#include "ViewTestObjects.h"
+
+#include <gtest/gtest.h>
+
+using qbtest::Lamp;
+
+namespace
+{
+std::vector<wxString> Names(const qbListRows& rows)
+{
+    std::vector<wxString> names;
+    for (auto* object : rows.Objects())
+        names.push_back(object->GetPropertyValue("GenericName"));
+    return names;
+}
+} // namespace
+
+// Erasing rows in the middle shifts the rest: every object must still be found at its new row,
+// duplicates included, after any mix of appends and erases.
+TEST(ListRows, FindsObjectsAfterErasesAndDuplicates)
+{
+    auto lamps = qbtest::MakeLamps({"a", "b", "c", "d"});
+    qbListRows rows;
+    for (auto& lamp : lamps)
+        rows.Append(lamp.get());
+    rows.Append(lamps[1].get()); // rows: 0 1 2 3 1
+
+    EXPECT_EQ(rows.Find(lamps[2].get()), 2);
+    EXPECT_EQ(rows.FindAll(lamps[1].get()), (std::vector<long>{1, 4}));
+
+    rows.Erase(0); // rows: 1 2 3 1
+    EXPECT_EQ(rows.Find(lamps[0].get()), -1);
+    EXPECT_EQ(rows.Find(lamps[3].get()), 2);
+    EXPECT_EQ(rows.FindAll(lamps[1].get()), (std::vector<long>{0, 3}));
+
+    rows.Erase(0); // rows: 2 3 1
+    EXPECT_EQ(rows.Find(lamps[1].get()), 2);
+    EXPECT_EQ(rows.CountOf(lamps[1].get()), 1u);
+
+    rows.Erase(2); // the last row: rows: 2 3
+    rows.Append(lamps[0].get());
+    EXPECT_EQ(rows.Find(lamps[0].get()), 2);
+    EXPECT_EQ(rows.Find(lamps[1].get()), -1);
+    EXPECT_EQ(rows.Size(), 3u);
+
+    rows.Erase(-1);
+    rows.Erase(3);
+    EXPECT_EQ(rows.Size(), 3u);
+    EXPECT_EQ(rows.At(3), nullptr);
+    EXPECT_EQ(rows.At(-1), nullptr);
+
+    rows.Clear();
+    EXPECT_EQ(rows.Find(lamps[2].get()), -1);
+}
+
+TEST(ListRows, SortsByLabelWithTheKindsCompare)
+{
+    struct Case
+    {
+        const char* label;
+        bool ascending;
+        std::vector<wxString> names;
+    };
+    // Values: L0 "10", L1 "9", L2 "abc", L3 "Fixture 10", L4 "Fixture 9": numbers first, in
+    // numeric order, and texts with trailing numbers in numeric order.
+    const Case cases[] = {
+        {"Value", true, {"L1", "L0", "L4", "L3", "L2"}},
+        {"Value", false, {"L2", "L3", "L4", "L0", "L1"}},
+        {"Name", false, {"L4", "L3", "L2", "L1", "L0"}},
+        {"No such label", true, {"L0", "L1", "L2", "L3", "L4"}},
+    };
+    for (const Case& c : cases)
+    {
+        auto lamps = qbtest::MakeLamps({"10", "9", "abc", "Fixture 10", "Fixture 9"});
+        qbListRows rows;
+        for (auto& lamp : lamps)
+            rows.Append(lamp.get());
+        rows.SortByLabel(c.label, c.ascending);
+        EXPECT_EQ(Names(rows), c.names) << c.label << " " << c.ascending;
+        for (size_t i = 0; i < rows.Size(); ++i)
+            EXPECT_EQ(rows.Find(rows.At(i)), static_cast<long>(i));
+    }
+}
+
+// Rows whose object lacks the key property keep their order and go last in both directions,
+// so the order never depends on how the sort happens to pair the rows.
+TEST(ListRows, RowsWithoutTheKeyGoLast)
+{
+    auto lamps = qbtest::MakeLamps({"3", "1", "2", "0"});
+    auto extraA = std::make_unique<Lamp>(nullptr, "XA", "x", true);
+    auto extraB = std::make_unique<Lamp>(nullptr, "XB", "x", true);
+    extraA->m_Level.SetValue("5");
+    extraB->m_Level.SetValue("4");
+
+    for (bool ascending : {true, false})
+    {
+        qbListRows rows;
+        rows.Append(lamps[0].get());
+        rows.Append(extraA.get());
+        rows.Append(lamps[1].get());
+        rows.Append(extraB.get());
+        rows.Append(nullptr);
+        rows.Append(lamps[2].get());
+        rows.SortByLabel("Level", ascending);
+        const std::vector<wxString> keyed =
+            ascending ? std::vector<wxString>{"XB", "XA"} : std::vector<wxString>{"XA", "XB"};
+        EXPECT_EQ(rows.At(0)->GetPropertyValue("GenericName"), keyed[0]);
+        EXPECT_EQ(rows.At(1)->GetPropertyValue("GenericName"), keyed[1]);
+        EXPECT_EQ(rows.At(2), lamps[0].get());
+        EXPECT_EQ(rows.At(3), lamps[1].get());
+        EXPECT_EQ(rows.At(4), nullptr);
+        EXPECT_EQ(rows.At(5), lamps[2].get());
+    }
+}
+
+// Sorting rows that are already in order, or in the reverse order, takes a short cut; equal
+// values must still keep their order (a plain reversal would swap them).
+TEST(ListRows, ResortingKeepsEqualValuesInTheirOrder)
+{
+    auto lamps = qbtest::MakeLamps({"2", "1", "3", "2"});
+    qbListRows rows;
+    for (auto& lamp : lamps)
+        rows.Append(lamp.get());
+    rows.SortByLabel("Value", true);
+    EXPECT_EQ(Names(rows), (std::vector<wxString>{"L1", "L0", "L3", "L2"}));
+    rows.SortByLabel("Value", true);
+    EXPECT_EQ(Names(rows), (std::vector<wxString>{"L1", "L0", "L3", "L2"}));
+    rows.SortByLabel("Value", false);
+    EXPECT_EQ(Names(rows), (std::vector<wxString>{"L2", "L0", "L3", "L1"}));
+
+    auto distinct = qbtest::MakeLamps({"1", "2", "3"});
+    qbListRows reversed;
+    for (auto& lamp : distinct)
+        reversed.Append(lamp.get());
+    reversed.SortByLabel("Value", false);
+    EXPECT_EQ(Names(reversed), (std::vector<wxString>{"L2", "L1", "L0"}));
+    EXPECT_EQ(reversed.Find(distinct[0].get()), 2);
+}
+
+// Rows in order at the front (a log read in key order) merged with later arrivals: equal values
+// keep their order across the two parts.
+TEST(ListRows, MergesLaterArrivalsIntoAnOrderedLog)
+{
+    auto lamps = qbtest::MakeLamps({"1", "3", "5", "7", "4", "2", "5"});
+    qbListRows rows;
+    for (auto& lamp : lamps)
+        rows.Append(lamp.get());
+    rows.SortByLabel("Value", true);
+    EXPECT_EQ(Names(rows), (std::vector<wxString>{"L0", "L5", "L1", "L4", "L2", "L6", "L3"}));
+}
