@@ -12,8 +12,9 @@ public:
     // Otherwise every unfit character, and a first character that may not start a name (a digit,
     // "-", "."), becomes "_x" + at least four upper-case hex digits of its code point + "_"
     // ("Gain_(dB)" gives "Gain__x0028_dB_x0029_"); an empty name becomes "_".
-    // Kept besides ASCII letters, digits, "_", "-", "." and ":" are the Latin, Greek and Cyrillic
-    // letters that every XML 1.0 parser takes; other non-ASCII characters are escaped.
+    // Kept besides ASCII letters, digits, "_", "-", "." and ":" are the letters of the main
+    // alphabets and scripts that every XML 1.0 parser takes, and after the first character the
+    // middle dot and combining accents; other non-ASCII characters (symbols such as "°") are escaped.
     static wxString Fit(const wxString& name);
 
 private:

@@ -281,6 +281,8 @@ TEST(ObjectXml, NamesAreMadeFitOnlyWhereXmlForbidsThem)
         {"a-b.c:d", "a-b.c:d"},
         {wxString::FromUTF8("Größe_Ära"), wxString::FromUTF8("Größe_Ära")},
         {wxString::FromUTF8("Яркость_Ωmega"), wxString::FromUTF8("Яркость_Ωmega")},
+        {wxString::FromUTF8("照明_ライト_조명"), wxString::FromUTF8("照明_ライト_조명")},
+        {wxString::FromUTF8("Cafe\u0301"), wxString::FromUTF8("Cafe\u0301")},
         // Unfit characters and unfit first characters.
         {"Gain_(dB)", "Gain__x0028_dB_x0029_"},
         {"A_&_B's", "A__x0026__B_x0027_s"},
@@ -311,8 +313,10 @@ TEST(ObjectXml, EveryCharacterGivesANameTheParserTakes)
         wxStringInputStream in("<" + name + " " + name + "=\"v\"/>");
         return document.Load(in);
     };
-    for (unsigned code = 0x21; code < 0x530; ++code)
+    for (unsigned code = 0x21; code < 0xFFFE; ++code)
     {
+        if (code >= 0xD800 && code < 0xE000)
+            continue; // surrogate halves are no characters of their own
         const wxString c(static_cast<wxChar>(code));
         for (const wxString& name : {c + "a", "a" + c})
         {
