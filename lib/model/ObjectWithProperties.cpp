@@ -3,6 +3,7 @@
 #include "LabelList.h"
 #include "MultiProperty.h"
 #include "PropertyGridLink.h"
+#include "SortedPool.h"
 #include "UndoController.h"
 
 #include <wx/listbase.h>
@@ -510,4 +511,16 @@ void qbObjectWithProperties::SaveListToXml(wxXmlNode* parent, const qbObjectWith
         return;
     for (auto node = list->GetLast(); node; node = node->GetPrevious())
         node->GetData()->SaveToXml(parent);
+}
+
+void qbObjectWithProperties::SaveSortedListToXml(wxXmlNode* parent, const qbObjectWithPropertiesPool* list,
+                                                 const wxString& keys, bool continueFromLast)
+{
+    if (!parent || !list || list->IsEmpty())
+        return;
+    // The pool only orders the objects: it leaves them alive when it goes.
+    qbSortedPool sorted(keys, 2147483647);
+    for (qbObjectWithProperties* object : *list)
+        sorted.Add(object, true, continueFromLast);
+    SaveListToXml(parent, sorted.GetList());
 }

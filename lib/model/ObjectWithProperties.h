@@ -109,6 +109,10 @@ public:
 
     // Writes each object's element under the parent, in list order.
     static void SaveListToXml(wxXmlNode* parent, const qbObjectWithPropertiesPool* list);
+    // Writes them in the order of the keys (property names separated by ","), as a sorted
+    // pool's own Add places them; the list itself is left as it is.
+    static void SaveSortedListToXml(wxXmlNode* parent, const qbObjectWithPropertiesPool* list,
+                                    const wxString& keys, bool continueFromLast);
 
     qbPropertyList* m_Properties;
     bool m_Selected = false;

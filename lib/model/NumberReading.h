@@ -1,0 +1,17 @@
+// How property kinds read numbers out of toolkit variants and texts. Variants go by the
+// toolkit's own conversions, which take a text only when all of it is a number; parts of texts
+// are read by their leading number, as atoi reads it.
+#pragma once
+
+class wxString;
+class wxVariant;
+
+// Numbers and truth values as they are (a double truncated toward zero when a long holds it),
+// a text when all of it is a decimal integer. False, with out untouched, for anything else.
+bool qbReadLong(const wxVariant& value, long& out);
+// Numbers and truth values as they are, a text when all of it is a number in the C notation
+// (stored files do not depend on the locale). False, with out untouched, for anything else.
+bool qbReadDouble(const wxVariant& value, double& out);
+// The text's leading decimal integer after blanks and an optional sign; 0 when there is none.
+// An overlong run of digits saturates instead of overflowing.
+long long qbLeadingInteger(const wxString& text);
