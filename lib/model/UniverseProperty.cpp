@@ -183,7 +183,7 @@ bool qbUniverseProperty::LoadValueFromXml(wxXmlNode* element)
     return true;
 }
 
-bool qbUniverseProperty::OnGridPropertyChanged(wxPGProperty* row, qbProperty*)
+bool qbUniverseProperty::OnGridPropertyChanged(wxPGProperty* row, qbProperty* previous)
 {
     wxCHECK_MSG(row, false, "no grid row");
     const wxString rowName = row->GetName();
@@ -202,7 +202,11 @@ bool qbUniverseProperty::OnGridPropertyChanged(wxPGProperty* row, qbProperty*)
     }
     else if (rowName == prefix + IdChildName)
     {
-        SetUniverseFromText(row->GetValueAsString(0));
+        // The object before this one in the same edit has already put its own number into
+        // the row: what the user typed is read from that object.
+        const auto* before = dynamic_cast<const qbUniverseProperty*>(previous);
+        m_TypedUniverse = before ? before->m_TypedUniverse : row->GetValueAsString(0);
+        SetUniverseFromText(m_TypedUniverse);
         // Shows the number in its normal form, also when the typed text was refused.
         row->SetValue(wxVariant(GetUniverseText()));
     }

@@ -53,6 +53,8 @@ public:
     wxPGProperty* AddPropertyToPropertyGrid(wxPropertyGrid* grid) override;
     void SaveToXml(wxXmlNode* element) override;
     bool LoadValueFromXml(wxXmlNode* element) override;
+    // Always false. Several objects edited together all read the text that was typed, although
+    // the first one already shows its own number in the "Universe ID" row.
     bool OnGridPropertyChanged(wxPGProperty* row, qbProperty* previous) override;
     void* CreateUndoValue() override;
     void RestoreUndoValue(void* copy) override;
@@ -90,6 +92,8 @@ private:
     int m_Type = TYPE_DISABLED;
     int m_Universe = 0;
     int m_TypeMask = 255;
+    // The text last typed into the "Universe ID" row, for the next object of the same edit.
+    wxString m_TypedUniverse;
 
     wxDECLARE_DYNAMIC_CLASS(qbUniverseProperty);
 };

@@ -179,3 +179,30 @@ TEST_F(UniverseRows, RowsOfAnotherUniverseAreMadeUnspecified)
     EXPECT_TRUE(idRow->IsValueUnspecified());
     EXPECT_FALSE(typeRow->IsValueUnspecified());
 }
+
+TEST_F(UniverseRows, SeveralObjectsReadTheTypedNumber)
+{
+    universe.SetValue(523);
+    Build();
+    qbUniverseProperty second(nullptr, "Port", 0);
+    second.SetValue(700);
+    qbUniverseProperty third(nullptr, "Port", 0);
+    third.SetValue(773);
+
+    // The first object puts its own number into the row before the others take the edit.
+    idRow->SetValueFromString("x0c", wxPG_FULL_VALUE);
+    universe.OnGridPropertyChanged(idRow, nullptr);
+    second.OnGridPropertyChanged(idRow, &universe);
+    third.OnGridPropertyChanged(idRow, &second);
+    EXPECT_EQ(universe.GetUniverse(), 12);
+    EXPECT_EQ(second.GetUniverse(), 12);
+    EXPECT_EQ(third.GetUniverse(), 5) << "sACN takes no hexadecimal";
+    EXPECT_EQ(idRow->GetValueAsString(0), "5");
+
+    // A refused text leaves every object its own number.
+    idRow->SetValueFromString("abc", wxPG_FULL_VALUE);
+    universe.OnGridPropertyChanged(idRow, nullptr);
+    second.SetValue(700);
+    second.OnGridPropertyChanged(idRow, &universe);
+    EXPECT_EQ(second.GetUniverse(), 188);
+}
