@@ -57,6 +57,29 @@ void KeyedAdd(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// A log whose UIDs end in digits of several lengths ("AB7", "AB12", ...): the natural order of
+// such texts is not a strict one, so they are compared the plain way among equal timestamps.
+void KeyedAddOddUids(benchmark::State& state)
+{
+    const size_t count = static_cast<size_t>(state.range(0));
+    std::vector<std::unique_ptr<qbtest::EntryObject>> entries;
+    for (size_t i = 0; i < count; ++i)
+        entries.push_back(std::make_unique<qbtest::EntryObject>(
+            wxString::Format("%lld", 1700000000000LL + static_cast<long long>(i / 4) * 1000),
+            wxString::Format("AB%zu", i % 997)));
+    for (auto _ : state)
+    {
+        auto pool = std::make_unique<qbSortedPool>(kEntryKeys, INT_MAX);
+        for (auto& entry : entries)
+            pool->Add(entry.get(), true, false);
+        state.PauseTiming();
+        pool->Clear(false, false, false);
+        pool.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void PlainKeyedAdd(benchmark::State& state)
 {
     const auto& entries = Entries(static_cast<size_t>(state.range(0)), state.range(1) != 0);
@@ -76,6 +99,7 @@ BENCHMARK(KeyedAdd)
     ->ArgNames({"objects", "shuffled"})
     ->ArgsProduct({{10000, 100000, 1000000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(KeyedAddOddUids)->ArgName("objects")->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(PlainKeyedAdd)
     ->ArgNames({"objects", "shuffled"})
     ->ArgsProduct({{10000, 100000}, {0, 1}})

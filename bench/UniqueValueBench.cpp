@@ -17,7 +17,10 @@ namespace
 class Channelled : public qbObjectWithProperties
 {
 public:
-    explicit Channelled(int value) : channel(this, "Channel", wxPG_LABEL_STRING, 0, value) { AddProperty(&channel); }
+    explicit Channelled(int value) : channel(this, "Channel", wxPG_LABEL_STRING, 0, value)
+    {
+        AddProperty(&channel);
+    }
     qbIntProperty channel;
 };
 

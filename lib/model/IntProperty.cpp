@@ -10,8 +10,8 @@ qbIntProperty::qbIntProperty() : qbIntegerProperty(nullptr)
     Init(nullptr, wxString(), wxPG_LABEL_STRING, 0, 0);
 }
 
-qbIntProperty::qbIntProperty(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags,
-                             std::int32_t value)
+qbIntProperty::qbIntProperty(qbObjectWithProperties* owner, const wxString& label, const wxString& name,
+                             int flags, std::int32_t value)
     : qbIntegerProperty(owner)
 {
     Init(owner, label, name, flags, value);

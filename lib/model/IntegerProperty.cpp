@@ -98,14 +98,16 @@ template <class T> T qbIntegerProperty<T>::UniqueCheck(T value, bool increasing)
         if (!property || property == this)
             continue;
         const auto* sameKind = dynamic_cast<const qbIntegerProperty*>(property);
-        taken.push_back(sameKind ? sameKind->m_Value : static_cast<T>(qbLeadingInteger(property->GetValueAsString())));
+        taken.push_back(sameKind ? sameKind->m_Value
+                                 : static_cast<T>(qbLeadingInteger(property->GetValueAsString())));
     }
     if (std::find(taken.begin(), taken.end(), value) == taken.end())
         return value;
 
     std::sort(taken.begin(), taken.end());
     const long long allowedSteps = static_cast<long long>(GetMax()) - static_cast<long long>(GetMin());
-    for (long long steps = 0; steps < allowedSteps && std::binary_search(taken.begin(), taken.end(), value); ++steps)
+    for (long long steps = 0; steps < allowedSteps && std::binary_search(taken.begin(), taken.end(), value);
+         ++steps)
     {
         if (increasing)
             value = value < GetMax() ? static_cast<T>(value + 1) : GetMin();
@@ -146,7 +148,8 @@ template <class T> bool qbIntegerProperty<T>::OnGridPropertyChanged(wxPGProperty
     if constexpr (!std::is_signed<T>::value)
     {
         if (!this->HasFlag(qbPROP_UNIQUE) && previous && this->HasFlag(qbPROP_AUTO_OFFSET))
-            result = static_cast<T>(static_cast<T>(previous->GetValueAsInt()) + static_cast<T>(this->m_Offset));
+            result =
+                static_cast<T>(static_cast<T>(previous->GetValueAsInt()) + static_cast<T>(this->m_Offset));
     }
     this->m_Value = result;
     return RowDiffers(shown);

@@ -358,15 +358,17 @@ qbSortedPoolIndex::Relation qbSortedPoolIndex::Relate(const SortKey& key, size_t
     return common == m_Keys.size() ? Relation::After : Relation::Unknown;
 }
 
-// Next to each other in a stretch: of one shape and increasing within the keys both have in
-// order, or wholly in order and equal. A stretch then stays in order as far as keys are known.
+// Next to each other in a stretch: of one shape, and increasing within the keys both have in
+// order, or equal there with both in order to the same depth. Along such a stretch an object
+// goes after the entries before some point and before the entries after a later one, wherever
+// Relate can tell; the entries it cannot tell lie between.
 bool qbSortedPoolIndex::InOrder(const Slot& slot, const Slot& next) const
 {
     if (slot.key->shape != next.key->shape)
         return false;
     const size_t common = std::min(slot.depth, next.depth);
     const int order = slot.key->ComparePrefix(*next.key, common);
-    return order < 0 || (order == 0 && common == m_Keys.size());
+    return order < 0 || (order == 0 && slot.depth == next.depth);
 }
 
 void qbSortedPoolIndex::Reclassify()

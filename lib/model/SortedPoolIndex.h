@@ -3,10 +3,12 @@
 //
 // It mirrors the list with each object's key values, cached in a form that compares in a strict
 // order wherever the pool's own comparison is one (finite numbers, plain ASCII texts). Stretches
-// of the list known to be in that order are binary searched; everything else (not-a-number,
-// other characters, trailing numbers of varying length, absent or mixed kinds of keys) is
-// compared one by one as the plain scan does. The list may change behind the index's back
-// (through the base pool); it notices and rebuilds the mirror before the next search.
+// of the list known to be in that order are binary searched. A value without a place in it
+// (not-a-number, other characters, texts ending in digits of several lengths) stops the cached
+// comparison at its key: entries that the keys before it cannot tell apart from the object are
+// compared the plain way, one by one, as are entries whose keys differ in kind or presence.
+// The list may change behind the index's back (through the base pool); it notices and rebuilds
+// the mirror before the next search.
 #pragma once
 
 #include <wx/arrstr.h>

@@ -8,8 +8,6 @@
 template <class T> class qbValueProperty : public qbProperty
 {
 public:
-    using Value = T;
-
     T GetValue() const { return m_Value; }
 
     // Stores the value as given: no range, no uniqueness, m_Changed untouched.

@@ -91,8 +91,9 @@ TEST_F(ButtonRows, OtherEventsReachNobodyAndAreStillAnswered)
 
 TEST_F(ButtonRows, RowsWithoutOwnerHaveNoButtonAndForwardNothing)
 {
-    std::unique_ptr<wxObject> byName[] = {std::unique_ptr<wxObject>(wxCreateDynamicObject("qbButtonProperty")),
-                                          std::unique_ptr<wxObject>(wxCreateDynamicObject("qbButtonEnumProperty"))};
+    std::unique_ptr<wxObject> byName[] = {
+        std::unique_ptr<wxObject>(wxCreateDynamicObject("qbButtonProperty")),
+        std::unique_ptr<wxObject>(wxCreateDynamicObject("qbButtonEnumProperty"))};
     auto* text = dynamic_cast<qbButtonProperty*>(byName[0].get());
     auto* choice = dynamic_cast<qbButtonEnumProperty*>(byName[1].get());
     ASSERT_NE(text, nullptr);

@@ -83,9 +83,9 @@ TEST(FloatProperty, VariantsOtherThanWholeNumbersReadZero)
         wxVariant variant;
         float expected;
     } cases[] = {
-        {wxVariant("1.25"), 1.25f}, {wxVariant("-4"), -4.0f},   {wxVariant("1e3"), 1000.0f},
-        {wxVariant("1.5x"), 0.0f},  {wxVariant("1,5"), 0.0f},   {wxVariant(""), 0.0f},
-        {wxVariant(), 0.0f},        {wxVariant(7L), 7.0f},      {wxVariant(0.25), 0.25f},
+        {wxVariant("1.25"), 1.25f}, {wxVariant("-4"), -4.0f}, {wxVariant("1e3"), 1000.0f},
+        {wxVariant("1.5x"), 0.0f},  {wxVariant("1,5"), 0.0f}, {wxVariant(""), 0.0f},
+        {wxVariant(), 0.0f},        {wxVariant(7L), 7.0f},    {wxVariant(0.25), 0.25f},
         {wxVariant(true), 1.0f},
     };
     for (const Case& c : cases)
@@ -137,12 +137,12 @@ TEST(BoolProperty, ReadsItsOwnTextsAndNumbersAsTrue)
         wxVariant variant;
         bool expected;
     } cases[] = {
-        {wxVariant("yes"), true},   {wxVariant("True"), true},  {wxVariant("1"), true},
-        {wxVariant("2"), true},     {wxVariant("-1"), true},    {wxVariant(true), true},
-        {wxVariant(5L), true},      {wxVariant("no"), false},   {wxVariant("False"), false},
-        {wxVariant("0"), false},    {wxVariant("true"), false}, {wxVariant("YES"), false},
-        {wxVariant("2x"), false},   {wxVariant(""), false},     {wxVariant(), false},
-        {wxVariant(false), false},  {wxVariant(0L), false},
+        {wxVariant("yes"), true},  {wxVariant("True"), true},  {wxVariant("1"), true},
+        {wxVariant("2"), true},    {wxVariant("-1"), true},    {wxVariant(true), true},
+        {wxVariant(5L), true},     {wxVariant("no"), false},   {wxVariant("False"), false},
+        {wxVariant("0"), false},   {wxVariant("true"), false}, {wxVariant("YES"), false},
+        {wxVariant("2x"), false},  {wxVariant(""), false},     {wxVariant(), false},
+        {wxVariant(false), false}, {wxVariant(0L), false},
     };
     for (const Case& c : cases)
     {

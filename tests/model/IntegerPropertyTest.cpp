@@ -25,11 +25,11 @@ public:
         if (unsignedKind)
             AddProperty(&unsignedChannel);
         else
-            AddProperty(&channel_);
-        channel_.Init(this, "Channel", wxPG_LABEL, 0, channel);
+            AddProperty(&signedChannel);
+        signedChannel.Init(this, "Channel", wxPG_LABEL, 0, channel);
         unsignedChannel.Init(this, "Channel", wxPG_LABEL, 0, static_cast<std::uint32_t>(channel));
     }
-    qbIntProperty channel_;
+    qbIntProperty signedChannel;
     qbUIntProperty unsignedChannel;
 };
 
@@ -44,7 +44,7 @@ struct PoolOf
             pool.Add(others.back().get(), false, false);
         }
         pool.Add(&own, false, false);
-        own.channel_.SetPool(&pool);
+        own.signedChannel.SetPool(&pool);
         own.unsignedChannel.SetPool(&pool);
     }
     qbPool pool;
@@ -61,7 +61,8 @@ public:
     static wxString Condition() { return s_Condition; }
 
 private:
-    static void Catch(const wxString&, int, const wxString& function, const wxString& condition, const wxString&)
+    static void Catch(const wxString&, int, const wxString& function, const wxString& condition,
+                      const wxString&)
     {
         s_Condition = function + ":" + condition;
     }
@@ -79,11 +80,9 @@ TEST(IntProperty, RangeRuleWrapsAtTheEndsInTheDirectionOfTheMove)
         {1, 10, 10, 11, 1},  // past the top while rising: the bottom
         {1, 10, 1, 0, 10},   // below the bottom while falling: the top
         {1, 10, 20, 15, 15}, // falling back toward the range stays as it came
-        {1, 10, 5, 5, 5},
-        {1, 10, 5, 10, 10},
-        {1, 10, 0, 0, 0},    // staying below the range is neither move
-        {1, 10, 11, 11, 1},  // staying above it counts as rising
-        {5, 1, 3, 3, 5},     // an inverted range is stored as given and applied as written
+        {1, 10, 5, 5, 5},    {1, 10, 5, 10, 10}, {1, 10, 0, 0, 0}, // staying below the range is neither move
+        {1, 10, 11, 11, 1},                                        // staying above it counts as rising
+        {5, 1, 3, 3, 5}, // an inverted range is stored as given and applied as written
     };
     for (const Case& c : cases)
     {
@@ -119,9 +118,10 @@ TEST(IntProperty, UniqueValueStepsPastTheValuesOfTheOtherObjects)
     for (bool unsignedKind : {false, true})
     {
         PoolOf setup({3, 4}, unsignedKind);
-        qbIntProperty& signedOwn = setup.own.channel_;
+        qbIntProperty& signedOwn = setup.own.signedChannel;
         qbUIntProperty& unsignedOwn = setup.own.unsignedChannel;
-        auto set = [&](int from, int to) {
+        auto set = [&](int from, int to)
+        {
             signedOwn.m_Flags = unsignedOwn.m_Flags = qbPROP_UNIQUE;
             signedOwn.RestoreUndoValue(&from);
             std::uint32_t unsignedFrom = from;
@@ -144,7 +144,7 @@ TEST(IntProperty, UniqueValueStepsPastTheValuesOfTheOtherObjects)
 TEST(IntProperty, UniqueSearchGivesUpAfterTheWidthOfTheRange)
 {
     PoolOf setup({1, 2, 3}, false);
-    qbIntProperty& own = setup.own.channel_;
+    qbIntProperty& own = setup.own.signedChannel;
     own.SetRange(1, 3);
     own.m_Flags = qbPROP_UNIQUE;
     own.SetValue(1);
@@ -158,6 +158,14 @@ TEST(IntProperty, UniqueSearchGivesUpAfterTheWidthOfTheRange)
     own.SetRange(0, 100);
     own.SetValue(7);
     EXPECT_EQ(own.GetValue(), 8);
+
+    // The direction is that of the typed value, before the range wraps it: 11 rises past 10
+    // to 1, which is taken, and the search goes on rising.
+    own.SetRange(1, 10);
+    int ten = 10;
+    own.RestoreUndoValue(&ten);
+    own.SetValue(11);
+    EXPECT_EQ(own.GetValue(), 4);
 }
 
 TEST(UIntProperty, UniqueStepWrapsAtTheEndsOfTheRange)
@@ -222,8 +230,8 @@ TEST(IntProperty, VariantsAndTextsBecomeValues)
         {wxVariant(42L), 42},
         {wxVariant(true), 1},
         {wxVariant(2.9), 2},
-        {wxVariant(1e30), 0},           // no long holds it
-        {wxVariant("4294967297"), 1},   // its low 32 bits
+        {wxVariant(1e30), 0},         // no long holds it
+        {wxVariant("4294967297"), 1}, // its low 32 bits
         {wxVariant("99999999999999999999"), 0},
     };
     for (const Case& c : cases)

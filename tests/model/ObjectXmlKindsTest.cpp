@@ -23,8 +23,8 @@ public:
     Lamp(const wxString& name, int channel, const wxString& group = "Wash")
     {
         SetTypeName("Lamp Head");
-        for (qbProperty* property : std::initializer_list<qbProperty*>{&this->name, &settings, &this->group, &this->channel,
-                                                                       &address, &gain, &on})
+        for (qbProperty* property : std::initializer_list<qbProperty*>{&this->name, &settings, &this->group,
+                                                                       &this->channel, &address, &gain, &on})
             AddProperty(property);
         this->name.SetValue(name);
         this->group.SetValue(group);

@@ -497,9 +497,12 @@ TEST(SortedPoolDifferential, RandomStepsAgreeWithThePlainScan)
 }
 
 // Long lists, so that the index's stretches span many chunks; a few base changes in between.
+// Seed 1 loads in order; seeds 3 and 4 mix in UIDs whose natural order is not a strict one (texts
+// ending in digits of several lengths, "nan", other characters) and odd timestamps.
 TEST(SortedPoolDifferential, LongLoadsAgreeWithThePlainScan)
 {
-    for (unsigned seed = 1; seed <= 3; ++seed)
+    const wxString odd[] = {"AB7", "AB12", "AB012", "nan", wxString::FromUTF8("\xc3\xa9"), "N/A", "AB7x", "", "1e3"};
+    for (unsigned seed = 1; seed <= 4; ++seed)
     {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 random(seed);
@@ -510,8 +513,13 @@ TEST(SortedPoolDifferential, LongLoadsAgreeWithThePlainScan)
         {
             const bool ascending = seed == 1;
             const long timestamp = ascending ? 1700000000000L + i / 3 * 1000 : 1700000000000L + random() % 900 * 1000;
-            const wxString uid = wxString::Format("%04X-%08X", unsigned(random() % 4), unsigned(random() % 40));
-            entries.push_back(std::make_unique<EntryObject>(wxString::Format("%ld", timestamp), uid));
+            wxString uid = wxString::Format("%04X-%08X", unsigned(random() % 4), unsigned(random() % 40));
+            wxString time = wxString::Format("%ld", timestamp);
+            if (seed >= 3 && random() % 3 == 0)
+                uid = odd[random() % std::size(odd)];
+            if (seed == 4 && random() % 50 == 0)
+                time = odd[random() % std::size(odd)];
+            entries.push_back(std::make_unique<EntryObject>(time, uid));
             qbObjectWithProperties* entry = entries.back().get();
             if (i % 500 == 499)
             {
