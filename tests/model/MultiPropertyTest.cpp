@@ -3,7 +3,6 @@
 #include "AssertCounter.h"
 #include "CategoryProperty.h"
 #include "ModelTestSupport.h"
-#include "NameList.h"
 #include "MultiFloatProperty.h"
 #include "MultiIntProperty.h"
 
@@ -19,8 +18,6 @@
 
 namespace
 {
-using qbtest::NameList;
-
 template <class T> std::vector<T> Values(const qbMultiNumberProperty<T>& p)
 {
     std::vector<T> values;
@@ -32,7 +29,7 @@ template <class T> std::vector<T> Values(const qbMultiNumberProperty<T>& p)
 // A mix named Mix with the sub-values R, G and B.
 struct Rgb : qbMultiIntProperty
 {
-    Rgb(int r, int g, int b) : qbMultiIntProperty(nullptr, "Mix", NameList({"R", "G", "B"}), 0)
+    Rgb(int r, int g, int b) : qbMultiIntProperty(nullptr, "Mix", wxSplit("R,G,B", ','), 0)
     {
         SetValue(r, 0);
         SetValue(g, 1);
@@ -52,14 +49,14 @@ public:
         AddProperty(&position);
     }
     qbCategoryProperty look{this, "Look"};
-    qbMultiIntProperty mix{this, "Mix", NameList({"Red level", "Green"}), 0};
-    qbMultiFloatProperty position{this, "Pos", NameList({"X", "Y"}), 0};
+    qbMultiIntProperty mix{this, "Mix", wxSplit("Red level,Green", ','), 0};
+    qbMultiFloatProperty position{this, "Pos", wxSplit("X,Y", ','), 0};
 };
 } // namespace
 
 TEST(MultiProperty, InitGivesNamedZeroesAndItsTexts)
 {
-    qbMultiIntProperty mix(nullptr, "Mix", NameList({"R", "G", "B"}), qbPROP_DISABLED);
+    qbMultiIntProperty mix(nullptr, "Mix", wxSplit("R,G,B", ','), qbPROP_DISABLED);
     EXPECT_TRUE(mix.m_IsMulti);
     EXPECT_EQ(mix.GetLabel(), "Mix");
     EXPECT_EQ(mix.GetName(), "Mix");
@@ -75,26 +72,26 @@ TEST(MultiProperty, InitGivesNamedZeroesAndItsTexts)
     EXPECT_EQ(mix.GetVariant().GetName(), "");
     EXPECT_FALSE(mix.IsNumeric());
     EXPECT_EQ(mix.GetValueAsInt(), 0);
-    EXPECT_EQ(*mix.GetChildNamesPtr(), NameList({"R", "G", "B"}));
+    EXPECT_EQ(*mix.GetChildNamesPtr(), wxSplit("R,G,B", ','));
 
-    qbMultiFloatProperty position(nullptr, "Pos", NameList({"X"}), 0);
+    qbMultiFloatProperty position(nullptr, "Pos", wxSplit("X", ','), 0);
     position.SetValue(2.5f, 0);
     EXPECT_EQ(position.GetValueAsString(), "X=2.500000,");
     EXPECT_EQ(position.GetCompositeText(), "X: 2.50 ");
 
     // A second Init starts over with its own names only.
     mix.SetValue(7, 0);
-    mix.Init(nullptr, "Other", NameList({"P", "Q"}), 0);
-    EXPECT_EQ(mix.GetChildNames(), NameList({"P", "Q"}));
+    mix.Init(nullptr, "Other", wxSplit("P,Q", ','), 0);
+    EXPECT_EQ(mix.GetChildNames(), wxSplit("P,Q", ','));
     EXPECT_EQ(Values(mix), (std::vector<int>{0, 0}));
     EXPECT_EQ(mix.GetElementName(), "Other");
-    position.Init(nullptr, "Pos", NameList({"Y", "Z"}), 0);
+    position.Init(nullptr, "Pos", wxSplit("Y,Z", ','), 0);
     EXPECT_EQ(Values(position), (std::vector<float>{0.0f, 0.0f}));
     EXPECT_EQ(position.GetValueAsString(), "Y=0.000000,Z=0.000000,");
 
     // Init may be handed the property's own names.
     mix.Init(nullptr, "Other", mix.m_ChildNames, 0);
-    EXPECT_EQ(mix.GetChildNames(), NameList({"P", "Q"}));
+    EXPECT_EQ(mix.GetChildNames(), wxSplit("P,Q", ','));
 }
 
 TEST(MultiProperty, DefaultPropertiesAreEmptyAndMadeByName)
@@ -117,17 +114,17 @@ TEST(MultiProperty, DefaultPropertiesAreEmptyAndMadeByName)
 TEST(MultiProperty, SetNamesKeepsValuesByPlace)
 {
     Rgb shrunk(1, 2, 3);
-    shrunk.SetNames(NameList({"X", "Y"}));
+    shrunk.SetNames(wxSplit("X,Y", ','));
     EXPECT_EQ(shrunk.GetValueAsString(), "X=1,Y=2,");
 
     Rgb grown(1, 2, 3);
-    grown.SetNames(NameList({"P", "Q", "S", "T"}));
+    grown.SetNames(wxSplit("P,Q,S,T", ','));
     EXPECT_EQ(grown.GetValueAsString(), "P=1,Q=2,S=3,T=0,");
 
     grown.SetChildName("U", 3);
     grown.SetChildName("ignored", 4);
     grown.SetChildName("ignored", -1);
-    EXPECT_EQ(grown.GetChildNames(), NameList({"P", "Q", "S", "U"}));
+    EXPECT_EQ(grown.GetChildNames(), wxSplit("P,Q,S,U", ','));
 }
 
 TEST(MultiProperty, ValuesRaiseTheChangedFlagOnlyWhenTheyDiffer)
@@ -139,7 +136,7 @@ TEST(MultiProperty, ValuesRaiseTheChangedFlagOnlyWhenTheyDiffer)
     mix.SetValue(5, 1);
     EXPECT_TRUE(mix.m_Changed);
 
-    qbMultiFloatProperty position(nullptr, "Pos", NameList({"X"}), 0);
+    qbMultiFloatProperty position(nullptr, "Pos", wxSplit("X", ','), 0);
     position.SetValue(std::nanf(""), 0);
     position.m_Changed = false;
     position.SetValue(std::nanf(""), 0);
@@ -184,7 +181,7 @@ TEST(MultiProperty, VariantsAreReadAsNumbers)
         Rgb mix(9, 9, 9);
         mix.SetValueFromVariant(c.variant, 1);
         EXPECT_EQ(mix.GetValue(1), c.integer) << c.variant.MakeString();
-        qbMultiFloatProperty position(nullptr, "Pos", NameList({"X", "Y"}), 0);
+        qbMultiFloatProperty position(nullptr, "Pos", wxSplit("X,Y", ','), 0);
         position.SetValueFromVariant(c.variant, 1);
         EXPECT_FLOAT_EQ(position.GetValue(1), c.floating) << c.variant.MakeString();
     }
@@ -214,14 +211,14 @@ TEST(MultiProperty, UndoCopiesHoldEveryValue)
     EXPECT_FALSE(mix.m_Changed);
 
     // A copy made before more names came restores only what it holds.
-    mix.SetNames(NameList({"R", "G", "B", "W"}));
+    mix.SetNames(wxSplit("R,G,B,W", ','));
     mix.SetValue(4, 3);
     mix.RestoreUndoValue(copy);
     EXPECT_EQ(Values(mix), (std::vector<int>{1, 2, 3, 4}));
     mix.DeleteUndoValue(copy);
     mix.RestoreUndoValue(nullptr);
 
-    qbMultiFloatProperty position(nullptr, "Pos", NameList({"X"}), 0);
+    qbMultiFloatProperty position(nullptr, "Pos", wxSplit("X", ','), 0);
     position.SetValue(2.5f, 0);
     void* floats = position.CreateUndoValue();
     position.SetValue(-1.0f, 0);
@@ -232,7 +229,7 @@ TEST(MultiProperty, UndoCopiesHoldEveryValue)
 
 TEST(MultiProperty, NameMatchesOnlyWithAChildName)
 {
-    qbMultiIntProperty mix(nullptr, "TopMix", NameList({"R", "G"}), 0);
+    qbMultiIntProperty mix(nullptr, "TopMix", wxSplit("R,G", ','), 0);
     const struct
     {
         const char* text;
@@ -334,7 +331,7 @@ TEST(MultiProperty, ReadingAnElementWithMissingParts)
     mixElement->DeleteAttribute("G");
     EXPECT_TRUE(mix.LoadValueFromXml(&category));
 
-    qbMultiIntProperty elsewhere(nullptr, "Other", NameList({"R"}), 0);
+    qbMultiIntProperty elsewhere(nullptr, "Other", wxSplit("R", ','), 0);
     elsewhere.SetValue(6, 0);
     EXPECT_FALSE(elsewhere.LoadValueFromXml(&category));
     EXPECT_FALSE(elsewhere.LoadValueFromXml(nullptr));
@@ -343,7 +340,7 @@ TEST(MultiProperty, ReadingAnElementWithMissingParts)
 
 TEST(MultiProperty, AnElementNameWithBlanksSurvivesASavedDocument)
 {
-    qbMultiIntProperty written(nullptr, "Top Mix", NameList({"R"}), 0);
+    qbMultiIntProperty written(nullptr, "Top Mix", wxSplit("R", ','), 0);
     written.SetValue(3, 0);
     wxXmlDocument document;
     document.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "Look"));
@@ -355,7 +352,7 @@ TEST(MultiProperty, AnElementNameWithBlanksSurvivesASavedDocument)
     wxXmlDocument reread;
     wxStringInputStream in(out.GetString());
     ASSERT_TRUE(reread.Load(in));
-    qbMultiIntProperty read(nullptr, "Top Mix", NameList({"R"}), 0);
+    qbMultiIntProperty read(nullptr, "Top Mix", wxSplit("R", ','), 0);
     EXPECT_TRUE(read.LoadValueFromXml(reread.GetRoot()));
     EXPECT_EQ(read.GetValue(0), 3);
 }
@@ -387,7 +384,7 @@ TEST(MultiProperty, ObjectsFindCompareAndCopyThem)
     EXPECT_TRUE(first.mix.m_Changed);
 
     // Sub-values are copied by name; names the other lacks keep their values.
-    qbMultiIntProperty renamed(nullptr, "Mix", NameList({"Green", "Blue"}), 0);
+    qbMultiIntProperty renamed(nullptr, "Mix", wxSplit("Green,Blue", ','), 0);
     renamed.SetValue(5, 0);
     renamed.SetValue(6, 1);
     first.mix.CopyFrom(&renamed);

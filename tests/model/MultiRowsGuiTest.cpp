@@ -3,7 +3,6 @@
 // are made unspecified.
 #include "GridFixture.h"
 #include "ModelTestSupport.h"
-#include "NameList.h"
 #include "MultiFloatProperty.h"
 #include "MultiIntProperty.h"
 
@@ -16,8 +15,6 @@
 
 namespace
 {
-using qbtest::NameList;
-
 std::vector<wxString> ChildTexts(const wxPGProperty* composite)
 {
     std::vector<wxString> texts;
@@ -45,7 +42,7 @@ protected:
         return mix.OnGridPropertyChanged(row, nullptr);
     }
 
-    qbMultiIntProperty mix{nullptr, "TopMix", NameList({"R", "G", "B"}), 0};
+    qbMultiIntProperty mix{nullptr, "TopMix", wxSplit("R,G,B", ','), 0};
     wxPGProperty* composite = nullptr;
 };
 } // namespace
@@ -64,7 +61,7 @@ TEST_F(MultiRows, CompositeRowWithAChildRowPerSubValue)
     EXPECT_EQ(green->GetLabel(), "G");
     EXPECT_TRUE(mix.MatchesChildName(green->GetName()));
 
-    qbMultiFloatProperty position(nullptr, "Pos", NameList({"X"}), 0);
+    qbMultiFloatProperty position(nullptr, "Pos", wxSplit("X", ','), 0);
     position.SetValue(2.5f, 0);
     wxPGProperty* row = position.AddPropertyToPropertyGrid(grid);
     EXPECT_EQ(row->GetValueAsString(0), "X: 2.50 ");
@@ -105,7 +102,7 @@ TEST_F(MultiRows, CompositeRowTakesAListWithSkipsAndSteps)
         EXPECT_EQ(ChildTexts(composite), c.children) << c.typed;
     }
 
-    qbMultiFloatProperty position(nullptr, "Pos", NameList({"X", "Y"}), 0);
+    qbMultiFloatProperty position(nullptr, "Pos", wxSplit("X,Y", ','), 0);
     wxPGProperty* row = position.AddPropertyToPropertyGrid(grid);
     row->SetValueFromString("2.345, 1e1", wxPG_FULL_VALUE);
     EXPECT_FALSE(position.OnGridPropertyChanged(row, nullptr));
@@ -133,7 +130,7 @@ TEST_F(MultiRows, ChildRowSetsItsValueAndTheCompositeText)
 
 TEST_F(MultiRows, DifferingChildRowsAreMadeUnspecifiedWithTheirCompositeRow)
 {
-    qbMultiIntProperty other(nullptr, "TopMix", NameList({"R", "G", "B"}), 0);
+    qbMultiIntProperty other(nullptr, "TopMix", wxSplit("R,G,B", ','), 0);
     other.SetValue(1, 0);
     other.SetValue(2, 1);
     other.SetValue(3, 2);
@@ -154,7 +151,7 @@ TEST_F(MultiRows, DifferingChildRowsAreMadeUnspecifiedWithTheirCompositeRow)
     } integers[] = {{"1", false}, {"1abc", false}, {"1.5", true}, {"abc", true}, {"", true}};
     for (const auto& c : integers)
     {
-        qbMultiIntProperty fresh(nullptr, "Mix", NameList({"R"}), 0);
+        qbMultiIntProperty fresh(nullptr, "Mix", wxSplit("R", ','), 0);
         fresh.SetValue(1, 0);
         wxPGProperty* row = fresh.AddPropertyToPropertyGrid(grid);
         wxPGProperty* child = row->Item(0);
@@ -172,7 +169,7 @@ TEST_F(MultiRows, DifferingChildRowsAreMadeUnspecifiedWithTheirCompositeRow)
     } floats[] = {{"2.500005", false}, {"2.5001", true}, {"2.49", true}};
     for (const auto& c : floats)
     {
-        qbMultiFloatProperty position(nullptr, "Pos", NameList({"X"}), 0);
+        qbMultiFloatProperty position(nullptr, "Pos", wxSplit("X", ','), 0);
         position.SetValue(2.5f, 0);
         wxPGProperty* row = position.AddPropertyToPropertyGrid(grid);
         row->Item(0)->SetValueFromString(c.shown, wxPG_FULL_VALUE);

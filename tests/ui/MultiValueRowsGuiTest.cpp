@@ -16,15 +16,6 @@
 
 namespace
 {
-wxArrayString Rgb()
-{
-    wxArrayString names;
-    names.Add("R");
-    names.Add("G");
-    names.Add("B");
-    return names;
-}
-
 class Head : public qbObjectWithProperties
 {
 public:
@@ -38,7 +29,7 @@ public:
         port.SetValue(universe);
     }
     qbCategoryProperty look{this, "Look"};
-    qbMultiIntProperty mix{this, "Mix", Rgb(), 0};
+    qbMultiIntProperty mix{this, "Mix", wxSplit("R,G,B", ','), 0};
     qbUniverseProperty port{this, "DMX Universe", 0};
 };
 
