@@ -2,10 +2,9 @@
 // Static helpers shared by the entry's row and the log reader; they hold no state.
 #pragma once
 
-#include <wx/string.h>
-
 #include <cstddef>
 #include <string>
+#include <wx/string.h>
 
 class kvCsv
 {

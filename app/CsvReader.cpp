@@ -22,6 +22,9 @@ bool kvCsvReader::Open(const wxString& path)
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
         m_Data.append(buffer, got);
+    // Files saved by spreadsheet programs may start with a byte-order mark; it is no text.
+    if (m_Data.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        m_Pos = 3;
     return !std::ferror(file.get());
 }
 

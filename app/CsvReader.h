@@ -5,12 +5,11 @@
 // wrote them, so rows without quotes split exactly at every ",".
 #pragma once
 
-#include <wx/string.h>
-
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+#include <wx/string.h>
 
 class kvCsvReader
 {
@@ -25,7 +24,10 @@ public:
     bool Next();
 
     // The row's bytes as they stand in the file, without its line end.
-    std::string_view Raw() const { return std::string_view(m_Data).substr(m_RowBegin, m_RowEnd - m_RowBegin); }
+    std::string_view Raw() const
+    {
+        return std::string_view(m_Data).substr(m_RowBegin, m_RowEnd - m_RowBegin);
+    }
     size_t FieldCount() const { return m_Fields.size(); }
     // The field's text, unquoted and decoded; "" past the last field.
     wxString Field(size_t index) const;

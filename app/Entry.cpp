@@ -3,42 +3,50 @@
 #include "Csv.h"
 #include "CsvReader.h"
 
-#include <wx/intl.h>
-#include <wx/utils.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <cwchar>
+#include <wx/intl.h>
+#include <wx/utils.h>
 
 qbPropertyGridLink* g_PropertyGrid = nullptr;
 
-qbStringProperty kvEntry::* const kvEntry::RowOrder[kvEntry::RowFieldCount] = {
-    &kvEntry::m_Timestamp, &kvEntry::m_Date,  &kvEntry::m_Time,      &kvEntry::m_UID,
-    &kvEntry::m_Message,   &kvEntry::m_Show,  &kvEntry::m_FixtureID, &kvEntry::m_User,
+qbStringProperty kvEntry::*const kvEntry::RowOrder[kvEntry::RowFieldCount] = {
+    &kvEntry::m_Timestamp, &kvEntry::m_Date, &kvEntry::m_Time,      &kvEntry::m_UID,
+    &kvEntry::m_Message,   &kvEntry::m_Show, &kvEntry::m_FixtureID, &kvEntry::m_User,
 };
+
+namespace
+{
+struct Field
+{
+    qbStringProperty kvEntry::*member;
+    wxString label;
+};
+} // namespace
 
 kvEntry::kvEntry() : qbObjectWithProperties(g_PropertyGrid)
 {
-    SetTypeName("Device");
-    m_Category.Init(this, _("Generic"));
-    AddProperty(&m_Category);
-    struct Field
-    {
-        qbStringProperty kvEntry::*member;
-        wxString label;
-    };
-    // List order, which is the order of the list columns and grid rows.
-    const Field fields[] = {
+    // Translated once: a log of a million rows makes a million entries, and no catalog is ever
+    // loaded after start-up.
+    static const wxString category = _("Generic");
+    static const Field fields[] = {
         {&kvEntry::m_Timestamp, _("Timestamp")}, {&kvEntry::m_UID, _("UID")},
         {&kvEntry::m_Date, _("Date")},           {&kvEntry::m_Time, _("Time")},
         {&kvEntry::m_Message, _("Message")},     {&kvEntry::m_User, _("User")},
         {&kvEntry::m_Show, _("Show")},           {&kvEntry::m_FixtureID, _("Fixture ID")},
     };
+    static const wxString typeName = "Device";
+    static const wxString noValue;
+    SetTypeName(typeName);
+    m_Category.Init(this, category);
+    AddProperty(&m_Category);
+    // List order, which is the order of the list columns and grid rows.
     for (const Field& field : fields)
     {
         qbStringProperty& property = this->*field.member;
-        property.Init(this, field.label, wxPG_LABEL, qbPROP_DISABLED | qbPROP_LIST_COLUMN, wxString());
+        property.Init(this, field.label, wxPG_LABEL, qbPROP_DISABLED | qbPROP_LIST_COLUMN, noValue);
         AddProperty(&property);
     }
 }

@@ -61,7 +61,7 @@ public:
 
 private:
     static constexpr int RowFieldCount = 8;
-    static qbStringProperty kvEntry::* const RowOrder[RowFieldCount];
+    static qbStringProperty kvEntry::*const RowOrder[RowFieldCount];
 
     void SetMoment(long long seconds);
 };

@@ -1,11 +1,10 @@
 #include "FileReplacer.h"
 
-#include <wx/filename.h>
-
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wx/filename.h>
 
 namespace
 {

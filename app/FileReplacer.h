@@ -4,9 +4,8 @@
 // A replacer that is not committed removes its temporary file when it goes.
 #pragma once
 
-#include <wx/string.h>
-
 #include <string>
+#include <wx/string.h>
 
 class kvFileReplacer
 {

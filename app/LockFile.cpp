@@ -1,13 +1,12 @@
 #include "LockFile.h"
 
-#include <wx/utils.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <wx/utils.h>
 
 const char* const kvLockFile::Contents = "In use by:\nKelvra Zib\n";
 
@@ -25,7 +24,8 @@ long long Nanoseconds(const struct timespec& ts)
 
 bool kvLockFile::Identity::SameFile(const Identity& other) const
 {
-    return device == other.device && inode == other.inode && size == other.size && modifiedNs == other.modifiedNs;
+    return device == other.device && inode == other.inode && size == other.size &&
+           modifiedNs == other.modifiedNs;
 }
 
 bool kvLockFile::Identity::operator==(const Identity& other) const
@@ -104,7 +104,8 @@ bool kvLockFile::IsAbandoned(const wxString& path)
     Identity seen;
     if (!IdentityOf(path, seen))
         return false;
-    const bool watching = path == m_WaitPath && seen == m_WaitIdentity && now - m_LastAttempt <= kObservationBreak;
+    const bool watching =
+        path == m_WaitPath && seen == m_WaitIdentity && now - m_LastAttempt <= kObservationBreak;
     m_LastAttempt = now;
     if (!watching)
     {

@@ -6,10 +6,9 @@
 // abandon period while this copy kept trying, measured on this copy's monotonic clock.
 #pragma once
 
-#include <wx/string.h>
-
 #include <chrono>
 #include <sys/types.h>
+#include <wx/string.h>
 
 class kvLockFile
 {

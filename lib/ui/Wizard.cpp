@@ -16,6 +16,9 @@ bool qbWizard::Run()
     qbWizardPage* first = CreatePage(ID_FIRST_PAGE, nullptr);
     if (!first)
         return false;
+    // The page area grows to the largest page of the chain that starts here; without this
+    // the wizard is sized to the first page alone and wider pages behind it are clipped.
+    GetPageAreaSizer()->Add(first);
     RunWizard(first);
     return true;
 }

@@ -1,8 +1,8 @@
 #include "Csv.h"
+
 #include "CsvReader.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -45,14 +45,18 @@ TEST(Csv, DecodesUtf8AndReplacesEachBadPartOnce)
     const Case cases[] = {
         {"plain", L"plain"},
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x92\xA1", L"caf\u00E9 \u20AC \U0001F4A1"},
-        {"a\xFF" "b", L"a\uFFFDb"},                       // byte that is never UTF-8
-        {"a\xC3", L"a\uFFFD"},                           // sequence cut by the end
-        {"a\xE2\x82" "b", L"a\uFFFDb"},                  // cut sequence: one replacement
-        {"\xC0\xAF", L"\uFFFD\uFFFD"},                   // overlong lead
-        {"\xE0\x80\xAF", L"\uFFFD\uFFFD\uFFFD"},         // overlong three-byte form
-        {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},         // surrogate
+        {"a\xFF"
+         "b",
+         L"a\uFFFDb"},         // byte that is never UTF-8
+        {"a\xC3", L"a\uFFFD"}, // sequence cut by the end
+        {"a\xE2\x82"
+         "b",
+         L"a\uFFFDb"},                                     // cut sequence: one replacement
+        {"\xC0\xAF", L"\uFFFD\uFFFD"},                     // overlong lead
+        {"\xE0\x80\xAF", L"\uFFFD\uFFFD\uFFFD"},           // overlong three-byte form
+        {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"},           // surrogate
         {"\xF4\x90\x80\x80", L"\uFFFD\uFFFD\uFFFD\uFFFD"}, // above U+10FFFF
-        {"\x80x", L"\uFFFDx"},                           // lone continuation byte
+        {"\x80x", L"\uFFFDx"},                             // lone continuation byte
         {std::string("a\0b", 3), std::wstring(L"a\0b", 3)},
     };
     for (const Case& c : cases)
@@ -73,12 +77,9 @@ TEST(Csv, QuotesOnlyFieldsThatNeedIt)
         std::string field;
     };
     const Case cases[] = {
-        {"lamp off", "lamp off"},
-        {"", ""},
-        {"red, blue", "\"red, blue\""},
-        {"12\" par", "\"12\"\" par\""},
-        {"two\nlines", "\"two\nlines\""},
-        {"cr\rhere", "\"cr\rhere\""},
+        {"lamp off", "lamp off"},         {"", ""},
+        {"red, blue", "\"red, blue\""},   {"12\" par", "\"12\"\" par\""},
+        {"two\nlines", "\"two\nlines\""}, {"cr\rhere", "\"cr\rhere\""},
     };
     for (const Case& c : cases)
     {

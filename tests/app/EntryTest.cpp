@@ -1,8 +1,8 @@
 #include "Entry.h"
+
 #include "PropertyGridLink.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -15,7 +15,7 @@ struct Fields
 
 Fields Of(const kvEntry& e)
 {
-    return {e.m_Timestamp.GetValue(), e.m_Date.GetValue(), e.m_Time.GetValue(), e.m_UID.GetValue(),
+    return {e.m_Timestamp.GetValue(), e.m_Date.GetValue(), e.m_Time.GetValue(),      e.m_UID.GetValue(),
             e.m_Message.GetValue(),   e.m_Show.GetValue(), e.m_FixtureID.GetValue(), e.m_User.GetValue()};
 }
 
@@ -43,9 +43,9 @@ TEST(Entry, HasTheGenericCategoryAndEightEmptyColumnsInListOrder)
 {
     kvEntry entry;
     EXPECT_EQ(entry.GetTypeName(), "Device");
-    const std::vector<wxString> names = {"Generic",     "GenericTimestamp", "GenericUID",  "GenericDate",
-                                         "GenericTime", "GenericMessage",   "GenericUser", "GenericShow",
-                                         "GenericFixture ID"};
+    const std::vector<wxString> names = {"Generic",     "GenericTimestamp", "GenericUID",
+                                         "GenericDate", "GenericTime",      "GenericMessage",
+                                         "GenericUser", "GenericShow",      "GenericFixture ID"};
     ASSERT_EQ(entry.GetPropertyCount(), names.size());
     for (size_t i = 0; i < names.size(); ++i)
     {
@@ -56,7 +56,8 @@ TEST(Entry, HasTheGenericCategoryAndEightEmptyColumnsInListOrder)
             EXPECT_EQ(property->GetFlags(), qbPROP_DISABLED | qbPROP_LIST_COLUMN) << names[i];
     }
     const wxArrayString labels = entry.GetColumnLabels();
-    const std::vector<wxString> expected = {"Timestamp", "UID", "Date", "Time", "Message", "User", "Show", "Fixture ID"};
+    const std::vector<wxString> expected = {"Timestamp", "UID",  "Date", "Time",
+                                            "Message",   "User", "Show", "Fixture ID"};
     EXPECT_EQ(std::vector<wxString>(labels.begin(), labels.end()), expected);
     EXPECT_EQ(entry.ToCSVLine(), ",,,,,,,\n");
 }

@@ -1,9 +1,9 @@
 #include "FileReplacer.h"
+
 #include "TestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 namespace

@@ -1,15 +1,15 @@
 #include "LockFile.h"
-#include "TestSupport.h"
 
-#include <gtest/gtest.h>
-#include <wx/utils.h>
+#include "TestSupport.h"
 
 #include <atomic>
 #include <chrono>
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/utils.h>
 
 using namespace std::chrono_literals;
 

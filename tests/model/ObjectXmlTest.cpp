@@ -1,4 +1,5 @@
 // Objects written as XML element trees and read back.
+#include "AssertCounter.h"
 #include "CategoryProperty.h"
 #include "ModelTestSupport.h"
 #include "ObjectWithProperties.h"
@@ -6,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/sstream.h>
 #include <wx/xml/xml.h>
+
+#include <functional>
 
 namespace
 {
@@ -41,6 +45,73 @@ public:
     qbCategoryProperty generic{this, "Generic"};
     qbStringProperty uid{this, "UID", wxPG_LABEL, 0, "7A70-00000001"};
     qbStringProperty secret{this, "Secret", wxPG_LABEL, qbPROP_NO_XML, "hidden"};
+};
+
+// The text of a document "Rig" that holds the objects' elements in order.
+wxString SavedDocument(std::initializer_list<qbObjectWithProperties*> objects)
+{
+    wxXmlDocument document;
+    document.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "Rig"));
+    qbObjectWithPropertiesPool list;
+    for (qbObjectWithProperties* object : objects)
+        list.Append(object);
+    qbObjectWithProperties::SaveListToXml(document.GetRoot(), &list);
+    wxStringOutputStream out;
+    document.Save(out, wxXML_NO_INDENTATION);
+    return out.GetString();
+}
+
+// Loads the text and has the objects read the root's children, one each, in order.
+bool LoadDocument(const wxString& text, std::initializer_list<qbObjectWithProperties*> objects)
+{
+    wxXmlDocument document;
+    wxStringInputStream in(text);
+    if (!document.Load(in))
+        return false;
+    wxXmlNode* element = document.GetRoot()->GetChildren();
+    for (qbObjectWithProperties* object : objects)
+    {
+        if (!element)
+            return false;
+        object->LoadFromXml(element);
+        element = element->GetNext();
+    }
+    return true;
+}
+
+// A loose field and the category "Generic" with one field; the field "Note" and the categories
+// "Extra" and "Last" are placed by each case.
+class Notes : public qbObjectWithProperties
+{
+public:
+    Notes()
+    {
+        SetTypeName("Notes");
+        for (qbProperty* property : std::initializer_list<qbProperty*>{&loose, &generic, &uid})
+            AddProperty(property);
+    }
+    qbStringProperty loose{this, "Loose", wxPG_LABEL, 0, "L"};
+    qbCategoryProperty generic{this, "Generic"};
+    qbStringProperty uid{this, "UID", wxPG_LABEL, 0, "U"};
+    qbCategoryProperty extra{this, "Extra"};
+    qbCategoryProperty last{this, "Last"};
+    qbStringProperty note{this, "Note", wxPG_LABEL, 0};
+};
+
+// Two fields of one category whose labels give the same XML name.
+class Dimmer : public qbObjectWithProperties
+{
+public:
+    Dimmer()
+    {
+        SetTypeName("Dimmer");
+        for (qbProperty* property : std::initializer_list<qbProperty*>{&settings, &gain, &gainToo, &curve})
+            AddProperty(property);
+    }
+    qbCategoryProperty settings{this, "Settings"};
+    qbStringProperty gain{this, "Gain (dB)", wxPG_LABEL, 0, "-3"};
+    qbStringProperty gainToo{this, "Gain dB", wxPG_LABEL, 0, "6"};
+    qbStringProperty curve{this, "Curve", wxPG_LABEL, 0, "Square"};
 };
 } // namespace
 
@@ -127,4 +198,73 @@ TEST(ObjectXml, ListsAreWrittenInListOrderBeforeExistingChildren)
     bare.SaveToXml(&other);
     EXPECT_EQ(other.GetChildren()->GetName(), "Bare");
     EXPECT_EQ(other.GetChildren()->GetChildren(), nullptr);
+}
+
+TEST(ObjectXml, PropertyOfAGroupWithoutItsCategoryIsReadBack)
+{
+    struct Case
+    {
+        const char* layout;
+        std::function<void(Notes&)> place;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"no such category", [](Notes& notes) { notes.InsertProperty(&notes.note, "Extra"); },
+         "<Notes Loose=\"L\"><Generic UID=\"U\"/><Extra Note=\"N\"/></Notes>"},
+        {"another category follows",
+         [](Notes& notes) {
+             notes.InsertProperty(&notes.note, "Extra");
+             notes.AddProperty(&notes.last);
+         },
+         "<Notes Loose=\"L\"><Generic UID=\"U\"/><Extra Note=\"N\"/><Last/></Notes>"},
+        {"its category comes after it in the same run",
+         [](Notes& notes) {
+             notes.InsertProperty(&notes.note, "Extra");
+             notes.InsertCategory(&notes.extra, "Generic");
+         },
+         "<Notes Loose=\"L\"><Generic UID=\"U\"/><Extra Note=\"N\"/></Notes>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.layout);
+        Notes written, read;
+        c.place(written);
+        c.place(read);
+        written.note.SetValue("N");
+
+        const wxString text = SavedDocument({&written});
+        EXPECT_NE(text.Find(c.written), wxNOT_FOUND) << text;
+        ASSERT_TRUE(LoadDocument(text, {&read}));
+        EXPECT_EQ(read.note.GetValue(), "N");
+        EXPECT_EQ(read.loose.GetValue(), "L");
+        EXPECT_EQ(read.uid.GetValue(), "U");
+    }
+}
+
+TEST(ObjectXml, CoincidingXmlNamesKeepTheDocumentLoadable)
+{
+    Notes before, after;
+    Dimmer dimmer;
+    before.uid.SetValue("first");
+    after.uid.SetValue("third");
+    wxString text;
+    {
+        qbtest::AssertCounter asserts;
+        text = SavedDocument({&before, &dimmer, &after});
+        EXPECT_EQ(asserts.Asserts(), 1);
+    }
+    EXPECT_NE(text.Find("<Dimmer><Settings Gain_dB=\"-3\" Curve=\"Square\"/></Dimmer>"), wxNOT_FOUND) << text;
+
+    Notes readBefore, readAfter;
+    Dimmer readDimmer;
+    readDimmer.gain.SetValue("");
+    readDimmer.gainToo.SetValue("kept");
+    readDimmer.curve.SetValue("");
+    ASSERT_TRUE(LoadDocument(text, {&readBefore, &readDimmer, &readAfter}));
+    EXPECT_EQ(readBefore.uid.GetValue(), "first");
+    EXPECT_EQ(readAfter.uid.GetValue(), "third");
+    EXPECT_EQ(readDimmer.gain.GetValue(), "-3");
+    EXPECT_EQ(readDimmer.curve.GetValue(), "Square");
+    // The later field has no attribute of its own, so it is not given the earlier one's value.
+    EXPECT_EQ(readDimmer.gainToo.GetValue(), "kept");
 }

@@ -1,0 +1,91 @@
+// Start-up of the main window on a notes log of N rows: construction (which reads the log), Show,
+// and the event loop run until every row is listed and nothing is left to do. Counters: resident
+// memory of the whole process with the entries loaded, and its growth per entry.
+// Needs a display and a network namespace of its own (the window opens its socket):
+//   unshare -n sh -c 'ip link set lo up && xvfb-run -a bench_MainFrameStartBench'
+#include "FilterList.h"
+#include "MainFrame.h"
+#include "SortedPool.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <wx/app.h>
+#include <wx/init.h>
+
+namespace
+{
+std::string MakeHome(int rows)
+{
+    char folder[] = "/tmp/kz-start-XXXXXX";
+    const std::string home = mkdtemp(folder);
+    const std::string log = home + "/FixtureNotesLog.csv";
+    std::ofstream out(log);
+    out << "EPOCH Time,ISO Date,ISO Time,UID,Note,Showname,Fixture ID,Username\n";
+    // Rows in reverse key order, so every insert has to find its place.
+    for (int i = rows; i > 0; --i)
+        out << (1600000000LL + i) * 1000 << ",2020-09-13,12:26:40," << wxString::Format("%04X-%08X", i % 7, i)
+            << ",lamp " << i << " checked,Gala," << i % 512 << ",Ann\n";
+    std::ofstream(home + "/.KelvraZib") << "LastFile=" << log << "\n";
+    return home;
+}
+
+double ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return static_cast<double>(resident) * sysconf(_SC_PAGESIZE);
+}
+
+void RunUntilIdle()
+{
+    while (wxTheApp->Pending() || wxTheApp->ProcessIdle())
+        if (wxTheApp->Pending())
+            wxTheApp->Dispatch();
+}
+
+void BM_StartMainWindow(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const std::string home = MakeHome(rows);
+    setenv("HOME", home.c_str(), 1);
+    const double before = ResidentBytes();
+    double loaded = before;
+    for (auto _ : state)
+    {
+        auto* frame = new kvMainFrame;
+        frame->Show();
+        RunUntilIdle();
+        if (frame->GetList()->GetList()->GetItemCount() != rows)
+            state.SkipWithError("not every row is listed");
+        state.PauseTiming();
+        loaded = ResidentBytes();
+        frame->Destroy();
+        RunUntilIdle();
+        state.ResumeTiming();
+    }
+    state.counters["resident_MB"] = loaded / 1e6;
+    state.counters["bytes_per_entry"] = (loaded - before) / rows;
+    std::system(("rm -rf " + home).c_str());
+}
+BENCHMARK(BM_StartMainWindow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv))
+    {
+        std::fprintf(stderr, "no display\n");
+        return 2;
+    }
+    wxTheApp->CallOnInit();
+    benchmark::RunSpecifiedBenchmarks();
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}

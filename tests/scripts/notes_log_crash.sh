@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# A process rewriting a 10,000-row log is killed with SIGKILL 50 times: the log must always be
+# the old or the new one, never empty or cut.
+set -euo pipefail
+build=$1
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+"$build/tools/notes-log-stress" crash --rounds 50 --rows 10000 --dir "$dir"
