@@ -16,6 +16,8 @@ qbMultiIntProperty::qbMultiIntProperty(qbObjectWithProperties* owner, const wxSt
 
 void qbMultiIntProperty::SetNames(const wxArrayString& childNames)
 {
-    m_ChildNames = childNames;
-    m_Values.resize(childNames.GetCount(), 0);
+    // Copied first: the names may be this property's own.
+    const wxArrayString names(childNames);
+    m_ChildNames = names;
+    m_Values.resize(names.GetCount(), 0);
 }

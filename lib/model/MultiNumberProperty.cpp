@@ -102,7 +102,6 @@ void qbMultiNumberProperty<T>::Init(qbObjectWithProperties* owner, const wxStrin
 {
     // Copied first: the names may be this property's own.
     const wxArrayString names(childNames);
-    m_ChildNames.Clear();
     m_Values.assign(names.GetCount(), T());
     m_ElementName = name;
     qbProperty::Init(owner, name, name, flags);

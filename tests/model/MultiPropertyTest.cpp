@@ -121,6 +121,9 @@ TEST(MultiProperty, SetNamesKeepsValuesByPlace)
     grown.SetNames(wxSplit("P,Q,S,T", ','));
     EXPECT_EQ(grown.GetValueAsString(), "P=1,Q=2,S=3,T=0,");
 
+    grown.SetNames(grown.m_ChildNames);
+    EXPECT_EQ(grown.GetValueAsString(), "P=1,Q=2,S=3,T=0,") << "its own names change nothing";
+
     grown.SetChildName("U", 3);
     grown.SetChildName("ignored", 4);
     grown.SetChildName("ignored", -1);
