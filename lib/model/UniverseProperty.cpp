@@ -11,9 +11,6 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(qbUniverseProperty, qbObject);
 
-const wxString qbUniverseProperty::TypeChildName = "Universe Type";
-const wxString qbUniverseProperty::IdChildName = "Universe ID";
-
 namespace
 {
 struct TypeInfo

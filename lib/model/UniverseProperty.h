@@ -46,8 +46,8 @@ public:
     // Art-Net counts from 1 for people: universe 11 gives "12 (0xB)". Others give the number.
     wxString GetUniverseText() const;
     // Art-Net takes "x" and hexadecimal digits, or 1 to 256 in decimal (anything else gives 0);
-    // the other types a decimal number. Text that is no number changes nothing; m_Value is the
-    // caller's to update.
+    // the other types a decimal number. Text that is no number, and a number that is negative or
+    // too large to be encoded within int, changes nothing; m_Value is the caller's to update.
     void SetUniverseFromText(const wxString& text);
 
     wxPGProperty* AddPropertyToPropertyGrid(wxPropertyGrid* grid) override;
@@ -68,11 +68,13 @@ public:
     int GetIndexOfId(int id) const override;
     int GetValueAsInt() const override;
     wxVariant GetVariant() const override;
-    // Type, universe, encoded value and type mask of another universe property.
+    // Type, universe, encoded value and type mask of another universe property; raises
+    // m_Changed when the value differs.
     void CopyFrom(const qbProperty* other) override;
 
-    static const wxString TypeChildName;
-    static const wxString IdChildName;
+    // The sub-value names, which also name the two child rows.
+    static constexpr const char* TypeChildName = "Universe Type";
+    static constexpr const char* IdChildName = "Universe ID";
 
 private:
     struct Snapshot
