@@ -1,5 +1,7 @@
 #include "MultiNumberProperty.h"
 
+#include "XmlName.h"
+
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 #include <wx/xml/xml.h>
@@ -167,8 +169,13 @@ template <class T> wxPGProperty* qbMultiNumberProperty<T>::AddPropertyToProperty
 
 template <class T> wxString qbMultiNumberProperty<T>::XmlElementName() const
 {
-    // An element name with a blank would make the saved document unreadable.
-    return m_ElementName.empty() ? m_ElementName : MakeXmlName(m_ElementName);
+    // A name an XML element cannot carry would make the saved document unreadable.
+    return m_ElementName.empty() ? m_ElementName : qbXmlName::Fit(MakeXmlName(m_ElementName));
+}
+
+template <class T> wxString qbMultiNumberProperty<T>::ChildAttributeName(size_t index) const
+{
+    return qbXmlName::Fit(MakeXmlName(m_ChildNames[index]));
 }
 
 template <class T> void qbMultiNumberProperty<T>::SaveToXml(wxXmlNode* element)
@@ -176,7 +183,7 @@ template <class T> void qbMultiNumberProperty<T>::SaveToXml(wxXmlNode* element)
     wxCHECK_RET(element, "no element to write into");
     auto* own = new wxXmlNode(element, wxXML_ELEMENT_NODE, XmlElementName());
     for (size_t i = 0; i < m_Values.size(); ++i)
-        own->AddAttribute(MakeXmlName(m_ChildNames[i]), StoredText(m_Values[i]));
+        own->AddAttribute(ChildAttributeName(i), StoredText(m_Values[i]));
 }
 
 template <class T> bool qbMultiNumberProperty<T>::LoadValueFromXml(wxXmlNode* element)
@@ -190,7 +197,7 @@ template <class T> bool qbMultiNumberProperty<T>::LoadValueFromXml(wxXmlNode* el
     for (size_t i = 0; i < m_Values.size(); ++i)
     {
         wxString text;
-        if (!own->GetAttribute(MakeXmlName(m_ChildNames[i]), &text))
+        if (!own->GetAttribute(ChildAttributeName(i), &text))
             continue;
         SetValueFromVariant(wxVariant(text), static_cast<int>(i));
         if (text.empty())

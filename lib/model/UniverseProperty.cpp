@@ -1,5 +1,7 @@
 #include "UniverseProperty.h"
 
+#include "XmlName.h"
+
 #include "NumberReading.h"
 
 #include <wx/propgrid/propgrid.h>
@@ -158,7 +160,7 @@ wxPGProperty* qbUniverseProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid
 void qbUniverseProperty::SaveToXml(wxXmlNode* element)
 {
     wxCHECK_RET(element, "no element to write into");
-    auto* own = new wxXmlNode(element, wxXML_ELEMENT_NODE, MakeXmlName(GetLabel()));
+    auto* own = new wxXmlNode(element, wxXML_ELEMENT_NODE, qbXmlName::Fit(MakeXmlName(GetLabel())));
     const TypeInfo* type = FindType(m_Type);
     own->AddAttribute(MakeXmlName("Type"), type ? type->label : "");
     own->AddAttribute(MakeXmlName("ID"), wxString::Format("%d", m_Universe));
@@ -166,7 +168,7 @@ void qbUniverseProperty::SaveToXml(wxXmlNode* element)
 
 bool qbUniverseProperty::LoadValueFromXml(wxXmlNode* element)
 {
-    wxXmlNode* own = FindChildElement(element, MakeXmlName(GetLabel()));
+    wxXmlNode* own = FindChildElement(element, qbXmlName::Fit(MakeXmlName(GetLabel())));
     if (!own)
         return false;
     const wxString typeText = own->GetAttribute("Type", "Disabled");

@@ -341,23 +341,38 @@ TEST(MultiProperty, ReadingAnElementWithMissingParts)
     EXPECT_EQ(elsewhere.GetValue(0), 6);
 }
 
-TEST(MultiProperty, AnElementNameWithBlanksSurvivesASavedDocument)
+TEST(MultiProperty, AwkwardElementAndChildNamesSurviveASavedDocument)
 {
-    qbMultiIntProperty written(nullptr, "Top Mix", wxSplit("R", ','), 0);
-    written.SetValue(3, 0);
-    wxXmlDocument document;
-    document.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "Look"));
-    written.SaveToXml(document.GetRoot());
-    wxStringOutputStream out;
-    document.Save(out, wxXML_NO_INDENTATION);
-    EXPECT_NE(out.GetString().Find("<Top_Mix R=\"3\"/>"), wxNOT_FOUND) << out.GetString();
+    struct Case
+    {
+        const char* element;
+        const char* child;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Top Mix", "R", "<Top_Mix R=\"3\"/>"},
+        {"Mix (%)", "Level %", "<Mix__x0025_ Level__x0025_=\"3\"/>"},
+        {"2nd", "R&B", "<_x0032_nd RB=\"3\"/>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.element);
+        qbMultiIntProperty written(nullptr, c.element, wxSplit(c.child, ','), 0);
+        written.SetValue(3, 0);
+        wxXmlDocument document;
+        document.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "Look"));
+        written.SaveToXml(document.GetRoot());
+        wxStringOutputStream out;
+        document.Save(out, wxXML_NO_INDENTATION);
+        EXPECT_NE(out.GetString().Find(c.written), wxNOT_FOUND) << out.GetString();
 
-    wxXmlDocument reread;
-    wxStringInputStream in(out.GetString());
-    ASSERT_TRUE(reread.Load(in));
-    qbMultiIntProperty read(nullptr, "Top Mix", wxSplit("R", ','), 0);
-    EXPECT_TRUE(read.LoadValueFromXml(reread.GetRoot()));
-    EXPECT_EQ(read.GetValue(0), 3);
+        wxXmlDocument reread;
+        wxStringInputStream in(out.GetString());
+        ASSERT_TRUE(reread.Load(in));
+        qbMultiIntProperty read(nullptr, c.element, wxSplit(c.child, ','), 0);
+        EXPECT_TRUE(read.LoadValueFromXml(reread.GetRoot()));
+        EXPECT_EQ(read.GetValue(0), 3);
+    }
 }
 
 TEST(MultiProperty, ObjectsFindCompareAndCopyThem)
