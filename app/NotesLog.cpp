@@ -41,6 +41,22 @@ uint64_t RowHash(std::string_view row)
     return std::hash<std::string_view>()(row);
 }
 
+// Appends the entry's row to the bytes, and the row's hash to the hashes.
+void AppendRow(const kvEntry& entry, std::string& bytes, std::vector<uint64_t>& hashes)
+{
+    const size_t start = bytes.size();
+    entry.AppendCSVRow(bytes);
+    hashes.push_back(RowHash(std::string_view(bytes).substr(start, bytes.size() - start - 1)));
+}
+
+// What IsDuplicate compares, as one hash.
+uint64_t DuplicateKey(const qbObjectWithProperties* entry)
+{
+    const wxString key =
+        entry->GetPropertyValue("GenericTimestamp") + '\n' + entry->GetPropertyValue("GenericUID");
+    return std::hash<std::wstring_view>()(std::wstring_view(key.wc_str(), key.length()));
+}
+
 void PrintTrace(const char* text)
 {
     std::fputs(text, stdout);
@@ -163,6 +179,12 @@ void kvNotesLog::LoadLogFile(const wxString& path, bool import)
     const bool readingCurrentLog = !import && path == m_logFile;
     if (readingCurrentLog)
         m_knownRowsValid = true;
+    // A row whose key no entry has is not found by FindImportedEntry either, so the walk is
+    // needed only for the others: importing many new rows stays linear.
+    std::unordered_set<uint64_t> poolKeys;
+    if (import)
+        for (auto node = m_pool.GetList()->GetFirst(); node; node = node->GetNext())
+            poolKeys.insert(DuplicateKey(node->GetData()));
     m_pool.BeginUpdate();
     qbObjectWithPropertiesPool::compatibility_iterator position;
     bool first = true;
@@ -174,13 +196,15 @@ void kvNotesLog::LoadLogFile(const wxString& path, bool import)
         entry->FromCSVRow(reader);
         if (import)
         {
-            const bool found = FindImportedEntry(entry, position, first);
+            const uint64_t key = DuplicateKey(entry);
+            const bool found = poolKeys.count(key) && FindImportedEntry(entry, position, first);
             first = false;
             if (found)
             {
                 delete entry;
                 continue;
             }
+            poolKeys.insert(key);
         }
         m_pool.Add(entry, true, false);
         if (import)
@@ -272,12 +296,8 @@ bool kvNotesLog::Rewrite(const wxString& path, kvLockFile::Clock::duration wait)
     std::vector<uint64_t> rows;
     for (auto node = m_pool.GetList()->GetFirst(); node && written; node = node->GetNext())
     {
-        const kvEntry* entry = dynamic_cast<const kvEntry*>(node->GetData());
-        if (!entry)
-            continue;
-        const size_t start = bytes.size();
-        entry->AppendCSVRow(bytes);
-        rows.push_back(RowHash(std::string_view(bytes).substr(start, bytes.size() - start - 1)));
+        if (const kvEntry* entry = dynamic_cast<const kvEntry*>(node->GetData()))
+            AppendRow(*entry, bytes, rows);
         if (bytes.size() >= kWriteChunk)
         {
             written = file.Write(bytes);
@@ -316,11 +336,7 @@ bool kvNotesLog::AppendPendingEntries()
     std::string bytes = EndsInsideLine(fd, size) ? "\n" : "";
     std::vector<uint64_t> rows;
     for (auto node = m_pendingEntries.GetFirst(); node; node = node->GetNext())
-    {
-        const size_t start = bytes.size();
-        static_cast<const kvEntry*>(node->GetData())->AppendCSVRow(bytes);
-        rows.push_back(RowHash(std::string_view(bytes).substr(start, bytes.size() - start - 1)));
-    }
+        AppendRow(*static_cast<const kvEntry*>(node->GetData()), bytes, rows);
     // A write that fails part-way is taken back, so the entries stay pending and are never
     // written twice.
     const bool written = WriteAll(fd, bytes);

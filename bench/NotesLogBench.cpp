@@ -1,15 +1,13 @@
-// LoadLogFile at start-up: a notes log of n rows read into the sorted entry pool, no window.
-// Reports the time and, per loaded entry, the heap in use and the growth of resident memory.
-#include "NotesLog.h"
-#include "NotesLogDialogs.h"
-#include "SortedPool.h"
+// LoadLogFile without a window: a notes log of n rows read into the sorted entry pool at
+// start-up, reporting time and, per loaded entry, the heap in use and the growth of resident
+// memory; and the import of another log into it.
+#include "../tools/HeadlessCopy.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <malloc.h>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <wx/app.h>
@@ -19,14 +17,6 @@
 
 namespace
 {
-struct NoDialogs : kvNotesLogDialogs
-{
-    bool SelectLogFolder(wxString&) override { return false; }
-    bool SelectSavePath(wxString&) override { return false; }
-    bool SelectOpenPath(wxString&) override { return false; }
-    int AskSaveChanges() override { return wxNO; }
-};
-
 std::string Folder()
 {
     static std::string folder = []
@@ -85,27 +75,18 @@ void BM_LoadLogFile(benchmark::State& state)
     {
         state.PauseTiming();
         {
-            qbSortedPool pool(2147483647);
-            pool.AddKey("GenericDescription");
-            pool.AddKey("GenericTimestamp");
-            pool.AddKey("GenericUID");
-            NoDialogs dialogs;
-            kvNotesLog log(pool, dialogs);
-            pool.AddReference(&log);
-            log.GetConfig()->Write("LastFile", wxString::FromUTF8(path));
+            HeadlessCopy copy(path);
             const size_t heapBefore = mallinfo2().uordblks;
             const long residentBefore = ResidentBytes();
             state.ResumeTiming();
 
-            log.OpenLastFile();
+            copy.log.OpenLastFile();
 
             state.PauseTiming();
-            if (pool.GetList()->GetCount() != static_cast<size_t>(rows))
+            if (copy.pool.GetList()->GetCount() != static_cast<size_t>(rows))
                 state.SkipWithError("not every row was loaded");
             heapPerEntry = double(mallinfo2().uordblks - heapBefore) / rows;
             residentPerEntry = double(ResidentBytes() - residentBefore) / rows;
-            pool.RemoveAllReferences();
-            pool.Clear(false, true, false);
         }
         state.ResumeTiming();
     }
@@ -115,6 +96,47 @@ void BM_LoadLogFile(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_LoadLogFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// Import into a loaded log of n rows: a colleague's log whose first row is already in the pool
+// (so every later row is looked up from there on) and whose other n / 10 rows are new.
+void BM_ImportLogFile(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const std::string path = LogOf(rows);
+    const std::string import = Folder() + "/import-" + std::to_string(rows) + ".csv";
+    {
+        std::ifstream in(path);
+        std::string line;
+        std::getline(in, line); // header
+        std::getline(in, line);
+        std::ofstream out(import, std::ios::binary);
+        out << line << "\n";
+        char row[128];
+        for (int i = 0; i < rows / 10; ++i)
+        {
+            std::snprintf(row, sizeof row, "%lld,2033-05-18,03:33:20,0999-%08X,new,Show Z,%d,Bo\n",
+                          2000000000000LL + i * 1000LL, i, i);
+            out << row;
+        }
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        {
+            HeadlessCopy copy(path);
+            copy.log.OpenLastFile();
+            state.ResumeTiming();
+
+            copy.log.LoadLogFile(wxString::FromUTF8(import), true);
+
+            state.PauseTiming();
+            if (copy.log.GetPendingEntries().GetCount() != static_cast<size_t>(rows / 10))
+                state.SkipWithError("not every new row was imported");
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ImportLogFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

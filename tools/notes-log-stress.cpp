@@ -10,9 +10,7 @@
 // Exit status 0 when every check held.
 #include "CsvReader.h"
 #include "Entry.h"
-#include "NotesLog.h"
-#include "NotesLogDialogs.h"
-#include "SortedPool.h"
+#include "HeadlessCopy.h"
 
 #include <chrono>
 #include <cstdio>
@@ -49,36 +47,10 @@ struct Options
     std::string dir;
 };
 
-// Nobody answers: the tool never shows a dialog.
-struct NoDialogs : kvNotesLogDialogs
+// A copy that has read its log at start-up.
+struct Copy : HeadlessCopy
 {
-    bool SelectLogFolder(wxString&) override { return false; }
-    bool SelectSavePath(wxString&) override { return false; }
-    bool SelectOpenPath(wxString&) override { return false; }
-    int AskSaveChanges() override { return wxNO; }
-};
-
-// One copy of the program without its window: the entry pool and the notes log.
-struct Copy
-{
-    explicit Copy(const std::string& logPath)
-    {
-        pool.AddKey("GenericDescription");
-        pool.AddKey("GenericTimestamp");
-        pool.AddKey("GenericUID");
-        pool.AddReference(&log);
-        log.GetConfig()->Write("LastFile", wxString::FromUTF8(logPath));
-        log.OpenLastFile();
-    }
-    ~Copy()
-    {
-        pool.RemoveAllReferences();
-        pool.Clear(false, true, false);
-    }
-
-    qbSortedPool pool{2147483647};
-    NoDialogs dialogs;
-    kvNotesLog log{pool, dialogs};
+    explicit Copy(const std::string& logPath) : HeadlessCopy(logPath) { log.OpenLastFile(); }
 };
 
 // The row of entry k of process p; some values need quotes, so quoting is stressed as well.

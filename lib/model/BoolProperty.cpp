@@ -37,7 +37,7 @@ wxPGProperty* qbBoolProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 void qbBoolProperty::SaveToXml(wxXmlNode* element)
 {
     wxCHECK_RET(element, "no element to write into");
-    element->AddAttribute(GetXmlName(), GetValue() ? "True" : "False");
+    element->AddAttribute(GetXmlAttributeName(), GetValue() ? "True" : "False");
 }
 
 bool qbBoolProperty::OnGridPropertyChanged(wxPGProperty* row, qbProperty*)

@@ -45,7 +45,7 @@ wxPGProperty* qbFloatProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 void qbFloatProperty::SaveToXml(wxXmlNode* element)
 {
     wxCHECK_RET(element, "no element to write into");
-    element->AddAttribute(GetXmlName(), wxString::FromCDouble(GetValue(), 6));
+    element->AddAttribute(GetXmlAttributeName(), wxString::FromCDouble(GetValue(), 6));
 }
 
 bool qbFloatProperty::OnGridPropertyChanged(wxPGProperty* row, qbProperty*)

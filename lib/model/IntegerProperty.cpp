@@ -126,7 +126,7 @@ template <class T> bool qbIntegerProperty<T>::RowDiffers(long shown) const
 template <class T> void qbIntegerProperty<T>::SaveToXml(wxXmlNode* element)
 {
     wxCHECK_RET(element, "no element to write into");
-    element->AddAttribute(this->GetXmlName(), GetValueAsString());
+    element->AddAttribute(this->GetXmlAttributeName(), GetValueAsString());
 }
 
 template <class T> bool qbIntegerProperty<T>::OnGridPropertyChanged(wxPGProperty* row, qbProperty* previous)

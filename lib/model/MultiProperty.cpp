@@ -1,5 +1,7 @@
 #include "MultiProperty.h"
 
+#include <wx/xml/xml.h>
+
 qbMultiProperty::qbMultiProperty(qbObjectWithProperties* owner) : qbProperty(owner)
 {
     m_IsMulti = true;
@@ -31,4 +33,52 @@ void qbMultiProperty::CopyFrom(const qbProperty*)
 wxArrayString qbMultiProperty::GetChildNames() const
 {
     return m_ChildNames;
+}
+
+const wxArrayString* qbMultiProperty::GetChildNamesPtr() const
+{
+    return &m_ChildNames;
+}
+
+void qbMultiProperty::SetIds(const wxArrayInt& ids, const wxArrayInt& indexes)
+{
+    // Copied first: either argument may be one of the arrays being replaced.
+    const wxArrayInt newIds(ids);
+    const wxArrayInt newIndexes(indexes);
+    m_Ids = newIds;
+    m_Indexes = newIndexes;
+}
+
+void qbMultiProperty::AddId(int id, int index)
+{
+    m_Ids.Add(id);
+    m_Indexes.Add(index);
+}
+
+int qbMultiProperty::GetIndexOfId(int id) const
+{
+    if (id == 0)
+        return m_SubIndex;
+    const int position = m_Ids.Index(id);
+    if (position == wxNOT_FOUND)
+        return 0;
+    return m_Indexes.Index(position);
+}
+
+bool qbMultiProperty::HasSeveralIds() const
+{
+    return m_Ids.GetCount() > 1;
+}
+
+bool qbMultiProperty::HasId(int id) const
+{
+    return m_Ids.Index(id) != wxNOT_FOUND;
+}
+
+wxXmlNode* qbMultiProperty::FindChildElement(wxXmlNode* parent, const wxString& name)
+{
+    wxXmlNode* child = parent ? parent->GetChildren() : nullptr;
+    while (child && !(child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == name))
+        child = child->GetNext();
+    return child;
 }

@@ -21,8 +21,23 @@ public:
     virtual wxString GetMultiValueString() const;
     virtual void CopyFrom(const qbProperty* other);
     virtual wxArrayString GetChildNames() const;
+    // Read access without a copy.
+    virtual const wxArrayString* GetChildNamesPtr() const;
+    virtual void SetIds(const wxArrayInt& ids, const wxArrayInt& indexes);
+    virtual void AddId(int id, int index);
 
+    // Id 0 gives m_SubIndex. Any other id: the place of the first index that equals the id's
+    // position in m_Ids, -1 when no index does; 0 for an id that is not registered.
+    int GetIndexOfId(int id) const override;
+    bool HasSeveralIds() const override;
+    bool HasId(int id) const override;
+
+    // Parallel lists: index i belongs to id i.
     wxArrayInt m_Indexes;
     wxArrayInt m_Ids;
     wxArrayString m_ChildNames;
+
+protected:
+    // The first child element of the parent with that name; null when there is none.
+    static wxXmlNode* FindChildElement(wxXmlNode* parent, const wxString& name);
 };

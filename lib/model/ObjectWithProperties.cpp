@@ -5,6 +5,7 @@
 #include "PropertyGridLink.h"
 #include "SortedPool.h"
 #include "UndoController.h"
+#include "XmlName.h"
 
 #include <wx/listbase.h>
 #include <wx/listimpl.cpp>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -25,6 +27,26 @@ wxDEFINE_EVENT(qbEVT_PROPERTY_CHANGED, wxCommandEvent);
 wxDEFINE_EVENT(qbEVT_OBJECT_RESERVED, wxCommandEvent);
 
 wxIMPLEMENT_DYNAMIC_CLASS(qbObjectWithProperties, qbObjectWithReference);
+
+namespace
+{
+// Whether an earlier written property already takes this property's attribute: same element
+// (group) and same attribute name, as with the labels "Gain (dB)" and "Gain dB". A second attribute of
+// one name would make the whole saved document unreadable, so only the first is written and
+// read; the later property keeps the value it has.
+bool IsShadowed(const qbPropertyList& properties, const qbProperty* property)
+{
+    for (const qbProperty* earlier : properties)
+    {
+        if (earlier == property)
+            return false;
+        if (!earlier->IsCategory() && !earlier->HasFlag(qbPROP_NO_XML) && earlier->GetGroup() == property->GetGroup()
+            && earlier->GetXmlAttributeName() == property->GetXmlAttributeName())
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 // The column caches: labels and names of the list-column properties. Objects of one kind have
 // equal caches, so each distinct cache is kept once and objects point at it; a list of 100,000
@@ -114,7 +136,8 @@ void qbObjectWithProperties::SaveToXml(wxXmlNode* parent)
     wxCHECK_RET(parent, "qbObjectWithProperties::SaveToXml: no parent element");
     // An element made with a parent becomes its first child, so elements are made from the
     // last to the first to stand in list order.
-    auto* element = new wxXmlNode(parent, wxXML_ELEMENT_NODE, GetTypeName(), wxString(), nullptr, nullptr, -1);
+    auto* element =
+        new wxXmlNode(parent, wxXML_ELEMENT_NODE, qbXmlName::Fit(GetTypeName()), wxString(), nullptr, nullptr, -1);
     OnSaveToXml(element);
 
     // Runs: stretches of properties with equal groups, handled from the last run to the first.
@@ -125,22 +148,47 @@ void qbObjectWithProperties::SaveToXml(wxXmlNode* parent)
             runs.emplace_back();
         runs.back().push_back(property);
     }
-    wxXmlNode* current = element;
+    // The elements come first, so that each property can then go where the reader looks for it:
+    // the object element for no group, else the first element named like its group. A group
+    // without a category of that name (InsertProperty into a missing category) gets one element
+    // of its own, at the place of its last run; in a neighbour's element it would be lost.
+    std::set<wxString> categoryElements;
+    for (const qbProperty* property : *m_Properties)
+    {
+        if (property->IsCategory())
+            categoryElements.insert(ReplaceSpaces(property->GetLabel()));
+    }
+    std::map<wxString, wxXmlNode*> groupElements;
     for (size_t run = runs.size(); run-- > 0;)
     {
-        for (qbProperty* property : runs[run])
+        for (const qbProperty* property : runs[run])
         {
+            const wxString& group = property->GetGroup();
             if (property->IsCategory())
             {
                 // Named by the group text, which is what the reader looks for.
-                current = new wxXmlNode(element, wxXML_ELEMENT_NODE, ReplaceSpaces(property->GetLabel()));
+                const wxString name = ReplaceSpaces(property->GetLabel());
+                groupElements[name] = new wxXmlNode(element, wxXML_ELEMENT_NODE, qbXmlName::Fit(name));
             }
-            else if (!property->HasFlag(qbPROP_NO_XML))
+            else if (!property->HasFlag(qbPROP_NO_XML) && !group.empty() && !categoryElements.count(group)
+                     && !groupElements.count(group))
             {
-                const bool topLevel = run == 0 && property->GetGroup().empty();
-                property->SaveToXml(topLevel ? element : current);
+                groupElements[group] = new wxXmlNode(element, wxXML_ELEMENT_NODE, qbXmlName::Fit(group));
             }
         }
+    }
+    for (qbProperty* property : *m_Properties)
+    {
+        if (property->IsCategory() || property->HasFlag(qbPROP_NO_XML))
+            continue;
+        if (IsShadowed(*m_Properties, property))
+        {
+            wxFAIL_MSG("qbObjectWithProperties::SaveToXml: two properties of one element share the XML name "
+                       + property->GetXmlName() + "; only the first is written");
+            continue;
+        }
+        const wxString& group = property->GetGroup();
+        property->SaveToXml(group.empty() ? element : groupElements[group]);
     }
 }
 
@@ -153,7 +201,7 @@ void qbObjectWithProperties::LoadFromXml(wxXmlNode* element)
     wxCHECK_RET(element, "qbObjectWithProperties::LoadFromXml: no element");
     for (qbProperty* property : *m_Properties)
     {
-        if (!property->IsCategory() && !property->HasFlag(qbPROP_NO_XML))
+        if (!property->IsCategory() && !property->HasFlag(qbPROP_NO_XML) && !IsShadowed(*m_Properties, property))
             property->LoadFromXml(element);
     }
     OnLoadFromXml(element);

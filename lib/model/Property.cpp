@@ -3,6 +3,7 @@
 #include "LabelList.h"
 #include "ObjectWithProperties.h"
 #include "UndoController.h"
+#include "XmlName.h"
 
 #include <wx/intl.h>
 #include <wx/propgrid/property.h>
@@ -110,6 +111,11 @@ const wxString& qbProperty::GetGroup() const
 const wxString& qbProperty::GetXmlName() const
 {
     return *m_Texts->xmlName;
+}
+
+wxString qbProperty::GetXmlAttributeName() const
+{
+    return qbXmlName::Fit(GetXmlName());
 }
 
 void qbProperty::SetLabel(const wxString& label)
@@ -229,9 +235,10 @@ bool qbProperty::LoadFromXml(wxXmlNode* objectElement)
         return false;
     if (GetGroup().empty())
         return LoadValueFromXml(objectElement);
+    const wxString elementName = qbXmlName::Fit(GetGroup());
     for (wxXmlNode* child = objectElement->GetChildren(); child; child = child->GetNext())
     {
-        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == GetGroup())
+        if (child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == elementName)
             return LoadValueFromXml(child);
     }
     return false;
@@ -242,7 +249,7 @@ bool qbProperty::LoadValueFromXml(wxXmlNode* element)
     if (!element)
         return false;
     // A missing attribute still sets the value the kind makes of an empty text.
-    const wxString text = element->GetAttribute(GetXmlName(), wxString());
+    const wxString text = element->GetAttribute(GetXmlAttributeName(), wxString());
     SetValueFromVariant(wxVariant(text), 0);
     return !text.empty();
 }

@@ -50,6 +50,8 @@ public:
     const wxString& GetName() const;
     const wxString& GetGroup() const;
     const wxString& GetXmlName() const;
+    // The attribute name in a document: the XML name with what XML forbids escaped (qbXmlName).
+    wxString GetXmlAttributeName() const;
     // Does not touch the XML name: UpdateXmlName does.
     void SetLabel(const wxString& label);
     void SetName(const wxString& name);

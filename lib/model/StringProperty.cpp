@@ -416,7 +416,7 @@ wxPGProperty* qbStringProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 void qbStringProperty::SaveToXml(wxXmlNode* element)
 {
     wxCHECK_RET(element, "qbStringProperty::SaveToXml: no element");
-    element->AddAttribute(GetXmlName(), GetValue());
+    element->AddAttribute(GetXmlAttributeName(), GetValue());
 }
 
 bool qbStringProperty::OnGridPropertyChanged(wxPGProperty* row, qbProperty*)

@@ -413,8 +413,11 @@ void qbFilterList::OnItemSelected(wxListEvent& event)
     std::vector<qbObjectWithProperties*> objects;
     for (auto* object : *m_ObjectPool->GetList())
         objects.push_back(object);
+    // Deselecting an object that is not selected does nothing, so only selected objects need
+    // their group read: a click stays quick with a large pool. The state is read when the walk
+    // reaches the object, as the deselection itself would.
     for (auto* object : objects)
-        if (object->GetPropertyValue(GroupProperty) != group)
+        if (object->IsSelected() && object->GetPropertyValue(GroupProperty) != group)
             object->SetSelected(false, true);
 }
 

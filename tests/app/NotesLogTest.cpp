@@ -505,16 +505,17 @@ TEST_F(NotesLog, OpenAnswers)
         std::string log;               // the current log afterwards
         std::vector<std::string> pool; // the pool afterwards
         int asked;
+        bool otherIsCurrent;
     };
     const std::string other = dir.File("other.csv");
     const Case cases[] = {
         // Cancel: nothing changes, and no file dialog.
-        {wxCANCEL, true, kRowA + "\n", {kRowA, kRowB}, 1},
+        {wxCANCEL, true, kRowA + "\n", {kRowA, kRowB}, 1, false},
         // Yes: the pool is written to the current log first.
-        {wxYES, false, kHeader + kRowA + "\n" + kRowB + "\n", {kRowA, kRowB}, 2},
+        {wxYES, false, kHeader + kRowA + "\n" + kRowB + "\n", {kRowA, kRowB}, 2, false},
         // No, then the file dialog cancelled: the log is read back, so the pool matches it.
-        {wxNO, false, kRowA + "\n", {kRowA}, 2},
-        {wxNO, true, kRowA + "\n", {kRowC}, 2},
+        {wxNO, false, kRowA + "\n", {kRowA}, 2, false},
+        {wxNO, true, kRowA + "\n", {kRowC}, 2, true},
     };
     for (const Case& c : cases)
     {
@@ -531,6 +532,9 @@ TEST_F(NotesLog, OpenAnswers)
         EXPECT_EQ(Log(), c.log) << c.answer;
         EXPECT_EQ(copy.Rows(), c.pool) << c.answer;
         EXPECT_EQ(copy.dialogs.asked, c.asked) << c.answer;
+        const wxString current = wxString::FromUTF8(c.otherIsCurrent ? other : LogPath());
+        EXPECT_EQ(copy.log.GetLogFile(), current) << c.answer;
+        EXPECT_EQ(copy.log.GetConfig()->Read("LastFile"), current) << c.answer;
     }
 }
 

@@ -1,12 +1,18 @@
 // Objects written as XML element trees and read back.
+#include "AssertCounter.h"
 #include "CategoryProperty.h"
 #include "ModelTestSupport.h"
 #include "ObjectWithProperties.h"
 #include "StringProperty.h"
+#include "XmlName.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/log.h>
+#include <wx/sstream.h>
 #include <wx/xml/xml.h>
+
+#include <functional>
 
 namespace
 {
@@ -41,6 +47,73 @@ public:
     qbCategoryProperty generic{this, "Generic"};
     qbStringProperty uid{this, "UID", wxPG_LABEL, 0, "7A70-00000001"};
     qbStringProperty secret{this, "Secret", wxPG_LABEL, qbPROP_NO_XML, "hidden"};
+};
+
+// The text of a document "Rig" that holds the objects' elements in order.
+wxString SavedDocument(std::initializer_list<qbObjectWithProperties*> objects)
+{
+    wxXmlDocument document;
+    document.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "Rig"));
+    qbObjectWithPropertiesPool list;
+    for (qbObjectWithProperties* object : objects)
+        list.Append(object);
+    qbObjectWithProperties::SaveListToXml(document.GetRoot(), &list);
+    wxStringOutputStream out;
+    document.Save(out, wxXML_NO_INDENTATION);
+    return out.GetString();
+}
+
+// Loads the text and has the objects read the root's children, one each, in order.
+bool LoadDocument(const wxString& text, std::initializer_list<qbObjectWithProperties*> objects)
+{
+    wxXmlDocument document;
+    wxStringInputStream in(text);
+    if (!document.Load(in))
+        return false;
+    wxXmlNode* element = document.GetRoot()->GetChildren();
+    for (qbObjectWithProperties* object : objects)
+    {
+        if (!element)
+            return false;
+        object->LoadFromXml(element);
+        element = element->GetNext();
+    }
+    return true;
+}
+
+// A loose field and the category "Generic" with one field; the field "Note" and the categories
+// "Extra" and "Last" are placed by each case.
+class Notes : public qbObjectWithProperties
+{
+public:
+    Notes()
+    {
+        SetTypeName("Notes");
+        for (qbProperty* property : std::initializer_list<qbProperty*>{&loose, &generic, &uid})
+            AddProperty(property);
+    }
+    qbStringProperty loose{this, "Loose", wxPG_LABEL, 0, "L"};
+    qbCategoryProperty generic{this, "Generic"};
+    qbStringProperty uid{this, "UID", wxPG_LABEL, 0, "U"};
+    qbCategoryProperty extra{this, "Extra"};
+    qbCategoryProperty last{this, "Last"};
+    qbStringProperty note{this, "Note", wxPG_LABEL, 0};
+};
+
+// Two fields of one category whose labels give the same XML name.
+class Dimmer : public qbObjectWithProperties
+{
+public:
+    Dimmer()
+    {
+        SetTypeName("Dimmer");
+        for (qbProperty* property : std::initializer_list<qbProperty*>{&settings, &gain, &gainToo, &curve})
+            AddProperty(property);
+    }
+    qbCategoryProperty settings{this, "Settings"};
+    qbStringProperty gain{this, "Gain (dB)", wxPG_LABEL, 0, "-3"};
+    qbStringProperty gainToo{this, "Gain dB", wxPG_LABEL, 0, "6"};
+    qbStringProperty curve{this, "Curve", wxPG_LABEL, 0, "Square"};
 };
 } // namespace
 
@@ -127,4 +200,189 @@ TEST(ObjectXml, ListsAreWrittenInListOrderBeforeExistingChildren)
     bare.SaveToXml(&other);
     EXPECT_EQ(other.GetChildren()->GetName(), "Bare");
     EXPECT_EQ(other.GetChildren()->GetChildren(), nullptr);
+}
+
+TEST(ObjectXml, PropertyOfAGroupWithoutItsCategoryIsReadBack)
+{
+    struct Case
+    {
+        const char* layout;
+        std::function<void(Notes&)> place;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"no such category", [](Notes& notes) { notes.InsertProperty(&notes.note, "Extra"); },
+         "<Notes Loose=\"L\"><Generic UID=\"U\"/><Extra Note=\"N\"/></Notes>"},
+        {"another category follows",
+         [](Notes& notes) {
+             notes.InsertProperty(&notes.note, "Extra");
+             notes.AddProperty(&notes.last);
+         },
+         "<Notes Loose=\"L\"><Generic UID=\"U\"/><Extra Note=\"N\"/><Last/></Notes>"},
+        {"its category comes after it in the same run",
+         [](Notes& notes) {
+             notes.InsertProperty(&notes.note, "Extra");
+             notes.InsertCategory(&notes.extra, "Generic");
+         },
+         "<Notes Loose=\"L\"><Generic UID=\"U\"/><Extra Note=\"N\"/></Notes>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.layout);
+        Notes written, read;
+        c.place(written);
+        c.place(read);
+        written.note.SetValue("N");
+
+        const wxString text = SavedDocument({&written});
+        EXPECT_NE(text.Find(c.written), wxNOT_FOUND) << text;
+        ASSERT_TRUE(LoadDocument(text, {&read}));
+        EXPECT_EQ(read.note.GetValue(), "N");
+        EXPECT_EQ(read.loose.GetValue(), "L");
+        EXPECT_EQ(read.uid.GetValue(), "U");
+    }
+}
+
+TEST(ObjectXml, CoincidingXmlNamesKeepTheDocumentLoadable)
+{
+    Notes before, after;
+    Dimmer dimmer;
+    before.uid.SetValue("first");
+    after.uid.SetValue("third");
+    wxString text;
+    {
+        qbtest::AssertCounter asserts;
+        text = SavedDocument({&before, &dimmer, &after});
+        EXPECT_EQ(asserts.Asserts(), 1);
+    }
+    EXPECT_NE(text.Find("<Dimmer><Settings Gain_dB=\"-3\" Curve=\"Square\"/></Dimmer>"), wxNOT_FOUND) << text;
+
+    Notes readBefore, readAfter;
+    Dimmer readDimmer;
+    readDimmer.gain.SetValue("");
+    readDimmer.gainToo.SetValue("kept");
+    readDimmer.curve.SetValue("");
+    ASSERT_TRUE(LoadDocument(text, {&readBefore, &readDimmer, &readAfter}));
+    EXPECT_EQ(readBefore.uid.GetValue(), "first");
+    EXPECT_EQ(readAfter.uid.GetValue(), "third");
+    EXPECT_EQ(readDimmer.gain.GetValue(), "-3");
+    EXPECT_EQ(readDimmer.curve.GetValue(), "Square");
+    // The later field has no attribute of its own, so it is not given the earlier one's value.
+    EXPECT_EQ(readDimmer.gainToo.GetValue(), "kept");
+}
+
+TEST(ObjectXml, NamesAreMadeFitOnlyWhereXmlForbidsThem)
+{
+    const std::pair<wxString, wxString> cases[] = {
+        // Already fit: written exactly as before.
+        {"Moving_Head", "Moving_Head"},
+        {"Gain_dB", "Gain_dB"},
+        {"_1st", "_1st"},
+        {"a-b.c:d", "a-b.c:d"},
+        {wxString::FromUTF8("Größe_Ära"), wxString::FromUTF8("Größe_Ära")},
+        {wxString::FromUTF8("Яркость_Ωmega"), wxString::FromUTF8("Яркость_Ωmega")},
+        {wxString::FromUTF8("照明_ライト_조명"), wxString::FromUTF8("照明_ライト_조명")},
+        {wxString::FromUTF8("Cafe\u0301"), wxString::FromUTF8("Cafe\u0301")},
+        // Unfit characters and unfit first characters.
+        {"Gain_(dB)", "Gain__x0028_dB_x0029_"},
+        {"A_&_B's", "A__x0026__B_x0027_s"},
+        {"\"<x>\"", "_x0022__x003C_x_x003E__x0022_"},
+        {"2nd_Dimmer", "_x0032_nd_Dimmer"},
+        {"-1", "_x002D_1"},
+        {".hidden", "_x002E_hidden"},
+        {"In/Out", "In_x002F_Out"},
+        {"50%", "_x0035_0_x0025_"},
+        {wxString::FromUTF8("Temp_°C"), "Temp__x00B0_C"},
+        {wxString::FromUTF8("Rig_★"), "Rig__x2605_"},
+        {"", "_"},
+    };
+    for (const auto& [name, fit] : cases)
+    {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(qbXmlName::Fit(name), fit);
+    }
+}
+
+TEST(ObjectXml, EveryCharacterGivesANameTheParserTakes)
+{
+    // The parser is the judge: a name it takes must be kept as it is (ASCII), and whatever the
+    // fitting keeps must be taken (everything).
+    const auto parses = [](const wxString& name) {
+        wxLogNull quiet;
+        wxXmlDocument document;
+        wxStringInputStream in("<" + name + " " + name + "=\"v\"/>");
+        return document.Load(in);
+    };
+    for (unsigned code = 0x21; code < 0xFFFE; ++code)
+    {
+        if (code >= 0xD800 && code < 0xE000)
+            continue; // surrogate halves are no characters of their own
+        const wxString c(static_cast<wxChar>(code));
+        for (const wxString& name : {c + "a", "a" + c})
+        {
+            SCOPED_TRACE(wxString::Format("U+%04X in %s", code, name));
+            const wxString fit = qbXmlName::Fit(name);
+            EXPECT_TRUE(parses(fit)) << fit;
+            if (code < 0x80)
+            {
+                EXPECT_EQ(fit == name, parses(name)) << fit;
+            }
+        }
+    }
+}
+
+TEST(ObjectXml, AwkwardLabelsAndTypeNamesSurviveASavedDocument)
+{
+    // A loose field, then one category holding one field; all three labels and the type name
+    // are given by each case.
+    struct Awkward : qbObjectWithProperties
+    {
+        Awkward(const wxString& typeName, const wxString& looseLabel, const wxString& categoryLabel,
+                const wxString& fieldLabel)
+            : loose(this, looseLabel, wxPG_LABEL, 0), category(this, categoryLabel),
+              field(this, fieldLabel, wxPG_LABEL, 0)
+        {
+            SetTypeName(typeName);
+            for (qbProperty* property : std::initializer_list<qbProperty*>{&loose, &category, &field})
+                AddProperty(property);
+        }
+        qbStringProperty loose;
+        qbCategoryProperty category;
+        qbStringProperty field;
+    };
+    struct Case
+    {
+        const char* typeName;
+        const char* loose;
+        const char* category;
+        const char* field;
+        const char* written;
+    };
+    const Case cases[] = {
+        {"Moving Head", "Serial No", "Gain Stage", "Fixture ID",
+         "<Moving_Head Serial_No=\"L\"><Gain_Stage Fixture_ID=\"F\"/></Moving_Head>"},
+        {"Dimmer", "Level (%)", "Gain (dB)", "Curve (x)",
+         "<Dimmer Level__x0025_=\"L\"><Gain__x0028_dB_x0029_ Curve_x=\"F\"/></Dimmer>"},
+        {"2 Way / Fan", "A & B's \"x\"", "R&D <test>", "<in>",
+         "<_x0032__Way__x002F__Fan A__x0026__B_x0027_s__x0022_x_x0022_=\"L\">"
+         "<R_x0026_D__x003C_test_x003E_ _x003C_in_x003E_=\"F\"/></_x0032__Way__x002F__Fan>"},
+        {"", "1st", "2nd", "50%", "<_ _x0031_st=\"L\"><_x0032_nd _x0035_0_x0025_=\"F\"/></_>"},
+        {"Par", "Temp. °C", "Max °C", "Ø mm", "<Par Temp.__x00B0_C=\"L\"><Max__x00B0_C Ø_mm=\"F\"/></Par>"},
+        {"-", "=", "/", "", "<_x002D_ _x003D_=\"L\"><_x002F_ _=\"F\"/></_x002D_>"},
+    };
+    for (const Case& c : cases)
+    {
+        const auto text = [](const char* utf8) { return wxString::FromUTF8(utf8); };
+        SCOPED_TRACE(text(c.written));
+        Awkward written(text(c.typeName), text(c.loose), text(c.category), text(c.field));
+        Awkward read(text(c.typeName), text(c.loose), text(c.category), text(c.field));
+        written.loose.SetValue("L");
+        written.field.SetValue("F");
+
+        const wxString document = SavedDocument({&written, &written});
+        EXPECT_NE(document.Find(text(c.written) + text(c.written)), wxNOT_FOUND) << document;
+        ASSERT_TRUE(LoadDocument(document, {&read}));
+        EXPECT_EQ(read.loose.GetValue(), "L");
+        EXPECT_EQ(read.field.GetValue(), "F");
+    }
 }

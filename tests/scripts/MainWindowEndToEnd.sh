@@ -60,12 +60,15 @@ pids+=("$!")
 wait_until 10 test -s "$work/display" || { echo "FAIL: no Xvfb"; exit 1; }
 export DISPLAY=:$(head -1 "$work/display")
 in_a() { nsenter -t "$a" -n env DISPLAY="$DISPLAY" TZ=UTC "$@"; }
-play() { in_a "$input" "$@" 2>/dev/null; }
-has_window() { in_a xwininfo -root -tree | grep -qF "\"$1\""; }
+# X clients that must answer quickly: a client stuck on a busy server fails the step instead of
+# hanging the whole test run.
+x_client() { timeout 20 nsenter -t "$a" -n env DISPLAY="$DISPLAY" TZ=UTC "$@"; }
+play() { x_client "$input" "$@" 2>/dev/null; }
+has_window() { x_client xwininfo -root -tree | grep -qF "\"$1\""; }
 no_window() { ! has_window "$1"; }
 ended() { ! kill -0 "$1" 2>/dev/null; }
 lacks_row() { ! grep -qxF "$1" "$log"; }
-shot() { in_a import -window root "$shots/$1.png"; }
+shot() { x_client import -window root "$shots/$1.png" || true; }
 
 # --- A log named by "LastFile", rows out of key order --------------------------------------------
 home=$work/home
@@ -87,7 +90,7 @@ program_pid=$!
 pids+=("$program_pid")
 wait_until 10 has_window "Kelvra Zib" || fail "the main window did not appear"
 sleep 1
-geometry=$(in_a xwininfo -name "Kelvra Zib")
+geometry=$(x_client xwininfo -name "Kelvra Zib")
 x0=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
 y0=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
 size=$(sed -n 's/.*Width: *//p' <<<"$geometry")x$(sed -n 's/.*Height: *//p' <<<"$geometry")
