@@ -113,9 +113,7 @@ qbStringProperty& qbStringProperty::operator=(const qbStringProperty& other)
     if (this != &other)
     {
         m_Value = other.m_Value;
-        SetLabel(other.GetLabel());
-        SetName(other.GetName());
-        m_Flags = other.m_Flags;
+        CopyLabelNameAndFlags(other);
     }
     return *this;
 }
