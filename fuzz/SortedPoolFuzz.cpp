@@ -6,6 +6,7 @@
 
 #include <wx/init.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -105,6 +106,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             break;
         }
         Check(plain.Matches(pool));
+        for (const auto& each : objects)
+        {
+            const auto* list = pool.GetList();
+            Check(pool.GetEntryCount(each.get()) ==
+                  static_cast<size_t>(std::count(list->begin(), list->end(), each.get())));
+        }
     }
     pool.Clear(false, false, false);
     return 0;

@@ -1,5 +1,7 @@
 // Two arbitrary texts through the string property's storage and comparison: every character
-// must survive the compact storage, and the order must not depend on which text is asked first.
+// must survive the compact storage, the order must not depend on which text is asked first, and
+// it must be the order of the plain comparison.
+#include "../tests/model/PlainStringCompare.h"
 #include "CompactText.h"
 #include "Property.h"
 #include "StringProperty.h"
@@ -54,5 +56,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(a.Compare(&a) == 0);
     Check(a.Compare(&b) == -b.Compare(&a));
     Check(first != second || a.Compare(&b) == 0);
+    Check(a.Compare(&b) == qbtest::PlainStringCompare(first, second));
     return 0;
 }

@@ -87,6 +87,21 @@ const unsigned char* qbCompactText::Bytes() const
     return m_Data.get() + sizeof(Header);
 }
 
+bool qbCompactText::GetAscii(std::string_view& bytes) const
+{
+    if (!m_Data)
+    {
+        bytes = std::string_view();
+        return true;
+    }
+    Header header;
+    std::memcpy(&header, m_Data.get(), sizeof(Header));
+    if (!(header & 1))
+        return false;
+    bytes = std::string_view(reinterpret_cast<const char*>(Bytes()), ByteCount());
+    return true;
+}
+
 wxString qbCompactText::Get() const
 {
     if (!m_Data)

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 class qbCompactText
 {
@@ -21,6 +22,9 @@ public:
     void Assign(const wxString& text);
     wxString Get() const;
     bool IsEmpty() const { return !m_Data; }
+    // The characters, one byte each, when every one of them is ASCII (also for the empty text);
+    // false otherwise. Lets readers look at the text without making a wxString of it.
+    bool GetAscii(std::string_view& bytes) const;
     bool operator==(const wxString& text) const { return Get() == text; }
     bool operator!=(const wxString& text) const { return !(*this == text); }
 

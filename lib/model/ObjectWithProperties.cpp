@@ -213,7 +213,10 @@ void qbObjectWithProperties::OnLoadFromXml(wxXmlNode*)
 
 qbProperty* qbObjectWithProperties::FindByPath(const wxString& path) const
 {
-    const wxString name = path.BeforeFirst('.');
+    // Views ask for a column's text once per row: a path without "." is used as it is, uncopied.
+    const size_t dot = path.find('.');
+    const wxString cut = dot == wxString::npos ? wxString() : path.substr(0, dot);
+    const wxString& name = dot == wxString::npos ? path : cut;
     for (qbProperty* property : *m_Properties)
     {
         if (property->GetName() == name)

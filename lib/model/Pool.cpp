@@ -1,6 +1,5 @@
 #include "Pool.h"
 
-#include <unordered_map>
 #include <unordered_set>
 #include <wx/debug.h>
 
@@ -34,6 +33,7 @@ bool qbPool::Put(qbObjectWithProperties* object, bool sendEvent, bool allowDupli
         m_Objects.Insert(object);
     else
         m_Objects.Append(object);
+    CountEntry(object);
     if (sendEvent)
         NotifyPool(qbPOOL_OBJECT_ADDED, object);
     return true;
@@ -41,23 +41,45 @@ bool qbPool::Put(qbObjectWithProperties* object, bool sendEvent, bool allowDupli
 
 void qbPool::RemoveAllEntries(qbObjectWithProperties* object)
 {
-    while (m_Objects.DeleteObject(object))
-        ;
+    if (!Contains(object))
+        return;
+    for (auto* node = m_Objects.GetFirst(); node;)
+    {
+        auto* next = node->GetNext();
+        if (node->GetData() == object)
+            m_Objects.DeleteNode(node);
+        node = next;
+    }
+    m_EntryCount.erase(object);
+}
+
+bool qbPool::RemoveEntry(qbObjectWithProperties* object)
+{
+    if (!m_Objects.DeleteObject(object))
+        return false;
+    UncountEntry(object);
+    return true;
+}
+
+void qbPool::CountEntry(qbObjectWithProperties* object)
+{
+    ++m_EntryCount[object];
+}
+
+void qbPool::UncountEntry(qbObjectWithProperties* object)
+{
+    auto at = m_EntryCount.find(object);
+    if (at != m_EntryCount.end() && --at->second == 0)
+        m_EntryCount.erase(at);
 }
 
 void qbPool::Remove(qbObjectWithProperties* object, bool sendEvent, bool firstOnly, bool deleteObject)
 {
     // Counted before the first notification, so receivers that add the object again cannot
     // keep the walk going.
-    size_t entries = 1;
-    if (!firstOnly)
-    {
-        entries = 0;
-        for (auto* node = m_Objects.GetFirst(); node; node = node->GetNext())
-            entries += node->GetData() == object;
-    }
+    size_t entries = firstOnly ? 1 : GetEntryCount(object);
     bool removed = false;
-    for (; entries > 0 && m_Objects.DeleteObject(object); --entries)
+    for (; entries > 0 && RemoveEntry(object); --entries)
     {
         removed = true;
         if (sendEvent)
@@ -71,13 +93,16 @@ void qbPool::Remove(qbObjectWithProperties* object, bool sendEvent, bool firstOn
 
 void qbPool::RemoveFirst()
 {
-    if (!m_Objects.IsEmpty())
-        m_Objects.DeleteNode(m_Objects.GetFirst());
+    if (m_Objects.IsEmpty())
+        return;
+    UncountEntry(m_Objects.GetFirst()->GetData());
+    m_Objects.DeleteNode(m_Objects.GetFirst());
 }
 
 bool qbPool::RemoveLast()
 {
     wxCHECK_MSG(!m_Objects.IsEmpty(), false, "qbPool::RemoveLast: the pool is empty");
+    UncountEntry(m_Objects.GetLast()->GetData());
     m_Objects.DeleteNode(m_Objects.GetLast());
     return true;
 }
@@ -86,12 +111,7 @@ void qbPool::Clear(bool sendEvent, bool deleteObjects, bool deselect)
 {
     // An object may stand in the list more than once: it is deleted with its last entry, and an
     // entry met after its deletion (only possible when a receiver added it again) is just dropped.
-    std::unordered_map<qbObjectWithProperties*, size_t> entriesLeft;
     std::unordered_set<qbObjectWithProperties*> deleted;
-    if (deleteObjects)
-        for (auto* node = m_Objects.GetFirst(); node; node = node->GetNext())
-            ++entriesLeft[node->GetData()];
-
     while (!m_Objects.IsEmpty())
     {
         qbObjectWithProperties* object = m_Objects.GetFirst()->GetData();
@@ -99,16 +119,10 @@ void qbPool::Clear(bool sendEvent, bool deleteObjects, bool deselect)
         if (deselect && object && !gone)
             object->SetSelected(false, sendEvent);
         // Receivers of the deselection may have changed the list; drop this object's entry.
-        if (!m_Objects.DeleteObject(object))
+        if (!RemoveEntry(object))
             continue;
-        if (!deleteObjects || !object || gone)
+        if (!deleteObjects || !object || gone || Contains(object))
             continue;
-        size_t& left = entriesLeft[object];
-        if (left > 1)
-        {
-            --left;
-            continue;
-        }
         deleted.insert(object);
         delete object;
     }
@@ -138,9 +152,18 @@ void qbPool::NotifyPool(int code, qbObjectWithProperties* object)
 
 bool qbPool::Contains(const qbObjectWithProperties* object) const
 {
-    for (auto* node = m_Objects.GetFirst(); node; node = node->GetNext())
-        if (node->GetData() == object)
-            return true;
+    return m_EntryCount.count(object) > 0;
+}
+
+size_t qbPool::GetEntryCount(const qbObjectWithProperties* object) const
+{
+    auto at = m_EntryCount.find(object);
+    return at == m_EntryCount.end() ? 0 : at->second;
+}
+
+bool qbPool::IsOwnList(const qbObjectWithPropertiesPool* list) const
+{
+    wxCHECK_MSG(list != &m_Objects, true, "qbPool: its own list cannot be filled");
     return false;
 }
 
@@ -151,7 +174,7 @@ qbObjectWithPropertiesPool* qbPool::Filter(const wxString& expression)
 
 void qbPool::FilterInto(qbObjectWithPropertiesPool* list, const wxString& expression)
 {
-    if (list)
+    if (list && !IsOwnList(list))
         m_Filter->FilterInto(list, expression);
 }
 
@@ -178,7 +201,7 @@ qbObjectWithPropertiesPool* qbPool::GetSelected(const wxString& expression)
 
 void qbPool::GetSelectedInto(qbObjectWithPropertiesPool* list, const wxString& expression)
 {
-    if (!list)
+    if (!list || IsOwnList(list))
         return;
     for (auto* node = GetSelected(expression)->GetFirst(); node; node = node->GetNext())
         list->Append(node->GetData());
@@ -198,7 +221,7 @@ bool qbPool::Matches(qbObjectWithProperties* object, const wxString& condition)
 
 qbObjectWithPropertiesPool* qbPool::FindByTypeName(qbObjectWithPropertiesPool* list, const wxString& typeName)
 {
-    if (!list)
+    if (!list || IsOwnList(list))
         return list;
     for (auto* node = m_Objects.GetFirst(); node; node = node->GetNext())
         if (node->GetData() && node->GetData()->GetTypeName() == typeName)

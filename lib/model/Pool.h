@@ -6,7 +6,9 @@
 #include "ObjectFilter.h"
 #include "ObjectWithProperties.h"
 
+#include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <wx/event.h>
 
 // Carries the change code as its integer, the object concerned (or null) as client data.
@@ -45,8 +47,12 @@ public:
     void BeginUpdate();
     void EndUpdate();
 
+    // For reading only: the pool keeps an index of its entries in step with this list, so every
+    // change to it goes through the pool's own operations.
     qbObjectWithPropertiesPool* GetList() { return &m_Objects; }
     bool Contains(const qbObjectWithProperties* object) const;
+    // How many entries of the object the list holds.
+    size_t GetEntryCount(const qbObjectWithProperties* object) const;
 
     // The filter's own result list, replaced by the next filtering.
     qbObjectWithPropertiesPool* Filter(const wxString& expression);
@@ -66,6 +72,8 @@ public:
 
 protected:
     void NotifyPool(int code, qbObjectWithProperties* object);
+    // For a derived pool that has put an entry of the object into the list itself.
+    void CountEntry(qbObjectWithProperties* object);
 
     std::unique_ptr<qbObjectFilter> m_Filter;
     int m_MaxCount;
@@ -74,5 +82,14 @@ protected:
 private:
     bool Put(qbObjectWithProperties* object, bool sendEvent, bool allowDuplicate, bool atFront);
     void RemoveAllEntries(qbObjectWithProperties* object);
+    // Drops the object's first entry; false when it has none.
+    bool RemoveEntry(qbObjectWithProperties* object);
+    void UncountEntry(qbObjectWithProperties* object);
+    // A list handed in to be filled must not be the pool's own.
+    bool IsOwnList(const qbObjectWithPropertiesPool* list) const;
     void SetAllSelected(bool select, bool sendEvent);
+
+    // Object -> number of its entries in m_Objects; objects without entries are absent. It lets
+    // Add of a new object and Contains skip the walk along the list.
+    std::unordered_map<const qbObjectWithProperties*, size_t> m_EntryCount;
 };

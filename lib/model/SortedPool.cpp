@@ -81,12 +81,15 @@ bool qbSortedPool::InsertSorted(qbObjectWithProperties* object, qbMarker* marker
     if (start < 0 || static_cast<size_t>(start) >= count)
         start = 0;
 
-    const std::vector<qbProperty*>* properties = object == m_Lookup.object ? &m_Lookup.properties : nullptr;
-    const size_t position = m_Index->FindPosition(list, object, static_cast<size_t>(start), properties);
+    const bool looked = object == m_Lookup.object;
+    const size_t position =
+        m_Index->FindPosition(list, object, static_cast<size_t>(start), looked ? &m_Lookup.properties : nullptr,
+                              looked && m_Lookup.valuesAreTexts ? &m_Lookup.values : nullptr);
     if (continueFromLast && position < count)
         return InsertSorted(object, marker, false, sendEvent);
 
     m_Index->Insert(list, object, position);
+    CountEntry(object);
     AddChildMarkers(marker, object, static_cast<int>(position));
     if (continueFromLast)
         m_LastIndex = static_cast<int>(position) + 1;
@@ -209,6 +212,7 @@ bool qbSortedPool::InsertAfter(qbObjectWithProperties* after, qbObjectWithProper
     }
     else
         list.Append(object);
+    CountEntry(object);
     return true;
 }
 
@@ -218,12 +222,16 @@ void qbSortedPool::LookUpKeys(qbObjectWithProperties* object)
     m_Lookup.object = object;
     m_Lookup.properties.resize(m_Keys.size());
     m_Lookup.values.resize(m_Keys.size());
+    m_Lookup.valuesAreTexts = true;
     for (size_t k = 0; k < m_Keys.size(); ++k)
     {
         qbProperty* property = object->FindProperty(m_Keys[k]);
         m_Lookup.properties[k] = property;
         if (m_Keys[k].Find(wxUniChar('.')) != wxNOT_FOUND)
+        {
             m_Lookup.values[k] = object->GetPropertyValue(m_Keys[k]);
+            m_Lookup.valuesAreTexts = false;
+        }
         else
             m_Lookup.values[k] = property ? property->GetValueAsString() : wxString();
     }

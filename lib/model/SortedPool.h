@@ -64,6 +64,8 @@ private:
         qbObjectWithProperties* object = nullptr;
         std::vector<qbProperty*> properties;
         std::vector<wxString> values;
+        // No key names a sub-value: the values are the properties' own texts.
+        bool valuesAreTexts = true;
     };
 
     void LookUpKeys(qbObjectWithProperties* object);

@@ -166,10 +166,11 @@ void qbSortedPoolIndex::Reset()
 }
 
 size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object,
-                                       size_t start, const std::vector<qbProperty*>* properties)
+                                       size_t start, const std::vector<qbProperty*>* properties,
+                                       const std::vector<wxString>* texts)
 {
     Sync(list);
-    const SortKey& key = KeyOf(object, properties);
+    const SortKey& key = KeyOf(object, properties, texts);
     const size_t depth = Depth(key);
     const size_t count = Size();
     size_t i = start;
@@ -207,7 +208,7 @@ size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, qbObjec
 void qbSortedPoolIndex::Insert(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object,
                                size_t position)
 {
-    KeyOf(object, nullptr);
+    KeyOf(object, nullptr, nullptr);
     std::unique_ptr<SortKey> key = std::move(m_PendingKey);
     m_Pending = nullptr;
 
@@ -222,11 +223,12 @@ void qbSortedPoolIndex::Insert(qbObjectWithPropertiesPool& list, qbObjectWithPro
 
 // Classified once per object placed, whether it is searched for once or twice before insertion.
 qbSortedPoolIndex::SortKey& qbSortedPoolIndex::KeyOf(qbObjectWithProperties* object,
-                                                     const std::vector<qbProperty*>* properties)
+                                                     const std::vector<qbProperty*>* properties,
+                                                     const std::vector<wxString>* texts)
 {
     if (m_Pending != object || !m_PendingKey)
     {
-        m_PendingKey = Classify(object, properties);
+        m_PendingKey = Classify(object, properties, texts);
         m_Pending = object;
         if (!NoteDigitLengths(*m_PendingKey))
             Reclassify();
@@ -261,7 +263,7 @@ void qbSortedPoolIndex::Rebuild(qbObjectWithPropertiesPool& list)
     Chunk chunk;
     for (Node* node = list.GetFirst(); node; node = node->GetNext())
     {
-        Slot slot(node, node->GetData(), Classify(node->GetData()));
+        Slot slot(node, node->GetData(), Classify(node->GetData(), nullptr, nullptr));
         NoteDigitLengths(*slot.key);
         chunk.slots.push_back(std::move(slot));
         if (chunk.slots.size() == kChunkSize)
@@ -277,7 +279,8 @@ void qbSortedPoolIndex::Rebuild(qbObjectWithPropertiesPool& list)
 }
 
 std::unique_ptr<qbSortedPoolIndex::SortKey>
-qbSortedPoolIndex::Classify(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties) const
+qbSortedPoolIndex::Classify(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
+                            const std::vector<wxString>* texts) const
 {
     auto key = std::make_unique<SortKey>();
     key->parts.resize(m_Keys.size());
@@ -295,7 +298,8 @@ qbSortedPoolIndex::Classify(qbObjectWithProperties* object, const std::vector<qb
         }
         else
         {
-            const wxString text = property->GetValueAsString();
+            wxString fetched;
+            const wxString& text = texts ? (*texts)[k] : (fetched = property->GetValueAsString());
             if (qbNaturalOrder::ParseNumber(text, &part.number))
                 part.kind = Kind::NumberText;
             else

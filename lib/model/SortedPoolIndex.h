@@ -36,9 +36,11 @@ public:
                            qbObjectWithProperties* other);
 
     // The first index at or after start at whose entry the object goes before, or the count.
-    // The object's key properties may be given, looked up by name in key order.
+    // The object's key properties may be given, looked up by name in key order, and with them
+    // their texts.
     size_t FindPosition(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object, size_t start,
-                        const std::vector<qbProperty*>* properties = nullptr);
+                        const std::vector<qbProperty*>* properties = nullptr,
+                        const std::vector<wxString>* texts = nullptr);
 
     // Inserts the object into the list before the given index (at the end for the count). The
     // list must not have changed since FindPosition.
@@ -55,9 +57,10 @@ private:
     void Sync(qbObjectWithPropertiesPool& list);
     bool InSync(qbObjectWithPropertiesPool& list) const;
     void Rebuild(qbObjectWithPropertiesPool& list);
-    SortKey& KeyOf(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties);
-    std::unique_ptr<SortKey> Classify(qbObjectWithProperties* object,
-                                      const std::vector<qbProperty*>* properties = nullptr) const;
+    SortKey& KeyOf(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
+                   const std::vector<wxString>* texts);
+    std::unique_ptr<SortKey> Classify(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
+                                      const std::vector<wxString>* texts) const;
     // Records the length of the key's texts that end in digits; false when the key now holds
     // such texts of more than one length.
     bool NoteDigitLengths(const SortKey& key);

@@ -50,10 +50,26 @@ protected:
 private:
     // The text cut to the length limit.
     wxString Cut(const wxString& value) const;
+    // Decides the order from the hints of both values alone, when they suffice.
+    bool CompareHints(const qbStringProperty& other, int& order) const;
 
     qbCompactText m_Value;
     int m_MaxLength = -1;
     bool m_MultiLine = false;
+
+    // What Compare knows of the value without reading it, worked out whenever it is stored: a
+    // list sorts a long log with a million comparisons, and the stored texts lie all over the
+    // heap. The shape says whether the value is a whole number (kept in m_Integer) or surely no
+    // number; for texts, m_Prefix holds the first characters that are plain ASCII, and no rest
+    // that starts before m_NoIntegerBefore reads as a trailing integer.
+    unsigned char m_Shape = 0;
+    unsigned char m_PrefixLength = 0;
+    unsigned char m_NoIntegerBefore = 0;
+    union
+    {
+        double m_Integer = 0;
+        char m_Prefix[24];
+    };
 
     wxDECLARE_DYNAMIC_CLASS(qbStringProperty);
 };

@@ -544,3 +544,19 @@ TEST(SortedPoolDifferential, LongLoadsAgreeWithThePlainScan)
         pool.Clear(false, false, false);
     }
 }
+
+// A null object or marker is a broken precondition: reported, and nothing changes.
+TEST(SortedPool, RefusesNullObjectsAndMarkers)
+{
+    qbSortedPool pool("A", INT_MAX);
+    KeyObject one;
+    one.Text("A", "1");
+    pool.Add(&one);
+    qbtest::AssertCounter asserts;
+    EXPECT_FALSE(pool.Add(nullptr));
+    EXPECT_EQ(pool.FindMarker(nullptr), nullptr);
+    EXPECT_FALSE(pool.InsertSorted(&one, nullptr, false, false));
+    pool.AddChildMarkers(nullptr, &one, 0);
+    EXPECT_EQ(asserts.Asserts(), 4);
+    EXPECT_EQ(Objects(pool), (std::vector<qbObjectWithProperties*>{&one}));
+}
