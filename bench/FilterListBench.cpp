@@ -2,9 +2,9 @@
 // entry-shaped objects into a sorted pool that the panel shows, a typed filter from the timer
 // to the drawn rows, and one more object added at the end. Run under Xvfb.
 #include "../tests/model/KeyedObjects.h"
+#include "BenchMain.h"
 #include "FilterList.h"
 #include "SortedPool.h"
-#include "WindowBenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <climits>

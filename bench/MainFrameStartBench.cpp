@@ -3,10 +3,10 @@
 // memory of the whole process with the entries loaded, and its growth per entry.
 // Needs a display and a network namespace of its own (the window opens its socket):
 //   unshare -n sh -c 'ip link set lo up && xvfb-run -a bench_MainFrameStartBench'
+#include "BenchMain.h"
 #include "FilterList.h"
 #include "MainFrame.h"
 #include "SortedPool.h"
-#include "WindowBenchMain.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

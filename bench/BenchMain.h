@@ -1,5 +1,5 @@
-// The main of a benchmark whose cases create windows: the wx application must be up, with its
-// display, before the first case runs, and torn down after the last.
+// The mains of the benchmarks: wx must be up before the first case runs and torn down after the
+// last, with a display for cases that create windows and without one for the others.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -20,5 +20,14 @@ inline int RunWindowBenchmarks(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     wxTheApp->OnExit();
     wxEntryCleanup();
+    return 0;
+}
+
+inline int RunBenchmarks(int argc, char** argv)
+{
+    wxInitializer initializer;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
     return 0;
 }
