@@ -56,7 +56,7 @@ protected:
 
     wxString Shown(const wxString& name) const
     {
-        wxPGProperty* row = grid->GetPropertyByName(name);
+        wxPGProperty* row = Row(name);
         return !row ? "<no row>" : row->IsValueUnspecified() ? "<..>" : row->GetValueAsString(0);
     }
 
