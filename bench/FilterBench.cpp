@@ -1,4 +1,5 @@
 // Cost of filtering a pool of entry-shaped objects, as the filter list does on every apply.
+#include "BenchMain.h"
 #include "CategoryProperty.h"
 #include "Pool.h"
 #include "StringProperty.h"
@@ -9,7 +10,6 @@
 #include <memory>
 #include <random>
 #include <vector>
-#include <wx/init.h>
 
 namespace
 {
@@ -114,9 +114,5 @@ BENCHMARK(BM_FilterThreeConditions)->Arg(100000)->Arg(1000000)->Unit(benchmark::
 
 int main(int argc, char** argv)
 {
-    wxInitializer toolkit;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -2,17 +2,16 @@
 // entry-shaped objects into a sorted pool that the panel shows, a typed filter from the timer
 // to the drawn rows, and one more object added at the end. Run under Xvfb.
 #include "../tests/model/KeyedObjects.h"
+#include "BenchMain.h"
 #include "FilterList.h"
 #include "SortedPool.h"
 
 #include <benchmark/benchmark.h>
 #include <climits>
-#include <cstdio>
 #include <memory>
 #include <vector>
 #include <wx/app.h>
 #include <wx/frame.h>
-#include <wx/init.h>
 #include <wx/textctrl.h>
 
 namespace
@@ -187,16 +186,5 @@ BENCHMARK(AddOne)
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-    {
-        std::fprintf(stderr, "no display: run under xvfb-run\n");
-        return 2;
-    }
-    wxTheApp->CallOnInit();
-    benchmark::RunSpecifiedBenchmarks();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

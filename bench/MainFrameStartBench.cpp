@@ -3,18 +3,17 @@
 // memory of the whole process with the entries loaded, and its growth per entry.
 // Needs a display and a network namespace of its own (the window opens its socket):
 //   unshare -n sh -c 'ip link set lo up && xvfb-run -a bench_MainFrameStartBench'
+#include "BenchMain.h"
 #include "FilterList.h"
 #include "MainFrame.h"
 #include "SortedPool.h"
 
 #include <benchmark/benchmark.h>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 #include <wx/app.h>
-#include <wx/init.h>
 
 namespace
 {
@@ -76,16 +75,5 @@ BENCHMARK(BM_StartMainWindow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMilli
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv))
-    {
-        std::fprintf(stderr, "no display\n");
-        return 2;
-    }
-    wxTheApp->CallOnInit();
-    benchmark::RunSpecifiedBenchmarks();
-    wxTheApp->OnExit();
-    wxEntryCleanup();
-    return 0;
+    return RunWindowBenchmarks(argc, argv);
 }

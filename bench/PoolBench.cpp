@@ -2,10 +2,10 @@
 // into a pool that already holds many entries; a new entry, and one that is already there (moved
 // to the end). Each iteration puts the pool back as it was.
 #include "../tests/model/KeyedObjects.h"
+#include "BenchMain.h"
 #include "Pool.h"
 
 #include <benchmark/benchmark.h>
-#include <wx/init.h>
 
 #include <memory>
 #include <vector>
@@ -62,9 +62,5 @@ BENCHMARK(AddEntryAlreadyThere)->ArgName("entries")->Arg(1000)->Arg(100000)->Uni
 
 int main(int argc, char** argv)
 {
-    wxInitializer initializer;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

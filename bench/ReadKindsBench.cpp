@@ -6,6 +6,7 @@
 #include "FileProperty.h"
 #include "IpAddressProperty.h"
 #include "ObjectWithProperties.h"
+#include "SizeCounters.h"
 #include "StringProperty.h"
 
 #include <benchmark/benchmark.h>
@@ -72,14 +73,12 @@ BENCHMARK(BM_EditEnumFromText);
 
 void BM_KindSizes(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(state.iterations());
-    state.counters["string"] = sizeof(qbStringProperty);
-    state.counters["enum"] = sizeof(qbEnumProperty);
-    state.counters["edit_enum"] = sizeof(qbEditEnumProperty);
-    state.counters["file"] = sizeof(qbFileProperty);
-    state.counters["ip_address"] = sizeof(qbIpAddressProperty);
-    state.counters["colour"] = sizeof(qbColorProperty);
+    ReportSizes(state, {{"string", sizeof(qbStringProperty)},
+                        {"enum", sizeof(qbEnumProperty)},
+                        {"edit_enum", sizeof(qbEditEnumProperty)},
+                        {"file", sizeof(qbFileProperty)},
+                        {"ip_address", sizeof(qbIpAddressProperty)},
+                        {"colour", sizeof(qbColorProperty)}});
 }
 BENCHMARK(BM_KindSizes)->Iterations(1);
 } // namespace

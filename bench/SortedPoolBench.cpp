@@ -2,10 +2,10 @@
 // order (as a log is written) or shuffled; the plain scan alongside for comparison.
 #include "../tests/model/KeyedObjects.h"
 #include "../tests/model/PlainSortedPool.h"
+#include "BenchMain.h"
 #include "SortedPool.h"
 
 #include <benchmark/benchmark.h>
-#include <wx/init.h>
 
 #include <algorithm>
 #include <climits>
@@ -108,9 +108,5 @@ BENCHMARK(PlainKeyedAdd)
 
 int main(int argc, char** argv)
 {
-    wxInitializer wx;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

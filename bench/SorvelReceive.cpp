@@ -5,6 +5,7 @@
 // receive buffer), and whether the pool's Add may skip its search for the entry in the pool.
 // Run it inside a network namespace of its own, with its trace out of the way:
 //   unshare -n sh -c 'ip link set lo up && bench_SorvelReceive --benchmark_out=r.json >/dev/null'
+#include "BenchMain.h"
 #include "Entry.h"
 #include "Pool.h"
 #include "SorvelEntry.h"
@@ -13,7 +14,6 @@
 #include <benchmark/benchmark.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/init.h>
 #include <wx/socket.h>
 #include <wx/unix/evtloop.h>
 
@@ -131,9 +131,5 @@ BENCHMARK(ReceivePath)
 
 int main(int argc, char** argv)
 {
-    wxInitializer initializer;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarks(argc, argv);
 }

@@ -5,10 +5,10 @@
 #include "FloatProperty.h"
 #include "IntProperty.h"
 #include "Pool.h"
+#include "SizeCounters.h"
 #include "UIntProperty.h"
 
 #include <benchmark/benchmark.h>
-
 #include <memory>
 #include <vector>
 
@@ -60,13 +60,11 @@ BENCHMARK(BM_UniqueCheckPastEveryTakenValue)->RangeMultiplier(10)->Range(100, 10
 
 void BM_SizeOfNumberKinds(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(state.iterations());
-    state.counters["int"] = sizeof(qbIntProperty);
-    state.counters["uint"] = sizeof(qbUIntProperty);
-    state.counters["float"] = sizeof(qbFloatProperty);
-    state.counters["bool"] = sizeof(qbBoolProperty);
-    state.counters["base"] = sizeof(qbProperty);
+    ReportSizes(state, {{"int", sizeof(qbIntProperty)},
+                        {"uint", sizeof(qbUIntProperty)},
+                        {"float", sizeof(qbFloatProperty)},
+                        {"bool", sizeof(qbBoolProperty)},
+                        {"base", sizeof(qbProperty)}});
 }
 BENCHMARK(BM_SizeOfNumberKinds)->Iterations(1);
 } // namespace

@@ -13,31 +13,9 @@ src=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=../tests/scripts/lib/netns.bash
 source "$src/tests/scripts/lib/netns.bash"
 
-work=$(mktemp -d)
-link=mm$$
-holders=()
-pids=()
-cleanup() {
-    for pid in "${pids[@]}" "${holders[@]}"; do kill "$pid" 2>/dev/null || true; done
-    ip link del "${link}a" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 NETNS_SECONDS=600
-a=$(new_namespace)
-holders+=("$a")
-b=$(new_namespace)
-holders+=("$b")
-ip link add "${link}a" type veth peer name "${link}b"
-join "$a" "${link}a" 198.18.0.1
-join "$b" "${link}b" 198.18.0.2
-
-exec 5>"$work/display"
-nsenter -t "$a" -n Xvfb -displayfd 5 -screen 0 1400x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=("$!")
-until [ -s "$work/display" ]; do sleep 0.05; done
-display=:$(head -1 "$work/display")
+linked_namespaces mm$$
+start_display "$a" || { echo "no Xvfb" >&2; exit 1; }
 
 mkdir -p "$work/home"
 log=$work/FixtureNotesLog.csv
@@ -50,10 +28,10 @@ log=$work/FixtureNotesLog.csv
 echo "LastFile=$log" >"$work/home/.KelvraZib"
 
 start=$(date +%s%N)
-nsenter -t "$a" -n env DISPLAY="$display" HOME="$work/home" TZ=UTC "$build/app/kelvra-zib" >/dev/null 2>&1 &
+nsenter -t "$a" -n env DISPLAY="$DISPLAY" HOME="$work/home" TZ=UTC "$build/app/kelvra-zib" >/dev/null 2>&1 &
 program=$!
 pids+=("$program")
-until nsenter -t "$a" -n env DISPLAY="$display" xwininfo -name "Kelvra Zib" 2>/dev/null | grep -q "Map State: IsViewable"; do
+until nsenter -t "$a" -n env DISPLAY="$DISPLAY" xwininfo -name "Kelvra Zib" 2>/dev/null | grep -q "Map State: IsViewable"; do
     sleep 0.02
 done
 echo "window shown after $((($(date +%s%N) - start) / 1000000)) ms (from exec, $rows rows)"
@@ -66,11 +44,11 @@ nsenter -t "$b" -n "$build/tools/sorvel-flood" 198.18.0.1 "$rate" "$seconds" &
 flood=$!
 sleep $((seconds / 2))
 # Responsiveness: a click on a row during the flood must show that entry in the grid at once.
-geometry=$(nsenter -t "$a" -n env DISPLAY="$display" xwininfo -name "Kelvra Zib")
+geometry=$(nsenter -t "$a" -n env DISPLAY="$DISPLAY" xwininfo -name "Kelvra Zib")
 x0=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
 y0=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
-nsenter -t "$a" -n env DISPLAY="$display" "$build/tools/ui-input" move:$((x0 + 250)),$((y0 + 225)) click sleep:300 2>/dev/null
-nsenter -t "$a" -n env DISPLAY="$display" import -window root "$build/flood.png"
+nsenter -t "$a" -n env DISPLAY="$DISPLAY" "$build/tools/ui-input" move:$((x0 + 250)),$((y0 + 225)) click sleep:300 2>/dev/null
+nsenter -t "$a" -n env DISPLAY="$DISPLAY" import -window root "$build/flood.png"
 status=0
 wait "$flood" || status=$?
 sleep 2

@@ -30,9 +30,7 @@ qbIpAddressProperty& qbIpAddressProperty::operator=(const qbIpAddressProperty& o
     if (this != &other)
     {
         TakeText(other.GetText());
-        SetLabel(other.GetLabel());
-        SetName(other.GetName());
-        m_Flags = other.m_Flags;
+        CopyLabelNameAndFlags(other);
     }
     return *this;
 }

@@ -68,6 +68,13 @@ qbProperty::~qbProperty()
     DropUndoRecords();
 }
 
+void qbProperty::CopyLabelNameAndFlags(const qbProperty& other)
+{
+    SetLabel(other.GetLabel());
+    SetName(other.GetName());
+    m_Flags = other.m_Flags;
+}
+
 void qbProperty::DropUndoRecords()
 {
     if (m_Owner && m_Owner->GetUndoController())

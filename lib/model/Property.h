@@ -129,6 +129,9 @@ protected:
     // makes values calls it in its own destructor: by the time the base destructor runs, the
     // kind's DeleteUndoValue can no longer be reached and the values would leak.
     void DropUndoRecords();
+    // What every kind's copy assignment takes over besides its value; the rest (group, XML name,
+    // id, owner) stays with the property being assigned to.
+    void CopyLabelNameAndFlags(const qbProperty& other);
 
 private:
     struct Texts;

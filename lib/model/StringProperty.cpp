@@ -324,9 +324,7 @@ qbStringProperty& qbStringProperty::operator=(const qbStringProperty& other)
     if (this != &other)
     {
         StoreValue(other.GetValue());
-        SetLabel(other.GetLabel());
-        SetName(other.GetName());
-        m_Flags = other.m_Flags;
+        CopyLabelNameAndFlags(other);
     }
     return *this;
 }

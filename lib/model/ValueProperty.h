@@ -24,9 +24,7 @@ public:
         if (this != &other)
         {
             m_Value = other.m_Value;
-            SetLabel(other.GetLabel());
-            SetName(other.GetName());
-            m_Flags = other.m_Flags;
+            CopyLabelNameAndFlags(other);
         }
         return *this;
     }

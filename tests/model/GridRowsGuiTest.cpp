@@ -1,32 +1,17 @@
 // The rows that properties build in a real property grid, and what they read back from them.
 #include "CategoryProperty.h"
+#include "GridFixture.h"
 #include "ModelTestSupport.h"
 #include "StringProperty.h"
 
 #include <gtest/gtest.h>
 
-#include <wx/frame.h>
 #include <wx/propgrid/advprops.h>
 #include <wx/propgrid/propgrid.h>
 
 #include <memory>
 
-namespace
-{
-class GridRows : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        frame = new wxFrame(nullptr, wxID_ANY, "rows");
-        grid = new wxPropertyGrid(frame);
-    }
-    void TearDown() override { frame->Destroy(); }
-
-    wxFrame* frame = nullptr;
-    wxPropertyGrid* grid = nullptr;
-};
-} // namespace
+using GridRows = qbtest::GridFixture;
 
 TEST_F(GridRows, StringRowCarriesLabelNameAndValue)
 {

@@ -18,16 +18,7 @@ vectors=$src/tests/data/sorvel
 shots=$build/screenshots
 mkdir -p "$shots"
 
-work=$(mktemp -d)
-link=mw$$
-holders=()
-pids=()
-cleanup() {
-    for pid in "${pids[@]}" "${holders[@]}"; do kill "$pid" 2>/dev/null || true; done
-    ip link del "${link}a" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+linked_namespaces mw$$
 
 failed=0
 fail() {
@@ -35,30 +26,8 @@ fail() {
     failed=1
 }
 
-# wait_until SECONDS COMMAND...: true as soon as the command succeeds, false after the time.
-wait_until() {
-    local deadline=$(($(date +%s%N) + $1 * 1000000000))
-    shift
-    until "$@"; do
-        [ "$(date +%s%N)" -lt "$deadline" ] || return 1
-        sleep 0.05
-    done
-}
-
-a=$(new_namespace)
-holders+=("$a")
-b=$(new_namespace)
-holders+=("$b")
-ip link add "${link}a" type veth peer name "${link}b"
-join "$a" "${link}a" 198.18.0.1
-join "$b" "${link}b" 198.18.0.2
-
 # The display lives in the program's namespace, so every client reaches it there.
-exec 5>"$work/display"
-nsenter -t "$a" -n Xvfb -displayfd 5 -screen 0 1400x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=("$!")
-wait_until 10 test -s "$work/display" || { echo "FAIL: no Xvfb"; exit 1; }
-export DISPLAY=:$(head -1 "$work/display")
+start_display "$a" || { echo "FAIL: no Xvfb"; exit 1; }
 in_a() { nsenter -t "$a" -n env DISPLAY="$DISPLAY" TZ=UTC "$@"; }
 # X clients that must answer quickly: a client stuck on a busy server fails the step instead of
 # hanging the whole test run.

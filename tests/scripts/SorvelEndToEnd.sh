@@ -13,45 +13,10 @@ vectors=$src/tests/data/sorvel
 poller=$build/tools/sorvel-poller
 peer=$build/tools/sorvel-peer
 
-work=$(mktemp -d)
-link=sv$$
-holders=()
-cleanup() {
-    for pid in "${holders[@]}"; do kill "$pid" 2>/dev/null || true; done
-    ip link del "${link}a" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Prints the pid of a new process that sits in a fresh network namespace for at most a minute.
-new_namespace() {
-    unshare -n sleep 60 </dev/null >/dev/null 2>&1 &
-    local pid=$! i
-    for i in $(seq 200); do
-        if [ "$(readlink /proc/$pid/ns/net)" != "$(readlink /proc/self/ns/net)" ]; then
-            echo "$pid"
-            return 0
-        fi
-        sleep 0.01
-    done
-    echo "no network namespace for $pid" >&2
-    return 1
-}
-
-# join HOLDER_PID INTERFACE ADDRESS: moves the interface into the namespace and brings it up.
-join() {
-    ip link set "$2" netns "$1"
-    nsenter -t "$1" -n sh -c "ip link set lo up && ip addr add $3/24 dev $2 && ip link set $2 up &&
-                              ip route add default dev $2"
-}
-
-a=$(new_namespace)
-holders+=("$a")
-b=$(new_namespace)
-holders+=("$b")
-ip link add "${link}a" type veth peer name "${link}b"
-join "$a" "${link}a" 198.18.0.1
-join "$b" "${link}b" 198.18.0.2
+# shellcheck source=lib/netns.bash
+source "$src/tests/scripts/lib/netns.bash"
+NETNS_SECONDS=60
+linked_namespaces sv$$
 
 TZ=UTC nsenter -t "$a" -n "$poller" --seconds 6 "$work/rows" >"$work/poller.out" 2>"$work/poller.err" &
 poller_pid=$!

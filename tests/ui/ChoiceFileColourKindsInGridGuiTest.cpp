@@ -7,13 +7,12 @@
 #include "EnumProperty.h"
 #include "FileProperty.h"
 #include "IpAddressProperty.h"
-#include "PropertyGrid.h"
+#include "ShownGrid.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
-#include <wx/frame.h>
 
 namespace
 {
@@ -43,14 +42,12 @@ public:
     qbColorProperty tint{this, "Tint", wxPG_LABEL, 0, wxColour(1, 2, 3, 4)};
 };
 
-class KindsInGrid : public ::testing::Test
+class KindsInGrid : public qbtest::ShownGrid
 {
 protected:
     void SetUp() override
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(0, 0), wxSize(400, 500));
-        grid = new qbPropertyGrid(frame);
-        frame->Show();
+        ShowGrid(wxSize(400, 500));
         heads.push_back(std::make_unique<Head>(grid, 1, "10.0.0.1"));
         heads.push_back(std::make_unique<Head>(grid, 2, "10.0.0.2"));
         for (auto& head : heads)
@@ -62,17 +59,12 @@ protected:
     {
         for (auto& head : heads)
             head->RemoveAllReferences();
-        frame->Destroy();
-        qbtest::Pump();
+        ShownGrid::TearDown();
     }
 
     // A few of the grid's 100 ms refreshes.
     static void Settle() { qbtest::Pump(350); }
 
-    wxPGProperty* Row(const wxString& name) const { return grid->GetPropertyByName(name); }
-
-    wxFrame* frame = nullptr;
-    qbPropertyGrid* grid = nullptr;
     std::vector<std::unique_ptr<Head>> heads;
 };
 } // namespace

@@ -3,12 +3,11 @@
 // an edit of a child row or of the composite row to every shown object.
 #include "CategoryProperty.h"
 #include "MultiIntProperty.h"
-#include "PropertyGrid.h"
+#include "ShownGrid.h"
 #include "TestSupport.h"
 #include "UniverseProperty.h"
 
 #include <gtest/gtest.h>
-#include <wx/frame.h>
 #include <wx/uiaction.h>
 
 #include <memory>
@@ -33,26 +32,19 @@ public:
     qbUniverseProperty port{this, "DMX Universe", 0};
 };
 
-class MultiValueGrid : public ::testing::Test
+class MultiValueGrid : public qbtest::ShownGrid
 {
 protected:
     void SetUp() override
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(0, 0), wxSize(420, 360));
-        grid = new qbPropertyGrid(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxPG_SPLITTER_AUTO_CENTER);
-        grid->Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
-            ++ticks;
-            event.Skip();
-        });
-        frame->Show();
+        ShowGrid(wxSize(420, 360), wxPG_SPLITTER_AUTO_CENTER);
     }
 
     void TearDown() override
     {
         for (auto& head : heads)
             head->RemoveAllReferences();
-        frame->Destroy();
-        qbtest::Pump();
+        ShownGrid::TearDown();
     }
 
     Head& AddHead(int red, int universe)
@@ -62,22 +54,12 @@ protected:
         return *heads.back();
     }
 
-    // Two ticks of the grid's timer: whatever the first one started is done by the second.
-    void Tick()
-    {
-        const int target = ticks + 2;
-        ASSERT_TRUE(qbtest::WaitFor([&] { return ticks >= target; }));
-    }
-
     wxString Shown(const wxString& name) const
     {
-        wxPGProperty* row = grid->GetPropertyByName(name);
+        wxPGProperty* row = Row(name);
         return !row ? "<no row>" : row->IsValueUnspecified() ? "<..>" : row->GetValueAsString(0);
     }
 
-    wxFrame* frame = nullptr;
-    qbPropertyGrid* grid = nullptr;
-    int ticks = 0;
     std::vector<std::unique_ptr<Head>> heads;
 };
 } // namespace

@@ -5,12 +5,11 @@
 #include "CategoryProperty.h"
 #include "FloatProperty.h"
 #include "IntProperty.h"
-#include "PropertyGrid.h"
+#include "ShownGrid.h"
 #include "TestSupport.h"
 #include "UIntProperty.h"
 
 #include <gtest/gtest.h>
-#include <wx/frame.h>
 
 #include <memory>
 #include <vector>
@@ -35,20 +34,12 @@ public:
     qbBoolProperty on{this, "On", wxPG_LABEL, 0};
 };
 
-class NumberKindsInGrid : public ::testing::Test
+class NumberKindsInGrid : public qbtest::ShownGrid
 {
 protected:
     void SetUp() override
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(0, 0), wxSize(400, 500));
-        grid = new qbPropertyGrid(frame);
-        grid->Bind(wxEVT_TIMER,
-                   [this](wxTimerEvent& event)
-                   {
-                       ++ticks;
-                       event.Skip();
-                   });
-        frame->Show();
+        ShowGrid(wxSize(400, 500));
         for (int level : {1, 2, 3})
             dimmers.push_back(std::make_unique<Dimmer>(grid, level));
         for (auto& dimmer : dimmers)
@@ -60,22 +51,9 @@ protected:
     {
         for (auto& dimmer : dimmers)
             dimmer->RemoveAllReferences();
-        frame->Destroy();
-        qbtest::Pump();
+        ShownGrid::TearDown();
     }
 
-    // Two ticks of the grid's timer: whatever the first one started is done by the second.
-    void Tick()
-    {
-        const int target = ticks + 2;
-        ASSERT_TRUE(qbtest::WaitFor([&] { return ticks >= target; }));
-    }
-
-    wxPGProperty* Row(const wxString& name) const { return grid->GetPropertyByName(name); }
-
-    wxFrame* frame = nullptr;
-    qbPropertyGrid* grid = nullptr;
-    int ticks = 0;
     std::vector<std::unique_ptr<Dimmer>> dimmers;
 };
 } // namespace

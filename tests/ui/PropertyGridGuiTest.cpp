@@ -1,6 +1,6 @@
 #include "BaseListPropertyGrid.h"
-#include "PropertyGrid.h"
 #include "Recorder.h"
+#include "ShownGrid.h"
 #include "TestSupport.h"
 #include "UndoController.h"
 #include "ViewTestObjects.h"
@@ -16,19 +16,12 @@ using qbtest::Lamp;
 
 namespace
 {
-class GridTest : public ::testing::Test
+class GridTest : public qbtest::ShownGrid
 {
 protected:
     void SetUp() override
     {
-        frame = new wxFrame(nullptr, wxID_ANY, "grid", wxPoint(0, 0), wxSize(400, 500));
-        grid = new qbPropertyGrid(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                  wxPG_SPLITTER_AUTO_CENTER, "wxPropertyGrid");
-        grid->Bind(wxEVT_TIMER, [this](wxTimerEvent& event) {
-            ++ticks;
-            event.Skip();
-        });
-        frame->Show();
+        ShowGrid(wxSize(400, 500), wxPG_SPLITTER_AUTO_CENTER, "wxPropertyGrid");
         qbtest::Pump(50);
     }
 
@@ -38,8 +31,7 @@ protected:
         for (auto& lamp : lamps)
             if (lamp)
                 lamp->RemoveAllReferences();
-        frame->Destroy();
-        qbtest::Pump();
+        ShownGrid::TearDown();
     }
 
     Lamp& AddLamp(const wxString& name, const wxString& value, bool withExtra = false)
@@ -55,15 +47,6 @@ protected:
             lamp->SetSelected(true, true);
         Tick();
     }
-
-    // Two ticks of the grid's timer: whatever the first one started is done by the second.
-    void Tick()
-    {
-        const int target = ticks + 2;
-        ASSERT_TRUE(qbtest::WaitFor([&] { return ticks >= target; }));
-    }
-
-    wxPGProperty* Row(const wxString& name) const { return grid->GetPropertyByName(name); }
 
     wxString Text(const wxString& name) const
     {
@@ -84,9 +67,6 @@ protected:
         grid->ChangePropertyValue(name, wxVariant(value));
     }
 
-    wxFrame* frame = nullptr;
-    qbPropertyGrid* grid = nullptr;
-    int ticks = 0;
     // Outlives the lamps that record into it.
     qbUndoController undo;
     qbtest::Lamps lamps;
