@@ -362,12 +362,18 @@ void qbObjectFilter::Load(const Program& program, qbObjectWithProperties* const*
     // each step asks for the memory of the next one, so that the walks do not wait on each
     // other's reads. The first property of each name counts, as for GetPropertyText.
     wxCHECK_RET(count <= LoadBatch, "qbObjectFilter::Load: batch too large");
-    std::array<qbPropertyList::compatibility_iterator, LoadBatch> nodes;
+    std::array<qbProperty* const*, LoadBatch> nodes{};
+    std::array<qbProperty* const*, LoadBatch> ends{};
     std::array<qbProperty*, LoadBatch> next{};
     std::array<size_t, LoadBatch> missing{};
     for (size_t row = 0; row < count; ++row)
     {
-        nodes[row] = objects[row] && names > 0 ? objects[row]->GetProperties(nullptr)->GetFirst() : nullptr;
+        if (objects[row] && names > 0)
+        {
+            const std::vector<qbProperty*>& properties = objects[row]->m_Properties;
+            nodes[row] = properties.data();
+            ends[row] = properties.data() + properties.size();
+        }
         missing[row] = names;
     }
     for (bool walking = true; walking;)
@@ -388,12 +394,10 @@ void qbObjectFilter::Load(const Program& program, qbObjectWithProperties* const*
                     }
             }
             next[row] = nullptr;
-            if (!nodes[row] || missing[row] == 0)
+            if (nodes[row] == ends[row] || missing[row] == 0)
                 continue;
-            next[row] = nodes[row]->GetData();
-            nodes[row] = nodes[row]->GetNext();
+            next[row] = *nodes[row]++;
             Prefetch(next[row]);
-            Prefetch(nodes[row]);
             walking = true;
         }
     }

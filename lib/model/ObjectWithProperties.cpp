@@ -34,7 +34,7 @@ namespace
 // (group) and same attribute name, as with the labels "Gain (dB)" and "Gain dB". A second attribute of
 // one name would make the whole saved document unreadable, so only the first is written and
 // read; the later property keeps the value it has.
-bool IsShadowed(const qbPropertyList& properties, const qbProperty* property)
+bool IsShadowed(const std::vector<qbProperty*>& properties, const qbProperty* property)
 {
     for (const qbProperty* earlier : properties)
     {
@@ -81,8 +81,7 @@ const wxString* SharedEmpty()
 } // namespace
 
 qbObjectWithProperties::qbObjectWithProperties(qbPropertyGridLink* grid)
-    : m_Properties(new qbPropertyList),
-      m_PropertyGrid(grid),
+    : m_PropertyGrid(grid),
       m_Prefix(SharedEmpty()),
       m_TypeName(SharedEmpty())
 {
@@ -92,7 +91,6 @@ qbObjectWithProperties::~qbObjectWithProperties()
 {
     if (m_UndoController)
         m_UndoController->RemoveObject(this);
-    delete m_Properties;
 }
 
 void qbObjectWithProperties::Notify(wxEventType type, void* clientData, int value, const wxString& text)
@@ -108,7 +106,7 @@ void qbObjectWithProperties::Notify(wxEventType type, void* clientData, int valu
 void qbObjectWithProperties::CopyValuesFrom(const qbObjectWithProperties* other)
 {
     wxCHECK_RET(other, "qbObjectWithProperties::CopyValuesFrom: no object");
-    for (qbProperty* own : *m_Properties)
+    for (qbProperty* own : m_Properties)
     {
         const qbProperty* theirs = other->FindProperty(own->GetName());
         if (!theirs)
@@ -142,7 +140,7 @@ void qbObjectWithProperties::SaveToXml(wxXmlNode* parent)
 
     // Runs: stretches of properties with equal groups, handled from the last run to the first.
     std::vector<std::vector<qbProperty*>> runs;
-    for (qbProperty* property : *m_Properties)
+    for (qbProperty* property : m_Properties)
     {
         if (runs.empty() || runs.back().front()->GetGroup() != property->GetGroup())
             runs.emplace_back();
@@ -153,7 +151,7 @@ void qbObjectWithProperties::SaveToXml(wxXmlNode* parent)
     // without a category of that name (InsertProperty into a missing category) gets one element
     // of its own, at the place of its last run; in a neighbour's element it would be lost.
     std::set<wxString> categoryElements;
-    for (const qbProperty* property : *m_Properties)
+    for (const qbProperty* property : m_Properties)
     {
         if (property->IsCategory())
             categoryElements.insert(ReplaceSpaces(property->GetLabel()));
@@ -177,11 +175,11 @@ void qbObjectWithProperties::SaveToXml(wxXmlNode* parent)
             }
         }
     }
-    for (qbProperty* property : *m_Properties)
+    for (qbProperty* property : m_Properties)
     {
         if (property->IsCategory() || property->HasFlag(qbPROP_NO_XML))
             continue;
-        if (IsShadowed(*m_Properties, property))
+        if (IsShadowed(m_Properties, property))
         {
             wxFAIL_MSG("qbObjectWithProperties::SaveToXml: two properties of one element share the XML name "
                        + property->GetXmlName() + "; only the first is written");
@@ -199,9 +197,9 @@ void qbObjectWithProperties::OnSaveToXml(wxXmlNode*)
 void qbObjectWithProperties::LoadFromXml(wxXmlNode* element)
 {
     wxCHECK_RET(element, "qbObjectWithProperties::LoadFromXml: no element");
-    for (qbProperty* property : *m_Properties)
+    for (qbProperty* property : m_Properties)
     {
-        if (!property->IsCategory() && !property->HasFlag(qbPROP_NO_XML) && !IsShadowed(*m_Properties, property))
+        if (!property->IsCategory() && !property->HasFlag(qbPROP_NO_XML) && !IsShadowed(m_Properties, property))
             property->LoadFromXml(element);
     }
     OnLoadFromXml(element);
@@ -217,7 +215,7 @@ qbProperty* qbObjectWithProperties::FindByPath(const wxString& path) const
     const size_t dot = path.find('.');
     const wxString cut = dot == wxString::npos ? wxString() : path.substr(0, dot);
     const wxString& name = dot == wxString::npos ? path : cut;
-    for (qbProperty* property : *m_Properties)
+    for (qbProperty* property : m_Properties)
     {
         if (property->GetName() == name)
             return property;
@@ -332,17 +330,17 @@ void qbObjectWithProperties::AddProperty(qbProperty* property)
         property->SetNameAndGroup(*m_Prefix + property->GetLabel(), *m_Prefix);
     }
     RemoveProperty(property);
-    m_Properties->Append(property);
+    InsertAt(m_Properties.size(), property);
 }
 
 void qbObjectWithProperties::RemoveProperty(qbProperty* property)
 {
     wxCHECK_RET(property, "qbObjectWithProperties::RemoveProperty: no property");
-    for (auto node = m_Properties->GetFirst(); node; node = node->GetNext())
+    for (size_t index = 0; index < m_Properties.size(); ++index)
     {
-        if (node->GetData()->HasSameName(*property))
+        if (m_Properties[index]->HasSameName(*property))
         {
-            m_Properties->Erase(node);
+            EraseAt(index);
             return;
         }
     }
@@ -358,9 +356,9 @@ void qbObjectWithProperties::InsertProperty(qbProperty* property, const wxString
 
     const wxString group = ReplaceSpaces(categoryName);
     bool inCategory = false;
-    for (auto node = m_Properties->GetFirst(); node; node = node->GetNext())
+    for (size_t index = 0; index < m_Properties.size(); ++index)
     {
-        const qbProperty* here = node->GetData();
+        const qbProperty* here = m_Properties[index];
         if (!inCategory)
         {
             inCategory = here->IsCategory() && here->GetName() == categoryName;
@@ -368,19 +366,19 @@ void qbObjectWithProperties::InsertProperty(qbProperty* property, const wxString
         }
         if (here->GetGroup() != group)
         {
-            m_Properties->Insert(node, property);
+            InsertAt(index, property);
             return;
         }
     }
     // Past the end of the category's run, or no such category: appended, so that the
     // property is never silently lost from its object.
-    m_Properties->Append(property);
+    InsertAt(m_Properties.size(), property);
 }
 
 void qbObjectWithProperties::InsertCategory(qbProperty* category, const wxString& after)
 {
     wxCHECK_RET(category, "qbObjectWithProperties::InsertCategory: no category");
-    for (const qbProperty* here : *m_Properties)
+    for (const qbProperty* here : m_Properties)
     {
         if (here->IsCategory() && here->GetName() == category->GetName())
             return;
@@ -388,24 +386,47 @@ void qbObjectWithProperties::InsertCategory(qbProperty* category, const wxString
     category->SetGroup(ReplaceSpaces(category->GetLabel()));
 
     bool passed = false;
-    for (auto node = m_Properties->GetFirst(); node; node = node->GetNext())
+    for (size_t index = 0; index < m_Properties.size(); ++index)
     {
-        const qbProperty* here = node->GetData();
+        const qbProperty* here = m_Properties[index];
         if (!here->IsCategory())
             continue;
         if (passed)
         {
-            m_Properties->Insert(node, category);
+            InsertAt(index, category);
             return;
         }
         passed = here->GetName() == after;
     }
-    m_Properties->Append(category);
+    InsertAt(m_Properties.size(), category);
+}
+
+void qbObjectWithProperties::InsertAt(size_t index, qbProperty* property)
+{
+    // Objects are built once and then kept, often by the hundred thousand: a small array grows
+    // to fit exactly rather than to the next power of two.
+    constexpr size_t ExactUpTo = 32;
+    if (m_Properties.size() == m_Properties.capacity())
+        m_Properties.reserve(m_Properties.size() < ExactUpTo ? m_Properties.size() + 1 : m_Properties.size() * 2);
+    m_Properties.insert(m_Properties.begin() + static_cast<std::ptrdiff_t>(index), property);
+    if (!m_PropertyList)
+        return;
+    if (index < m_PropertyList->GetCount())
+        m_PropertyList->Insert(m_PropertyList->Item(index), property);
+    else
+        m_PropertyList->Append(property);
+}
+
+void qbObjectWithProperties::EraseAt(size_t index)
+{
+    m_Properties.erase(m_Properties.begin() + static_cast<std::ptrdiff_t>(index));
+    if (m_PropertyList)
+        m_PropertyList->Erase(m_PropertyList->Item(index));
 }
 
 qbProperty* qbObjectWithProperties::FindProperty(const wxString& name) const
 {
-    for (qbProperty* property : *m_Properties)
+    for (qbProperty* property : m_Properties)
     {
         if (property->m_IsMulti)
         {
@@ -427,7 +448,7 @@ qbProperty* qbObjectWithProperties::FindChangedProperty(const wxString& name) co
 
 qbProperty* qbObjectWithProperties::FindPropertyByLabel(const wxString& label) const
 {
-    for (qbProperty* property : *m_Properties)
+    for (qbProperty* property : m_Properties)
     {
         if (property->GetLabel() == label)
             return property;
@@ -437,7 +458,7 @@ qbProperty* qbObjectWithProperties::FindPropertyByLabel(const wxString& label) c
 
 qbProperty* qbObjectWithProperties::FindPropertyById(int id) const
 {
-    for (qbProperty* property : *m_Properties)
+    for (qbProperty* property : m_Properties)
     {
         if (property->m_Id == id)
             return property;
@@ -447,17 +468,25 @@ qbProperty* qbObjectWithProperties::FindPropertyById(int id) const
 
 qbProperty* qbObjectWithProperties::GetPropertyAt(int index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_Properties->GetCount())
+    if (index < 0 || static_cast<size_t>(index) >= m_Properties.size())
         return nullptr;
-    return m_Properties->Item(index)->GetData();
+    return m_Properties[index];
 }
 
 qbPropertyList* qbObjectWithProperties::GetProperties(qbPropertyList* list)
 {
     if (!list)
-        return m_Properties;
+    {
+        if (!m_PropertyList)
+        {
+            m_PropertyList = std::make_unique<qbPropertyList>();
+            for (qbProperty* property : m_Properties)
+                m_PropertyList->Append(property);
+        }
+        return m_PropertyList.get();
+    }
     list->Clear();
-    for (qbProperty* property : *m_Properties)
+    for (qbProperty* property : m_Properties)
         list->Append(property);
     return list;
 }
@@ -466,7 +495,7 @@ qbPropertyList* qbObjectWithProperties::GetColumnProperties(qbPropertyList* list
 {
     wxCHECK_MSG(list, nullptr, "qbObjectWithProperties::GetColumnProperties: no list");
     list->Clear();
-    for (qbProperty* property : *m_Properties)
+    for (qbProperty* property : m_Properties)
     {
         if (property->HasFlag(qbPROP_LIST_COLUMN))
             list->Append(property);
@@ -476,7 +505,7 @@ qbPropertyList* qbObjectWithProperties::GetColumnProperties(qbPropertyList* list
 
 size_t qbObjectWithProperties::GetPropertyCount() const
 {
-    return m_Properties->GetCount();
+    return m_Properties.size();
 }
 
 wxString qbObjectWithProperties::GetPropertyValue(const wxString& path) const
@@ -494,7 +523,7 @@ wxString qbObjectWithProperties::GetPropertyValueByLabel(const wxString& label) 
 wxArrayString qbObjectWithProperties::GetGroupPropertyNames(const wxString& group) const
 {
     wxArrayString names;
-    for (const qbProperty* property : *m_Properties)
+    for (const qbProperty* property : m_Properties)
     {
         if (!property->IsCategory() && property->GetGroup() == group)
             names.Add(property->GetName());
@@ -525,7 +554,7 @@ const qbObjectWithProperties::ColumnSet& qbObjectWithProperties::Columns() const
     if (m_Columns)
         return *m_Columns;
     ColumnSet columns;
-    for (const qbProperty* property : *m_Properties)
+    for (const qbProperty* property : m_Properties)
     {
         if (property->HasFlag(qbPROP_LIST_COLUMN))
         {

@@ -8,6 +8,9 @@
 
 #include <wx/arrstr.h>
 
+#include <memory>
+#include <vector>
+
 class wxListItem;
 class wxMenu;
 class wxPGChoices;
@@ -114,7 +117,9 @@ public:
     static void SaveSortedListToXml(wxXmlNode* parent, const qbObjectWithPropertiesPool* list,
                                     const wxString& keys, bool continueFromLast);
 
-    qbPropertyList* m_Properties;
+    // The properties in order. A plain array: a wx list node per property cost an entry of a
+    // large log more than all its texts.
+    std::vector<qbProperty*> m_Properties;
     bool m_Selected = false;
     bool m_Modified = false;
     void* m_LastChanger = nullptr;
@@ -127,6 +132,12 @@ private:
     qbProperty* FindByPath(const wxString& path) const;
     const ColumnSet& Columns() const;
     static const ColumnSet* ShareColumns(ColumnSet&& columns);
+    void InsertAt(size_t index, qbProperty* property);
+    void EraseAt(size_t index);
+
+    // The list GetProperties(nullptr) hands out: made at the first such call, then changed with
+    // m_Properties, so that a caller holding it or its nodes sees what it saw before.
+    std::unique_ptr<qbPropertyList> m_PropertyList;
 
     const wxString* m_Prefix;
     const wxString* m_TypeName;

@@ -11,6 +11,8 @@
 #include <wx/listbase.h>
 #include <wx/xml/xml.h>
 
+#include <functional>
+#include <iterator>
 #include <memory>
 
 namespace
@@ -321,6 +323,40 @@ TEST_F(TwoCategories, InsertPropertyJoinsTheEndOfTheCategorysRun)
     EXPECT_EQ(stray.GetGroup(), "Missing");
     EXPECT_EQ(object.FindProperty("MissingStray"), &stray);
     EXPECT_EQ(object.GetPropertyAt(6), &stray);
+}
+
+// Callers keep the list the object hands out, and its nodes, across changes to the object.
+TEST_F(TwoCategories, TheHandedOutListFollowsEveryChangeInPlace)
+{
+    qbPropertyList* own = object.GetProperties(nullptr);
+    const auto inStep = [&] {
+        std::vector<qbProperty*> positions;
+        for (size_t index = 0; index < object.GetPropertyCount(); ++index)
+            positions.push_back(object.GetPropertyAt(static_cast<int>(index)));
+        return std::vector<qbProperty*>(own->begin(), own->end()) == positions;
+    };
+    const auto firstNode = own->GetFirst();
+
+    qbCategoryProperty middle(&object, "Middle");
+    qbStringProperty gain(&object, "Gain", wxPG_LABEL, 0), stray(&object, "Stray", wxPG_LABEL, 0);
+    qbStringProperty late(&object, "Late", wxPG_LABEL, 0);
+    const std::function<void()> changes[] = {
+        [&] { object.InsertCategory(&middle, "First"); },
+        [&] { object.InsertProperty(&gain, "First"); },
+        [&] { object.InsertProperty(&stray, "Missing"); },
+        [&] { object.AddProperty(&late); },
+        [&] { object.AddProperty(&a); },
+        [&] { object.RemoveProperty(&gain); },
+        [&] { object.RemoveProperty(&late); },
+    };
+    for (size_t step = 0; step < std::size(changes); ++step)
+    {
+        changes[step]();
+        EXPECT_TRUE(inStep()) << "after change " << step;
+        EXPECT_EQ(object.GetProperties(nullptr), own);
+    }
+    EXPECT_EQ(own->GetFirst(), firstNode);
+    EXPECT_EQ(own->GetCount(), 6u);
 }
 
 TEST(ObjectWithProperties, TypeNameHasNoSpacesAndHooksHaveNeutralAnswers)
