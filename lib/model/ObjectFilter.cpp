@@ -1,8 +1,11 @@
 #include "ObjectFilter.h"
 
+#include "StringProperty.h"
+
 #include <algorithm>
 #include <iterator>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <wx/debug.h>
 
@@ -15,7 +18,8 @@ wxString Trimmed(wxString text)
 
 // Lower-cases character by character, as wxString::Lower does. The ASCII range is looked up in a
 // table taken from the locale at first use (the program sets its locale before that).
-void LowerInto(const wxString& text, std::wstring& out)
+template <typename Char>
+void LowerEach(const Char* characters, size_t length, std::wstring& out)
 {
     static const auto ascii = []
     {
@@ -24,13 +28,27 @@ void LowerInto(const wxString& text, std::wstring& out)
             table[c] = static_cast<wchar_t>(wxTolower(c));
         return table;
     }();
-    const std::wstring& characters = text.ToStdWstring();
-    out.resize(characters.size());
-    for (size_t i = 0; i < characters.size(); ++i)
+    out.resize(length);
+    for (size_t i = 0; i < length; ++i)
     {
-        const wchar_t c = characters[i];
+        const wchar_t c = static_cast<wchar_t>(static_cast<std::make_unsigned_t<Char>>(characters[i]));
         out[i] = static_cast<unsigned>(c) < 128 ? ascii[c] : static_cast<wchar_t>(wxTolower(c));
     }
+}
+
+void LowerInto(const wxString& text, std::wstring& out)
+{
+    const std::wstring& characters = text.ToStdWstring();
+    LowerEach(characters.data(), characters.size(), out);
+}
+
+// Whether ASCII bytes spell exactly the wide text, as comparing them as wxStrings would tell.
+bool SameText(std::string_view bytes, const wxString& text)
+{
+    const std::wstring& wide = text.ToStdWstring();
+    return bytes.size() == wide.size() &&
+           std::equal(bytes.begin(), bytes.end(), wide.begin(),
+                      [](char a, wchar_t b) { return static_cast<unsigned char>(a) == static_cast<unsigned>(b); });
 }
 
 // Where a term's field ends and its value starts, per operator. The order is the search order:
@@ -468,13 +486,16 @@ bool qbObjectFilter::Holds(const Condition& condition, int t)
 {
     // A named field has one chain; an empty one joins the texts of all registered fields.
     const auto& chains = condition.chains[t];
+    const qbFilterTerm& term = condition.terms[t];
+    std::string_view bytes;
+    if (chains.size() == 1 && HoldsWithoutNumbers(term.m_Operator) && AsciiTextOf(chains.front(), bytes))
+        return HoldsForAscii(condition, t, bytes);
     wxString joined;
     if (chains.size() != 1)
         for (const NameChain& chain : chains)
             joined += TextOf(chain);
     const wxString& text = chains.size() == 1 ? TextOf(chains.front()) : joined;
 
-    const qbFilterTerm& term = condition.terms[t];
     switch (term.m_Operator)
     {
     case qbFILTER_EQUAL:
@@ -492,6 +513,42 @@ bool qbObjectFilter::Holds(const Condition& condition, int t)
     }
     default:
         LowerInto(text, m_Lowered);
+        return std::wstring_view(m_Lowered).find(condition.loweredValues[t]) != std::wstring_view::npos;
+    }
+}
+
+bool qbObjectFilter::HoldsWithoutNumbers(int op)
+{
+    return op != qbFILTER_LESS && op != qbFILTER_GREATER;
+}
+
+bool qbObjectFilter::AsciiTextOf(const NameChain& chain, std::string_view& bytes) const
+{
+    for (int name : chain)
+    {
+        const qbProperty* property = m_Found[m_RowBase + name];
+        if (!property)
+            continue;
+        if (!qbStringProperty::GetAsciiDisplay(*property, bytes))
+            return false;
+        if (!bytes.empty())
+            return true;
+    }
+    bytes = {};
+    return true;
+}
+
+bool qbObjectFilter::HoldsForAscii(const Condition& condition, int t, std::string_view text)
+{
+    const qbFilterTerm& term = condition.terms[t];
+    switch (term.m_Operator)
+    {
+    case qbFILTER_EQUAL:
+        return SameText(text, term.m_Value);
+    case qbFILTER_NOT_EQUAL:
+        return !SameText(text, term.m_Value);
+    default:
+        LowerEach(text.data(), text.size(), m_Lowered);
         return std::wstring_view(m_Lowered).find(condition.loweredValues[t]) != std::wstring_view::npos;
     }
 }

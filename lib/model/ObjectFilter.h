@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -118,6 +119,13 @@ private:
     bool Judge(const Program& program, size_t row);
     bool Satisfies(const Condition& condition);
     bool Holds(const Condition& condition, int term);
+    // Reading the stored text of plain string properties in place spares a wxString per field;
+    // numbers are still read from a wxString, so their conversion stays the toolkit's.
+    static bool HoldsWithoutNumbers(int op);
+    // The chain's text as stored bytes, when every property read until the first non-empty text
+    // is a plain string property holding ASCII; false when the text must be fetched instead.
+    bool AsciiTextOf(const NameChain& chain, std::string_view& bytes) const;
+    bool HoldsForAscii(const Condition& condition, int term, std::string_view text);
     // The text of the object being judged for one chain: its first non-empty text.
     const wxString& TextOf(const NameChain& chain);
     const wxString& Fetch(size_t index);

@@ -4,6 +4,7 @@
 #include "MultiProperty.h"
 #include "PropertyGridLink.h"
 #include "SortedPool.h"
+#include "StringProperty.h"
 #include "UndoController.h"
 #include "XmlName.h"
 
@@ -227,6 +228,17 @@ wxString qbObjectWithProperties::GetPropertyText(const wxString& path) const
 {
     const qbProperty* property = FindByPath(path);
     return property ? property->GetDisplayString() : wxString();
+}
+
+bool qbObjectWithProperties::GetPropertyAscii(const wxString& path, std::string_view& bytes) const
+{
+    const qbProperty* property = FindByPath(path);
+    if (!property)
+    {
+        bytes = {};
+        return true;
+    }
+    return qbStringProperty::GetAsciiDisplay(*property, bytes);
 }
 
 void qbObjectWithProperties::FillListItem(const wxString& column, wxListItem& item) const

@@ -6,6 +6,7 @@
 #include "ObjectWithReference.h"
 #include "Property.h"
 
+#include <string_view>
 #include <wx/arrstr.h>
 
 #include <memory>
@@ -48,6 +49,10 @@ public:
     virtual void LoadFromXml(wxXmlNode* element);
     virtual void OnLoadFromXml(wxXmlNode* element);
     virtual wxString GetPropertyText(const wxString& path) const;
+    // The text the base GetPropertyText gives, as stored bytes, when a plain string property
+    // holds it in ASCII (no property: the empty text); false when it must be asked for. Views
+    // that judge every row use it to skip the copy; an override of GetPropertyText is not seen.
+    bool GetPropertyAscii(const wxString& path, std::string_view& bytes) const;
     virtual void FillListItem(const wxString& column, wxListItem& item) const;
     virtual void SetSelected(bool select, bool sendEvent);
     virtual void AppendContextMenu(wxMenu* menu);

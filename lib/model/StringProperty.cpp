@@ -451,6 +451,12 @@ void qbStringProperty::CheckGridValue(wxPGProperty* row)
         row->SetValueToUnspecified();
 }
 
+bool qbStringProperty::GetAsciiDisplay(const qbProperty& property, std::string_view& bytes)
+{
+    return typeid(property) == typeid(qbStringProperty) &&
+           static_cast<const qbStringProperty&>(property).m_Value.GetAscii(bytes);
+}
+
 wxString qbStringProperty::GetValueAsString() const
 {
     return GetValue();

@@ -23,6 +23,10 @@ public:
     // Raises m_Changed when the text differs, then cuts it to the length limit.
     void SetValue(const wxString& value);
     wxString GetValue() const;
+    // The display text of the property as stored bytes, when it is a plain string property (a
+    // derived kind may show its value otherwise) holding only ASCII; false when the text must be
+    // asked for. Spares readers of many texts a wxString per text.
+    static bool GetAsciiDisplay(const qbProperty& property, std::string_view& bytes);
     // A negative limit means none; a shorter limit cuts the value without raising m_Changed.
     void SetMaxLength(int maxLength);
     int GetMaxLength() const { return m_MaxLength; }

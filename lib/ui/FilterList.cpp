@@ -168,9 +168,14 @@ void qbFilterList::AddItem(qbObjectWithProperties* object)
 
 void qbFilterList::FitFirstColumn(const qbObjectWithProperties& object)
 {
+    // Every row is judged on each rebuild, most without their text being copied.
+    const int limit = m_List->GetColumnWidth(0) - TextAir;
     int width = 0;
-    if (m_Gauge->Exceeds(object.GetPropertyText(m_ShownNames[0]), m_List->GetColumnWidth(0) - TextAir,
-                         &width))
+    std::string_view ascii;
+    const bool wider = object.GetPropertyAscii(m_ShownNames[0], ascii)
+                           ? m_Gauge->ExceedsAscii(ascii, limit, &width)
+                           : m_Gauge->Exceeds(object.GetPropertyText(m_ShownNames[0]), limit, &width);
+    if (wider)
         m_List->SetColumnWidth(0, width + TextAir);
 }
 

@@ -2,6 +2,8 @@
 
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace
 {
 // Kerning may widen a text a little beyond the sum of its characters; this keeps the cheap
@@ -42,15 +44,39 @@ int qbTextWidthGauge::CharWidth(wxUniChar c)
     return width;
 }
 
+template <typename MakeText>
+bool qbTextWidthGauge::BoundExceeds(long long bound, int limit, int* width, MakeText makeText)
+{
+    if (bound <= limit)
+        return false;
+    *width = Width(makeText());
+    return *width > limit;
+}
+
 bool qbTextWidthGauge::Exceeds(const wxString& text, int limit, int* width)
 {
     if (!m_Probed)
         Probe();
-    int bound = m_Margin;
+    long long bound = m_Margin;
     for (wxUniChar c : text)
         bound += CharWidth(c) + SlackPerChar;
-    if (bound <= limit)
+    return BoundExceeds(bound, limit, width, [&] { return text; });
+}
+
+bool qbTextWidthGauge::ExceedsAscii(std::string_view text, int limit, int* width)
+{
+    if (!m_Probed)
+        Probe();
+    if (m_WidestAscii < 0)
+        for (int c = 0; c < 128; ++c)
+        {
+            m_AsciiWidths[c] = CharWidth(wxUniChar(c)) + SlackPerChar;
+            m_WidestAscii = std::max(m_WidestAscii, m_AsciiWidths[c]);
+        }
+    if (m_Margin + static_cast<long long>(text.size()) * m_WidestAscii <= limit)
         return false;
-    *width = Width(text);
-    return *width > limit;
+    long long bound = m_Margin;
+    for (char c : text)
+        bound += m_AsciiWidths[static_cast<unsigned char>(c) & 0x7f];
+    return BoundExceeds(bound, limit, width, [&] { return wxString::FromAscii(text.data(), text.size()); });
 }

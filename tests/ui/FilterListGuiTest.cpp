@@ -560,3 +560,38 @@ TEST_F(FilterListTest, TypingFiltersTheRows)
     ASSERT_TRUE(qbtest::WaitFor([&] { return list->GetItemCount() == 2; }, 3000));
     EXPECT_EQ(Names(), (Texts{"L0", "L1"}));
 }
+
+// A rebuild leaves every object's handlers, in their order, as unregistering from the old rows'
+// objects and registering with the new rows' objects would: whether or not the panel was the
+// last handler, and whether or not the object keeps a row.
+TEST_F(FilterListTest, ARebuildLeavesTheHandlersAsDroppingAndRenewingWould)
+{
+    Fill({"a", "d", "c", "d"});
+    MakePanel();
+    qbtest::Recorder later;
+    At(0)->AddReference(&later);
+    At(1)->AddReference(&later);
+    const auto handlers = [](qbObjectWithReference* object)
+    {
+        std::vector<wxEvtHandler*> order;
+        for (auto* node = object->GetHandlers().GetFirst(); node; node = node->GetNext())
+            order.push_back(node->GetData());
+        return order;
+    };
+    std::vector<std::vector<wxEvtHandler*>> expected;
+    for (size_t i = 0; i < 4; ++i)
+    {
+        std::vector<wxEvtHandler*> order = handlers(At(i));
+        order.erase(std::remove(order.begin(), order.end(), panel), order.end());
+        if (At(i)->m_Value.GetValue() != "d")
+            order.push_back(panel);
+        expected.push_back(order);
+    }
+
+    panel->SetFilter("Value!=d");
+    EXPECT_EQ(Names(), (Texts{"L0", "L2"}));
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(handlers(At(i)), expected[i]) << i;
+    At(0)->RemoveReference(&later);
+    At(1)->RemoveReference(&later);
+}
