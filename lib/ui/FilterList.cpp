@@ -141,18 +141,51 @@ void qbFilterList::RemoveColumn(int shownIndex)
 
 void qbFilterList::Rebuild()
 {
-    ClearList();
     if (!m_ObjectPool)
+    {
+        ClearList();
         return;
+    }
+    // Clearing the rows unregisters their objects and adding a row registers its object again,
+    // which leaves this panel last among an object's handlers. Most objects keep their row, so
+    // that is settled once the new rows stand, instead of two list operations per row.
+    std::vector<qbObjectWithProperties*> former = LiveRowObjects();
+    m_List->DeselectAll();
+    m_List->DeleteAllItems();
+    m_DeadRows.clear();
+
     qbObjectWithPropertiesPool passing;
     m_FilterBox->GetFilteredObjects(&passing);
     m_List->Hide();
     for (auto* object : passing)
         AddItem(object);
+    for (auto* object : former)
+    {
+        if (m_List->FindRow(object) == -1)
+            Unregister(object);
+        else if (const auto* last = object->GetHandlers().GetLast(); !last || last->GetData() != this)
+        {
+            object->RemoveReference(this);
+            object->AddReference(this);
+        }
+    }
     m_List->SortByColumn(-1, true);
     m_List->Show();
     if (m_List->GetItemCount() > 0)
         m_List->EnsureVisible(0);
+}
+
+std::vector<qbObjectWithProperties*> qbFilterList::LiveRowObjects() const
+{
+    std::vector<qbObjectWithProperties*> objects;
+    objects.reserve(m_List->GetItemCount());
+    for (long row = 0; row < m_List->GetItemCount(); ++row)
+    {
+        qbObjectWithProperties* object = m_List->GetRowObject(row);
+        if (object && (m_DeadRows.empty() || m_DeadRows.count(object) == 0))
+            objects.push_back(object);
+    }
+    return objects;
 }
 
 void qbFilterList::AddItem(qbObjectWithProperties* object)

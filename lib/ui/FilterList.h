@@ -3,6 +3,8 @@
 // the rows in step with their notifications; it owns neither. Owned by its parent window.
 #pragma once
 
+#include <vector>
+
 #include "BaseListPropertyGrid.h"
 #include "FilterComboCtrl.h"
 #include "Pool.h"
@@ -78,6 +80,8 @@ protected:
 private:
     void Register(qbObjectWithProperties* object);
     void Unregister(qbObjectWithProperties* object);
+    // The objects of the rows, leaving out those destroyed under their row.
+    std::vector<qbObjectWithProperties*> LiveRowObjects() const;
     // Deletes the row and keeps the registration.
     void DropRow(long row);
     void RemoveObjectRow(long row);
