@@ -29,9 +29,7 @@ wxPGProperty* qbBoolProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 {
     auto* row = new wxBoolProperty(GetLabel(), GetName(), GetValue());
     row->SetEditor(wxPGEditor_CheckBox);
-    if (grid)
-        grid->Append(row);
-    return row;
+    return AppendToGrid(grid, row);
 }
 
 void qbBoolProperty::SaveToXml(wxXmlNode* element)

@@ -24,8 +24,7 @@ wxPGProperty* qbCategoryProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid
 {
     // Named by its label, whatever name the object gave it.
     auto* row = new wxPropertyCategory(GetLabel(), GetLabel());
-    if (grid)
-        grid->Append(row);
+    AppendToGrid(grid, row);
     row->ChangeFlag(wxPG_PROP_COLLAPSED, !m_IsExpanded);
     return row;
 }

@@ -66,9 +66,7 @@ wxPGProperty* qbColorProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 {
     auto* row = new wxColourProperty(GetLabel(), GetName(), GetColour());
     row->SetAttribute("HasAlpha", wxVariant(true));
-    if (grid)
-        grid->Append(row);
-    return row;
+    return AppendToGrid(grid, row);
 }
 
 void qbColorProperty::SaveToXml(wxXmlNode* element)

@@ -119,9 +119,7 @@ wxPGProperty* qbEditEnumProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid
     const int chosen = ChosenIndex();
     auto* row = new wxEditEnumProperty(GetLabel(), GetName(), m_Choices,
                                        chosen >= 0 ? m_Choices.GetLabel(chosen) : GetText());
-    if (grid)
-        grid->Append(row);
-    return row;
+    return AppendToGrid(grid, row);
 }
 
 void qbEditEnumProperty::SaveToXml(wxXmlNode* element)

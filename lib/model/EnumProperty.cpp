@@ -49,9 +49,7 @@ wxPGProperty* qbEnumProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 {
     UpdateOwnerChoices();
     auto* row = new wxEnumProperty(GetLabel(), GetName(), m_Choices, m_Value);
-    if (grid)
-        grid->Append(row);
-    return row;
+    return AppendToGrid(grid, row);
 }
 
 void qbEnumProperty::SaveToXml(wxXmlNode* element)

@@ -27,9 +27,7 @@ wxString qbFileProperty::BaseDirectory() const
 wxPGProperty* qbFileProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 {
     auto* row = new wxFileProperty(GetLabel(), GetName(), GetPath());
-    if (grid)
-        grid->Append(row);
-    return row;
+    return AppendToGrid(grid, row);
 }
 
 void qbFileProperty::SaveToXml(wxXmlNode* element)

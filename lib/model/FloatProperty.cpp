@@ -36,8 +36,7 @@ void qbFloatProperty::SetValue(float value)
 wxPGProperty* qbFloatProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 {
     auto* row = new wxFloatProperty(GetLabel(), GetName(), static_cast<double>(GetValue()));
-    if (grid)
-        grid->Append(row);
+    AppendToGrid(grid, row);
     row->SetAttribute(wxPG_FLOAT_PRECISION, wxVariant(static_cast<long>(m_Precision)));
     return row;
 }

@@ -21,7 +21,5 @@ wxPGProperty* qbIntProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 {
     auto* row = new wxIntProperty(GetLabel(), GetName(), static_cast<long>(GetValue()));
     row->SetEditor(SpinEditor());
-    if (grid)
-        grid->Append(row);
-    return row;
+    return AppendToGrid(grid, row);
 }

@@ -113,9 +113,7 @@ wxString qbIpAddressProperty::FormatAddress(std::uint32_t value)
 wxPGProperty* qbIpAddressProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 {
     auto* row = new wxStringProperty(GetLabel(), GetName(), GetText());
-    if (grid)
-        grid->Append(row);
-    return row;
+    return AppendToGrid(grid, row);
 }
 
 void qbIpAddressProperty::SaveToXml(wxXmlNode* element)

@@ -160,8 +160,7 @@ template <class T> wxPGProperty* qbMultiNumberProperty<T>::AddPropertyToProperty
 {
     auto* composite = new wxStringProperty(GetLabel(), GetName(), wxString());
     composite->SetValue(wxVariant(GetCompositeText()));
-    if (grid)
-        grid->Append(composite);
+    AppendToGrid(grid, composite);
     for (size_t i = 0; i < m_Values.size(); ++i)
         composite->InsertChild(-1, new wxStringProperty(m_ChildNames[i], m_ChildNames[i], GridText(m_Values[i])));
     return composite;

@@ -7,6 +7,7 @@
 
 #include <wx/intl.h>
 #include <wx/propgrid/property.h>
+#include <wx/propgrid/propgrid.h>
 #include <wx/xml/xml.h>
 
 #include <unordered_set>
@@ -366,4 +367,11 @@ int qbProperty::GetAuxValue() const
 
 void qbProperty::OnGridRightClick(qbPropertyGrid*, const wxString&)
 {
+}
+
+wxPGProperty* qbProperty::AppendToGrid(wxPropertyGrid* grid, wxPGProperty* row)
+{
+    if (grid)
+        grid->Append(row);
+    return row;
 }

@@ -132,6 +132,8 @@ protected:
     // What every kind's copy assignment takes over besides its value; the rest (group, XML name,
     // id, owner) stays with the property being assigned to.
     void CopyLabelNameAndFlags(const qbProperty& other);
+    // Appends a kind's new grid row when there is a grid, and gives the row back either way.
+    static wxPGProperty* AppendToGrid(wxPropertyGrid* grid, wxPGProperty* row);
 
 private:
     struct Texts;

@@ -406,9 +406,7 @@ wxPGProperty* qbStringProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
     wxPGProperty* row = m_MultiLine
         ? static_cast<wxPGProperty*>(new wxLongStringProperty(GetLabel(), GetName(), GetValue()))
         : new wxStringProperty(GetLabel(), GetName(), GetValue());
-    if (grid)
-        grid->Append(row);
-    return row;
+    return AppendToGrid(grid, row);
 }
 
 void qbStringProperty::SaveToXml(wxXmlNode* element)

@@ -28,7 +28,5 @@ wxPGProperty* qbUIntProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
     if (m_Base == 10)
         row->SetEditor(SpinEditor());
     row->SetAttribute(wxPG_UINT_BASE, wxVariant(static_cast<long>(m_Base)));
-    if (grid)
-        grid->Append(row);
-    return row;
+    return AppendToGrid(grid, row);
 }

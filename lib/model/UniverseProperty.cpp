@@ -146,8 +146,7 @@ wxPGProperty* qbUniverseProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid
 {
     auto* composite = new wxStringProperty(GetLabel(), GetName(), wxString());
     composite->SetValue(wxVariant(GetValueAsString()));
-    if (grid)
-        grid->Append(composite);
+    AppendToGrid(grid, composite);
     wxPGChoices choices;
     for (int type = 0; type < static_cast<int>(WXSIZEOF(Types)); ++type)
         if (Types[type].allowBit == 0 || (m_TypeMask & Types[type].allowBit))
