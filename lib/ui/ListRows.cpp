@@ -1,6 +1,7 @@
 #include "ListRows.h"
 
 #include "ObjectWithProperties.h"
+#include "StringProperty.h"
 
 #include <algorithm>
 #include <limits>
@@ -106,20 +107,29 @@ size_t qbListRows::CountOf(const qbObjectWithProperties* object) const
 
 void qbListRows::SortByLabel(const wxString& label, bool ascending)
 {
+    // Whole numbers are taken out of their properties once: comparing two of them then reads
+    // nothing that lies elsewhere in memory.
     struct Keyed
     {
         const qbProperty* key;
         qbObjectWithProperties* object;
+        double number;
+        bool isNumber;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(m_Rows.size());
-    for (auto* object : m_Rows)
-        keyed.push_back({object ? object->FindPropertyByLabel(label) : nullptr, object});
+    std::vector<Keyed> keyed(m_Rows.size());
+    for (size_t row = 0; row < m_Rows.size(); ++row)
+    {
+        Keyed& entry = keyed[row];
+        entry.object = m_Rows[row];
+        entry.key = entry.object ? entry.object->FindPropertyByLabel(label) : nullptr;
+        entry.isNumber = entry.key && qbStringProperty::GetWholeNumber(*entry.key, entry.number);
+    }
 
     const auto before = [ascending](const Keyed& a, const Keyed& b) {
         if (!a.key || !b.key)
             return a.key && !b.key;
-        const int order = a.key->Compare(b.key);
+        const int order = a.isNumber && b.isNumber ? qbStringProperty::CompareNumbers(a.number, b.number)
+                                                   : a.key->Compare(b.key);
         return ascending ? order < 0 : order > 0;
     };
     // A heading click reverses the last sort, and a log is read in key order with later
