@@ -4,6 +4,7 @@
 #include "StringProperty.h"
 
 #include <algorithm>
+#include <wx/debug.h>
 #include <limits>
 
 namespace
@@ -21,7 +22,9 @@ qbObjectWithProperties* qbListRows::At(long row) const
 
 void qbListRows::Reserve(size_t rows)
 {
-    m_Rows.reserve(rows);
+    // Grown by at least half each time, so that reserving row by row stays linear.
+    if (rows > m_Rows.capacity())
+        m_Rows.reserve(std::max(rows, m_Rows.capacity() + m_Rows.capacity() / 2));
     if (rows * 2 > m_Places.size())
     {
         size_t capacity = MinPlaces;
@@ -105,31 +108,41 @@ size_t qbListRows::CountOf(const qbObjectWithProperties* object) const
     return place ? place->count : 0;
 }
 
+qbListRows::SortKey qbListRows::KeyOf(const qbObjectWithProperties* object, const wxString& label)
+{
+    SortKey key;
+    key.property = object ? object->FindPropertyByLabel(label) : nullptr;
+    key.isNumber = key.property && qbStringProperty::GetWholeNumber(*key.property, key.number);
+    return key;
+}
+
 void qbListRows::SortByLabel(const wxString& label, bool ascending)
 {
-    // Whole numbers are taken out of their properties once: comparing two of them then reads
-    // nothing that lies elsewhere in memory.
+    std::vector<SortKey> keys;
+    keys.reserve(m_Rows.size());
+    for (const auto* object : m_Rows)
+        keys.push_back(KeyOf(object, label));
+    SortByKeys(keys, ascending);
+}
+
+void qbListRows::SortByKeys(const std::vector<SortKey>& keys, bool ascending)
+{
+    wxCHECK_RET(keys.size() == m_Rows.size(), "qbListRows::SortByKeys: not one key per row");
     struct Keyed
     {
-        const qbProperty* key;
+        SortKey key;
         qbObjectWithProperties* object;
-        double number;
-        bool isNumber;
     };
     std::vector<Keyed> keyed(m_Rows.size());
     for (size_t row = 0; row < m_Rows.size(); ++row)
-    {
-        Keyed& entry = keyed[row];
-        entry.object = m_Rows[row];
-        entry.key = entry.object ? entry.object->FindPropertyByLabel(label) : nullptr;
-        entry.isNumber = entry.key && qbStringProperty::GetWholeNumber(*entry.key, entry.number);
-    }
+        keyed[row] = {keys[row], m_Rows[row]};
 
     const auto before = [ascending](const Keyed& a, const Keyed& b) {
-        if (!a.key || !b.key)
-            return a.key && !b.key;
-        const int order = a.isNumber && b.isNumber ? qbStringProperty::CompareNumbers(a.number, b.number)
-                                                   : a.key->Compare(b.key);
+        if (!a.key.property || !b.key.property)
+            return a.key.property && !b.key.property;
+        const int order = a.key.isNumber && b.key.isNumber
+                              ? qbStringProperty::CompareNumbers(a.key.number, b.key.number)
+                              : a.key.property->Compare(b.key.property);
         return ascending ? order < 0 : order > 0;
     };
     // A heading click reverses the last sort, and a log is read in key order with later

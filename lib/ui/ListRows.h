@@ -10,6 +10,7 @@
 #include <vector>
 
 class qbObjectWithProperties;
+class qbProperty;
 
 class qbListRows
 {
@@ -32,10 +33,24 @@ public:
     std::vector<long> FindAll(const qbObjectWithProperties* object) const;
     size_t CountOf(const qbObjectWithProperties* object) const;
 
+    // What a row sorts by: its object's property with the sort label, and the whole number
+    // that property holds when Compare orders it by one (qbStringProperty::GetWholeNumber), so
+    // that comparing two such rows reads nothing elsewhere in memory.
+    struct SortKey
+    {
+        const qbProperty* property = nullptr;
+        double number = 0;
+        bool isNumber = false;
+    };
+    static SortKey KeyOf(const qbObjectWithProperties* object, const wxString& label);
+
     // Orders the rows by the property with that label, with its kind's Compare (a negative
     // result puts the first row first). Rows whose object lacks the property keep their order
     // and go last, so the order stays well defined whichever rows miss it.
     void SortByLabel(const wxString& label, bool ascending);
+    // The same with the keys taken in advance: one per row, in row order, as KeyOf gives them
+    // for the label now.
+    void SortByKeys(const std::vector<SortKey>& keys, bool ascending);
 
 private:
     // Where an object stands: its first row and its number of rows. The places form an open
