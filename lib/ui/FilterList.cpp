@@ -221,17 +221,21 @@ void qbFilterList::AddReadRows(const Passing& passing, const std::vector<qbObjec
     // go in at once, and the first column is widened once, to the width that widening it row
     // by row would reach. The texts were measured at the widths it would have had.
     m_List->AppendRows(passing.objects);
-    std::vector<qbObjectWithProperties*> renewed;
+    // Objects the panel is registered with but not last: registering again changes nothing,
+    // but one that keeps its row becomes last below, as renewing its registration would leave it.
+    std::unordered_set<qbObjectWithProperties*> behind;
     for (size_t i = 0; i < passing.objects.size(); ++i)
     {
         qbObjectWithProperties* object = passing.objects[i];
-        if (passing.registeredLast[i]) // registering again would change nothing
+        if (passing.registeredLast[i])
             Adopt(object);
-        else
+        else if (object->GetHandlers().Find(this))
         {
-            Register(object);
-            renewed.push_back(object);
+            Adopt(object);
+            behind.insert(object);
         }
+        else
+            Register(object);
     }
     if (passing.firstColumnWidth > m_List->GetColumnWidth(0))
         m_List->SetColumnWidth(0, passing.firstColumnWidth);
@@ -239,14 +243,8 @@ void qbFilterList::AddReadRows(const Passing& passing, const std::vector<qbObjec
     for (auto* object : former)
         if (m_List->FindRow(object) == -1)
             Unregister(object);
-    // An object that keeps its row is still last among its handlers, unless it was not before.
-    if (!renewed.empty())
-    {
-        const std::unordered_set<qbObjectWithProperties*> kept(former.begin(), former.end());
-        for (auto* object : renewed)
-            if (kept.count(object) > 0)
-                RegisterLast(object);
-    }
+        else if (!behind.empty() && behind.count(object) > 0)
+            RegisterLast(object);
     m_List->SortByKeys(passing.keys, true);
 }
 
