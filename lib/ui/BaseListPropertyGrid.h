@@ -11,10 +11,9 @@
 #include "BaseList.h"
 #include "ListRows.h"
 
-#include <wx/arrstr.h>
-
 #include <functional>
 #include <vector>
+#include <wx/arrstr.h>
 
 class qbObjectWithProperties;
 

@@ -4,8 +4,9 @@
 #include "StringProperty.h"
 
 #include <algorithm>
-#include <wx/debug.h>
 #include <limits>
+#include <utility>
+#include <wx/debug.h>
 
 namespace
 {
@@ -219,8 +220,7 @@ void qbListRows::Vacate(Place& place)
 
 void qbListRows::Resize(size_t capacity)
 {
-    std::vector<Place> old(capacity);
-    m_Places.swap(old);
+    const std::vector<Place> old = std::exchange(m_Places, std::vector<Place>(capacity));
     const size_t mask = capacity - 1;
     for (const Place& place : old)
     {

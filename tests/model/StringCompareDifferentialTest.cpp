@@ -109,7 +109,8 @@ public:
         double otherNumber = 0;
         double derivedNumber = 0;
         ASSERT_FALSE(qbStringProperty::GetWholeNumber(derived, derivedNumber));
-        if (qbStringProperty::GetWholeNumber(m_Own, ownNumber) && qbStringProperty::GetWholeNumber(m_Other, otherNumber))
+        if (qbStringProperty::GetWholeNumber(m_Own, ownNumber) &&
+            qbStringProperty::GetWholeNumber(m_Other, otherNumber))
             ASSERT_EQ(qbStringProperty::CompareNumbers(ownNumber, otherNumber), expected)
                 << "\"" << own << "\" vs \"" << other << "\" as numbers";
     }

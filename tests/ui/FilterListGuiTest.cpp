@@ -708,7 +708,12 @@ TEST_F(FilterListTest, ReadingRowsAheadEndsEveryRebuildAsAddingThemOneByOne)
     qbtest::Pump(20);
 
     std::vector<std::pair<std::string, std::function<void(World&)>>> steps = {
-        {"handlers after the panel", [](World& w) { for (size_t i : {1, 4, 7, 8}) w[i]->AddReference(&w.Later()); }},
+        {"handlers after the panel",
+         [](World& w)
+         {
+             for (size_t i : {1, 4, 7, 8})
+                 w[i]->AddReference(&w.Later());
+         }},
         {"a registration dropped", [](World& w) { w[5]->RemoveReference(&w.Panel()); }},
         {"a filter", [](World& w) { w.Panel().SetFilter("Value!=x"); }},
         {"a row dropped", [](World& w) { w.SetValue(2, "x"); }},
@@ -729,7 +734,12 @@ TEST_F(FilterListTest, ReadingRowsAheadEndsEveryRebuildAsAddingThemOneByOne)
         {"sorted by names", [](World& w) { w.ClickHeading(0); }},
         {"and rebuilt", [](World& w) { w.Panel().SetFilter("Value!=6"); }},
         {"the pool cleared", [](World& w) { w.Pool().Clear(true, false, false); }},
-        {"refilled", [](World& w) { for (size_t i : {0, 1, 2, 10, 11}) w.Pool().Add(w[i], true, false); }},
+        {"refilled",
+         [](World& w)
+         {
+             for (size_t i : {0, 1, 2, 10, 11})
+                 w.Pool().Add(w[i], true, false);
+         }},
         {"rebuilt over the former rows", [](World& w) { w.Panel().SetFilter(""); }},
     };
     EXPECT_EQ(plain.State(), hooked.State()) << "at the start";

@@ -1,9 +1,8 @@
 #include "ListRows.h"
 #include "ViewTestObjects.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 
 using qbtest::Lamp;
@@ -77,7 +76,8 @@ TEST(ListRows, IndexAgreesWithAWalkOfTheRows)
             const auto first = std::find(objects.begin(), objects.end(), object);
             const long expected = first == objects.end() ? -1 : static_cast<long>(first - objects.begin());
             ASSERT_EQ(rows.Find(object), expected) << "step " << step << " object " << i;
-            ASSERT_EQ(rows.CountOf(object), static_cast<size_t>(std::count(objects.begin(), objects.end(), object)))
+            ASSERT_EQ(rows.CountOf(object),
+                      static_cast<size_t>(std::count(objects.begin(), objects.end(), object)))
                 << "step " << step << " object " << i;
         }
     };
