@@ -171,6 +171,21 @@ void qbObjectFilter::FilterInto(qbObjectWithPropertiesPool* list, const wxString
             list->DeleteNode(node);
         node = next;
     }
+    JudgeSource([list](qbObjectWithProperties* object) { list->Append(object); });
+}
+
+void qbObjectFilter::FilterEach(const wxString& expression,
+                                const std::function<void(qbObjectWithProperties*)>& take)
+{
+    if (!m_Source)
+        return;
+    Compile(expression);
+    Resolve(m_Compiled);
+    JudgeSource(take);
+}
+
+void qbObjectFilter::JudgeSource(const std::function<void(qbObjectWithProperties*)>& take)
+{
     // Counted first, so that filtering a list into itself cannot run on forever.
     Collector collector(m_Source->GetFirst(), m_Source->GetCount());
     collector.Fill();
@@ -181,7 +196,7 @@ void qbObjectFilter::FilterInto(qbObjectWithPropertiesPool* list, const wxString
         collector.Fill();
         for (size_t row = 0; row < count; ++row)
             if (Judge(m_Compiled, row))
-                list->Append(batch[row]);
+                take(batch[row]);
     }
 
     // Leave the terms of the last condition in place, as parsing them one by one would.

@@ -5,6 +5,7 @@
 #include "ObjectWithProperties.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ public:
     qbObjectWithProperties* FirstMatch(const wxString& expression);
     // Appends the passing source objects to the list; entries already in it are filtered too.
     void FilterInto(qbObjectWithPropertiesPool* list, const wxString& expression);
+    // Hands each passing source object to take, in source order, as soon as it is judged: what
+    // take reads of it is then still in the cache. Take must leave the source and this filter
+    // alone.
+    void FilterEach(const wxString& expression, const std::function<void(qbObjectWithProperties*)>& take);
 
     // Whether one object satisfies the whole expression, as FilterInto would judge it, without
     // walking the source. The parsed expression is kept, so asking for many objects in a row
@@ -111,6 +116,8 @@ private:
     std::vector<wxString> AliasedNames(const wxString& field) const;
     void Compile(const wxString& expression);
     bool JudgeOne(Program& program, qbObjectWithProperties* object);
+    // Judges the source objects with the compiled expression.
+    void JudgeSource(const std::function<void(qbObjectWithProperties*)>& take);
     class Collector;
     // Finds the program's properties in a batch of objects (stepping the collector of the next
     // batch meanwhile, when there is one), then judges the one in a row.

@@ -455,6 +455,17 @@ bool qbStringProperty::GetAsciiDisplay(const qbProperty& property, std::string_v
            static_cast<const qbStringProperty&>(property).m_Value.GetAscii(bytes);
 }
 
+bool qbStringProperty::GetWholeNumber(const qbProperty& property, double& number)
+{
+    if (typeid(property) != typeid(qbStringProperty))
+        return false;
+    const auto& string = static_cast<const qbStringProperty&>(property);
+    if (string.m_Shape != ShapeInteger)
+        return false;
+    number = string.m_Integer;
+    return true;
+}
+
 wxString qbStringProperty::GetValueAsString() const
 {
     return GetValue();
@@ -484,7 +495,7 @@ bool qbStringProperty::CompareHints(const qbStringProperty& other, int& order) c
 {
     if (m_Shape == ShapeInteger && other.m_Shape == ShapeInteger)
     {
-        order = m_Integer < other.m_Integer ? -1 : (m_Integer > other.m_Integer ? 1 : 0);
+        order = CompareNumbers(m_Integer, other.m_Integer);
         return true;
     }
     if (m_Shape == ShapeUnknown || other.m_Shape == ShapeUnknown || !PointSeparatesDecimals())

@@ -27,6 +27,11 @@ public:
     // derived kind may show its value otherwise) holding only ASCII; false when the text must be
     // asked for. Spares readers of many texts a wxString per text.
     static bool GetAsciiDisplay(const qbProperty& property, std::string_view& bytes);
+    // The whole number that a plain string property holds, as Compare reads it; false for any
+    // other property or value. Compare orders two properties that both give one as
+    // CompareNumbers orders the two numbers, so a sort may take them in advance.
+    static bool GetWholeNumber(const qbProperty& property, double& number);
+    static int CompareNumbers(double own, double other) { return own < other ? -1 : (own > other ? 1 : 0); }
     // A negative limit means none; a shorter limit cuts the value without raising m_Changed.
     void SetMaxLength(int maxLength);
     int GetMaxLength() const { return m_MaxLength; }

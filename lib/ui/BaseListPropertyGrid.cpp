@@ -35,15 +35,29 @@ void qbBaseListPropertyGrid::OnObjectChanged(wxCommandEvent&) {}
 
 void qbBaseListPropertyGrid::SortByColumn(int column, bool ascending)
 {
+    SortRows([&] { m_Rows.SortByLabel(GetSortLabel(column), ascending); });
+}
+
+wxString qbBaseListPropertyGrid::GetSortLabel(int column) const
+{
     if (column == -1)
         column = m_SortColumn;
+    const bool recorded = column >= 0 && static_cast<size_t>(column) < m_Headings.size();
+    return recorded ? m_Headings[column] : wxString();
+}
 
+void qbBaseListPropertyGrid::SortByKeys(const std::vector<qbListRows::SortKey>& keys, bool ascending)
+{
+    SortRows([&] { m_Rows.SortByKeys(keys, ascending); });
+}
+
+void qbBaseListPropertyGrid::SortRows(const std::function<void()>& sort)
+{
     std::vector<qbObjectWithProperties*> selected;
     for (long row : GetSelectedRows())
         selected.push_back(m_Rows.At(row));
 
-    const bool recorded = column >= 0 && static_cast<size_t>(column) < m_Headings.size();
-    m_Rows.SortByLabel(recorded ? m_Headings[column] : wxString(), ascending);
+    sort();
 
     // The rows' states stay at their places: move the selection onto the rows that now show
     // the selected objects. The focus no longer means anything and goes, as in a sorted
@@ -117,6 +131,7 @@ long qbBaseListPropertyGrid::AppendRow(qbObjectWithProperties* object)
 
 void qbBaseListPropertyGrid::AppendRows(const std::vector<qbObjectWithProperties*>& objects)
 {
+    m_Rows.Reserve(m_Rows.Size() + objects.size());
     for (auto* object : objects)
         m_Rows.Append(object);
     SetItemCount(static_cast<long>(m_Rows.Size()));

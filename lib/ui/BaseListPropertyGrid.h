@@ -11,6 +11,8 @@
 #include "BaseList.h"
 #include "ListRows.h"
 
+#include <functional>
+#include <vector>
 #include <wx/arrstr.h>
 
 class qbObjectWithProperties;
@@ -26,6 +28,11 @@ public:
     virtual void OnObjectChanged(wxCommandEvent& event);
     // Column -1 means the column of the last heading click.
     virtual void SortByColumn(int column, bool ascending);
+    // The label of the property that SortByColumn sorts by.
+    wxString GetSortLabel(int column) const;
+    // SortByColumn with the rows' keys taken in advance for GetSortLabel(column), one per row
+    // in row order (see qbListRows::SortByKeys).
+    void SortByKeys(const std::vector<qbListRows::SortKey>& keys, bool ascending);
     virtual long InsertColumn(long column, const wxString& heading,
                               int format = wxLIST_FORMAT_LEFT, int width = -1);
     // With deselect, a selected object is deselected (with notification) before its row goes.
@@ -73,6 +80,8 @@ private:
     void ScheduleSelectionSync();
     void SyncObjectsWithRows();
     void SetObjectSelected(qbObjectWithProperties* object, bool selected);
+    // Runs the sort of the rows, keeping the selected objects selected.
+    void SortRows(const std::function<void()>& sort);
 
     bool m_Ascending = true;
     int m_SortColumn = 0;

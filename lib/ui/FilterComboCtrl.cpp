@@ -107,6 +107,20 @@ void qbFilterComboCtrl::GetFilteredObjects(qbObjectWithPropertiesPool* list)
     SelectIfAsked(list);
 }
 
+void qbFilterComboCtrl::ForEachFiltered(const std::function<void(qbObjectWithProperties*)>& take)
+{
+    // A pending select-all selects the whole result before anyone sees a part of it.
+    if (!m_SelectAll)
+    {
+        m_Filter->FilterEach(GetFilterExpression(), take);
+        return;
+    }
+    qbObjectWithPropertiesPool passing;
+    GetFilteredObjects(&passing);
+    for (auto* object : passing)
+        take(object);
+}
+
 void qbFilterComboCtrl::SelectIfAsked(qbObjectWithPropertiesPool* result)
 {
     if (!m_SelectAll)

@@ -46,6 +46,9 @@ public:
 
     // Appends the source objects that pass the typed filter joined with the base filter.
     void GetFilteredObjects(qbObjectWithPropertiesPool* list);
+    // Hands the objects that GetFilteredObjects would append to take, in that order, each as
+    // soon as it is judged (see qbObjectFilter::FilterEach).
+    void ForEachFiltered(const std::function<void(qbObjectWithProperties*)>& take);
     // Whether GetFilteredObjects would give the object now, without filtering the whole source.
     bool Passes(qbObjectWithProperties* object);
     qbObjectWithPropertiesPool* ApplyFilter();

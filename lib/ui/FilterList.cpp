@@ -3,6 +3,7 @@
 #include "CommonLook.h"
 
 #include <cstdio>
+#include <typeinfo>
 #include <wx/menu.h>
 #include <wx/sizer.h>
 
@@ -139,6 +140,21 @@ void qbFilterList::RemoveColumn(int shownIndex)
     m_List->DeleteColumn(shownIndex);
 }
 
+// The objects that pass the filter in a rebuild. For the panel's own rows (a derived panel may
+// hook AddItem, and then its rows go in one by one) what a row needs of its object is read
+// while the filter has the object at hand, rather than in further walks over all objects.
+struct qbFilterList::Passing
+{
+    std::vector<qbObjectWithProperties*> objects;
+    bool readAhead = false;
+    // Per object, when read ahead: its sort key, and whether this panel was its last handler.
+    std::vector<qbListRows::SortKey> keys;
+    std::vector<bool> registeredLast;
+    wxString sortLabel;
+    int firstColumnWidth = 0;
+    bool anySelected = false;
+};
+
 void qbFilterList::Rebuild()
 {
     if (!m_ObjectPool)
@@ -149,30 +165,87 @@ void qbFilterList::Rebuild()
     // Clearing the rows unregisters their objects and adding a row registers its object again,
     // which leaves this panel last among an object's handlers. Most objects keep their row, so
     // that is settled once the new rows stand, instead of two list operations per row.
-    std::vector<qbObjectWithProperties*> former = LiveRowObjects();
+    const std::vector<qbObjectWithProperties*> former = LiveRowObjects();
     m_List->DeselectAll();
     m_List->DeleteAllItems();
     m_DeadRows.clear();
 
-    qbObjectWithPropertiesPool passing;
-    m_FilterBox->GetFilteredObjects(&passing);
-    m_List->Hide();
-    for (auto* object : passing)
-        AddItem(object);
-    for (auto* object : former)
+    Passing passing;
+    passing.readAhead = typeid(*this) == typeid(qbFilterList) && !m_ShownNames.empty();
+    if (passing.readAhead)
     {
-        if (m_List->FindRow(object) == -1)
-            Unregister(object);
-        else if (const auto* last = object->GetHandlers().GetLast(); !last || last->GetData() != this)
-        {
-            object->RemoveReference(this);
-            object->AddReference(this);
-        }
+        passing.sortLabel = m_List->GetSortLabel(-1);
+        passing.firstColumnWidth = m_List->GetColumnWidth(0);
     }
-    m_List->SortByColumn(-1, true);
+    m_FilterBox->ForEachFiltered([&](qbObjectWithProperties* object) { ReadPassing(passing, object); });
+    m_List->Hide();
+    // A selected object's row is selected as it goes in, and whoever hears of that may act.
+    if (passing.readAhead && !passing.anySelected)
+        AddReadRows(passing, former);
+    else
+    {
+        for (auto* object : passing.objects)
+            AddItem(object);
+        for (auto* object : former)
+            if (m_List->FindRow(object) == -1)
+                Unregister(object);
+            else
+                RegisterLast(object);
+        m_List->SortByColumn(-1, true);
+    }
     m_List->Show();
     if (m_List->GetItemCount() > 0)
         m_List->EnsureVisible(0);
+}
+
+void qbFilterList::ReadPassing(Passing& passing, qbObjectWithProperties* object)
+{
+    if (!passing.readAhead)
+    {
+        passing.objects.push_back(object);
+        return;
+    }
+    if (!object) // AddItem leaves it out
+        return;
+    passing.objects.push_back(object);
+    passing.anySelected = passing.anySelected || object->IsSelected();
+    passing.keys.push_back(qbListRows::KeyOf(object, passing.sortLabel));
+    const auto* last = object->GetHandlers().GetLast();
+    passing.registeredLast.push_back(last && last->GetData() == this);
+    passing.firstColumnWidth = FittedWidth(*object, passing.firstColumnWidth);
+}
+
+void qbFilterList::AddReadRows(const Passing& passing, const std::vector<qbObjectWithProperties*>& former)
+{
+    // No row is selected and no hook is called, so nothing answers while the rows go in: they
+    // go in at once, and the first column is widened once, to the width that widening it row
+    // by row would reach. The texts were measured at the widths it would have had.
+    m_List->AppendRows(passing.objects);
+    // Objects the panel is registered with but not last: registering again changes nothing,
+    // but one that keeps its row becomes last below, as renewing its registration would leave it.
+    std::unordered_set<qbObjectWithProperties*> behind;
+    for (size_t i = 0; i < passing.objects.size(); ++i)
+    {
+        qbObjectWithProperties* object = passing.objects[i];
+        if (passing.registeredLast[i])
+            Adopt(object);
+        else if (object->GetHandlers().Find(this))
+        {
+            Adopt(object);
+            behind.insert(object);
+        }
+        else
+            Register(object);
+    }
+    if (passing.firstColumnWidth > m_List->GetColumnWidth(0))
+        m_List->SetColumnWidth(0, passing.firstColumnWidth);
+
+    for (auto* object : former)
+        if (m_List->FindRow(object) == -1)
+            Unregister(object);
+        else if (!behind.empty() && behind.count(object) > 0)
+            RegisterLast(object);
+    m_List->SortByKeys(passing.keys, true);
 }
 
 std::vector<qbObjectWithProperties*> qbFilterList::LiveRowObjects() const
@@ -201,15 +274,22 @@ void qbFilterList::AddItem(qbObjectWithProperties* object)
 
 void qbFilterList::FitFirstColumn(const qbObjectWithProperties& object)
 {
+    const int width = m_List->GetColumnWidth(0);
+    const int fitted = FittedWidth(object, width);
+    if (fitted > width)
+        m_List->SetColumnWidth(0, fitted);
+}
+
+int qbFilterList::FittedWidth(const qbObjectWithProperties& object, int width) const
+{
     // Every row is judged on each rebuild, most without their text being copied.
-    const int limit = m_List->GetColumnWidth(0) - TextAir;
-    int width = 0;
+    const int limit = width - TextAir;
+    int textWidth = 0;
     std::string_view ascii;
     const bool wider = object.GetPropertyAscii(m_ShownNames[0], ascii)
-                           ? m_Gauge->ExceedsAscii(ascii, limit, &width)
-                           : m_Gauge->Exceeds(object.GetPropertyText(m_ShownNames[0]), limit, &width);
-    if (wider)
-        m_List->SetColumnWidth(0, width + TextAir);
+                           ? m_Gauge->ExceedsAscii(ascii, limit, &textWidth)
+                           : m_Gauge->Exceeds(object.GetPropertyText(m_ShownNames[0]), limit, &textWidth);
+    return wider ? textWidth + TextAir : width;
 }
 
 void qbFilterList::AddIfPasses(qbObjectWithProperties* object)
@@ -249,10 +329,24 @@ void qbFilterList::RemoveObjectRow(long row)
 void qbFilterList::Register(qbObjectWithProperties* object)
 {
     object->AddReference(this);
+    Adopt(object);
+}
+
+void qbFilterList::Adopt(qbObjectWithProperties* object)
+{
     if (!m_Orphans.empty())
         m_Orphans.erase(object);
     if (!m_DeadRows.empty()) // a new object where a destroyed one was
         m_DeadRows.erase(object);
+}
+
+void qbFilterList::RegisterLast(qbObjectWithProperties* object)
+{
+    if (const auto* last = object->GetHandlers().GetLast(); !last || last->GetData() != this)
+    {
+        object->RemoveReference(this);
+        object->AddReference(this);
+    }
 }
 
 void qbFilterList::Unregister(qbObjectWithProperties* object)

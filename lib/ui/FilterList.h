@@ -78,8 +78,18 @@ protected:
     void OnObjectDeleted(wxCommandEvent& event);
 
 private:
+    struct Passing;
+
+    // Takes a passing object of a rebuild, and for the panel's own rows what they need of it.
+    void ReadPassing(Passing& passing, qbObjectWithProperties* object);
+    // Adds the rows read ahead at once, when nothing can answer while they go in.
+    void AddReadRows(const Passing& passing, const std::vector<qbObjectWithProperties*>& former);
     void Register(qbObjectWithProperties* object);
+    // The object has a row again: no longer one that lost its row or one destroyed under it.
+    void Adopt(qbObjectWithProperties* object);
     void Unregister(qbObjectWithProperties* object);
+    // Moves this panel to the end of the object's handlers, where a new registration puts it.
+    void RegisterLast(qbObjectWithProperties* object);
     // The objects of the rows, leaving out those destroyed under their row.
     std::vector<qbObjectWithProperties*> LiveRowObjects() const;
     // Deletes the row and keeps the registration.
@@ -87,6 +97,8 @@ private:
     void RemoveObjectRow(long row);
     void MarkObjectRow(wxCommandEvent& event, bool selected);
     void FitFirstColumn(const qbObjectWithProperties& object);
+    // The first column's width once it also fits the object's text.
+    int FittedWidth(const qbObjectWithProperties& object, int width) const;
     // Inside a bulk change the pool's codes that call for a rebuild only empty the rows; the
     // end of the outermost bulk change fills them once.
     void RebuildOrDefer();

@@ -1,14 +1,18 @@
 #include "ListRows.h"
 
 #include "ObjectWithProperties.h"
+#include "StringProperty.h"
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <wx/debug.h>
 
 namespace
 {
-constexpr size_t NoRow = std::numeric_limits<size_t>::max();
-}
+constexpr uint32_t NoRow = std::numeric_limits<uint32_t>::max();
+constexpr size_t MinPlaces = 16;
+} // namespace
 
 qbObjectWithProperties* qbListRows::At(long row) const
 {
@@ -17,10 +21,35 @@ qbObjectWithProperties* qbListRows::At(long row) const
     return m_Rows[row];
 }
 
+void qbListRows::Reserve(size_t rows)
+{
+    // Grown by at least half each time, so that reserving row by row stays linear.
+    if (rows > m_Rows.capacity())
+        m_Rows.reserve(std::max(rows, m_Rows.capacity() + m_Rows.capacity() / 2));
+    if (rows * 2 > m_Places.size())
+    {
+        size_t capacity = MinPlaces;
+        while (capacity < rows * 2)
+            capacity *= 2;
+        Resize(capacity);
+    }
+}
+
 void qbListRows::Append(qbObjectWithProperties* object)
 {
-    auto [place, added] = m_Index.try_emplace(object, Place{m_Rows.size(), 0});
-    ++place->second.count;
+    if ((m_Objects + 1) * 2 > m_Places.size())
+        Resize(std::max(MinPlaces, m_Places.size() * 2));
+    const size_t mask = m_Places.size() - 1;
+    size_t at = Home(object);
+    while (m_Places[at].count != 0 && m_Places[at].object != object)
+        at = (at + 1) & mask;
+    Place& place = m_Places[at];
+    if (place.count == 0)
+    {
+        place = {object, static_cast<uint32_t>(m_Rows.size()), 0};
+        ++m_Objects;
+    }
+    ++place.count;
     m_Rows.push_back(object);
 }
 
@@ -28,10 +57,10 @@ void qbListRows::Erase(long row)
 {
     if (row < 0 || static_cast<size_t>(row) >= m_Rows.size())
         return;
-    auto place = m_Index.find(m_Rows[row]);
-    const bool wasFirst = m_Stale || place->second.first == static_cast<size_t>(row);
-    if (--place->second.count == 0)
-        m_Index.erase(place);
+    Place* place = Locate(m_Rows[row]);
+    const bool wasFirst = m_Stale || place->first == static_cast<uint32_t>(row);
+    if (--place->count == 0)
+        Vacate(*place);
     else if (wasFirst)
         m_Stale = true;
     m_Rows.erase(m_Rows.begin() + row);
@@ -42,21 +71,20 @@ void qbListRows::Erase(long row)
 void qbListRows::Clear()
 {
     m_Rows.clear();
-    m_Index.clear();
+    if (m_Objects > 0)
+        std::fill(m_Places.begin(), m_Places.end(), Place{});
+    m_Objects = 0;
     m_Stale = false;
 }
 
 long qbListRows::Find(const qbObjectWithProperties* object) const
 {
-    auto place = m_Index.find(object);
-    if (place == m_Index.end())
+    const Place* place = Locate(object);
+    if (!place)
         return -1;
     if (m_Stale)
-    {
         Reindex();
-        place = m_Index.find(object);
-    }
-    return static_cast<long>(place->second.first);
+    return static_cast<long>(place->first);
 }
 
 std::vector<long> qbListRows::FindAll(const qbObjectWithProperties* object) const
@@ -77,26 +105,45 @@ std::vector<long> qbListRows::FindAll(const qbObjectWithProperties* object) cons
 
 size_t qbListRows::CountOf(const qbObjectWithProperties* object) const
 {
-    const auto place = m_Index.find(object);
-    return place == m_Index.end() ? 0 : place->second.count;
+    const Place* place = Locate(object);
+    return place ? place->count : 0;
+}
+
+qbListRows::SortKey qbListRows::KeyOf(const qbObjectWithProperties* object, const wxString& label)
+{
+    SortKey key;
+    key.property = object ? object->FindPropertyByLabel(label) : nullptr;
+    key.isNumber = key.property && qbStringProperty::GetWholeNumber(*key.property, key.number);
+    return key;
 }
 
 void qbListRows::SortByLabel(const wxString& label, bool ascending)
 {
+    std::vector<SortKey> keys;
+    keys.reserve(m_Rows.size());
+    for (const auto* object : m_Rows)
+        keys.push_back(KeyOf(object, label));
+    SortByKeys(keys, ascending);
+}
+
+void qbListRows::SortByKeys(const std::vector<SortKey>& keys, bool ascending)
+{
+    wxCHECK_RET(keys.size() == m_Rows.size(), "qbListRows::SortByKeys: not one key per row");
     struct Keyed
     {
-        const qbProperty* key;
+        SortKey key;
         qbObjectWithProperties* object;
     };
-    std::vector<Keyed> keyed;
-    keyed.reserve(m_Rows.size());
-    for (auto* object : m_Rows)
-        keyed.push_back({object ? object->FindPropertyByLabel(label) : nullptr, object});
+    std::vector<Keyed> keyed(m_Rows.size());
+    for (size_t row = 0; row < m_Rows.size(); ++row)
+        keyed[row] = {keys[row], m_Rows[row]};
 
     const auto before = [ascending](const Keyed& a, const Keyed& b) {
-        if (!a.key || !b.key)
-            return a.key && !b.key;
-        const int order = a.key->Compare(b.key);
+        if (!a.key.property || !b.key.property)
+            return a.key.property && !b.key.property;
+        const int order = a.key.isNumber && b.key.isNumber
+                              ? qbStringProperty::CompareNumbers(a.key.number, b.key.number)
+                              : a.key.property->Compare(b.key.property);
         return ascending ? order < 0 : order > 0;
     };
     // A heading click reverses the last sort, and a log is read in key order with later
@@ -121,20 +168,80 @@ void qbListRows::SortByLabel(const wxString& label, bool ascending)
         std::inplace_merge(keyed.begin(), rest, keyed.end(), before);
     }
 
+    // The first rows are found again only when a row moved, and only once asked for.
     for (size_t row = 0; row < keyed.size(); ++row)
-        m_Rows[row] = keyed[row].object;
-    Reindex();
+        if (m_Rows[row] != keyed[row].object)
+        {
+            m_Rows[row] = keyed[row].object;
+            m_Stale = true;
+        }
+}
+
+size_t qbListRows::Home(const qbObjectWithProperties* object) const
+{
+    // Fibonacci hashing: objects that lie next to each other in memory spread over the table.
+    const uint64_t mixed = reinterpret_cast<uintptr_t>(object) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(mixed ^ (mixed >> 32)) & (m_Places.size() - 1);
+}
+
+qbListRows::Place* qbListRows::Locate(const qbObjectWithProperties* object) const
+{
+    if (m_Objects == 0)
+        return nullptr;
+    const size_t mask = m_Places.size() - 1;
+    for (size_t at = Home(object);; at = (at + 1) & mask)
+    {
+        Place& place = m_Places[at];
+        if (place.count == 0)
+            return nullptr;
+        if (place.object == object)
+            return &place;
+    }
+}
+
+void qbListRows::Vacate(Place& place)
+{
+    // Linear probing without markers: each later place of the run that may stand in the hole
+    // (its home is not between the hole and itself) moves into it, leaving a hole of its own.
+    const size_t mask = m_Places.size() - 1;
+    size_t hole = static_cast<size_t>(&place - m_Places.data());
+    for (size_t next = (hole + 1) & mask; m_Places[next].count != 0; next = (next + 1) & mask)
+    {
+        const size_t home = Home(m_Places[next].object);
+        if (((next - home) & mask) >= ((next - hole) & mask))
+        {
+            m_Places[hole] = m_Places[next];
+            hole = next;
+        }
+    }
+    m_Places[hole] = Place{};
+    --m_Objects;
+}
+
+void qbListRows::Resize(size_t capacity)
+{
+    const std::vector<Place> old = std::exchange(m_Places, std::vector<Place>(capacity));
+    const size_t mask = capacity - 1;
+    for (const Place& place : old)
+    {
+        if (place.count == 0)
+            continue;
+        size_t at = Home(place.object);
+        while (m_Places[at].count != 0)
+            at = (at + 1) & mask;
+        m_Places[at] = place;
+    }
 }
 
 void qbListRows::Reindex() const
 {
-    for (auto& entry : m_Index)
-        entry.second.first = NoRow;
+    for (Place& place : m_Places)
+        place.first = NoRow;
     for (size_t row = 0; row < m_Rows.size(); ++row)
     {
-        Place& place = m_Index.find(m_Rows[row])->second;
-        if (place.first == NoRow)
-            place.first = row;
+        Place* place = Locate(m_Rows[row]);
+        if (place->first == NoRow)
+            place->first = static_cast<uint32_t>(row);
     }
     m_Stale = false;
 }

@@ -6,10 +6,11 @@
 #include <wx/string.h>
 
 #include <cstddef>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 class qbObjectWithProperties;
+class qbProperty;
 
 class qbListRows
 {
@@ -20,6 +21,8 @@ public:
     qbObjectWithProperties* At(long row) const;
     const std::vector<qbObjectWithProperties*>& Objects() const { return m_Rows; }
 
+    // Makes room for that many rows of as many objects, so that appending them allocates nothing.
+    void Reserve(size_t rows);
     void Append(qbObjectWithProperties* object);
     void Erase(long row);
     void Clear();
@@ -30,23 +33,49 @@ public:
     std::vector<long> FindAll(const qbObjectWithProperties* object) const;
     size_t CountOf(const qbObjectWithProperties* object) const;
 
+    // What a row sorts by: its object's property with the sort label, and the whole number
+    // that property holds when Compare orders it by one (qbStringProperty::GetWholeNumber), so
+    // that comparing two such rows reads nothing elsewhere in memory.
+    struct SortKey
+    {
+        const qbProperty* property = nullptr;
+        double number = 0;
+        bool isNumber = false;
+    };
+    static SortKey KeyOf(const qbObjectWithProperties* object, const wxString& label);
+
     // Orders the rows by the property with that label, with its kind's Compare (a negative
     // result puts the first row first). Rows whose object lacks the property keep their order
     // and go last, so the order stays well defined whichever rows miss it.
     void SortByLabel(const wxString& label, bool ascending);
+    // The same with the keys taken in advance: one per row, in row order, as KeyOf gives them
+    // for the label now.
+    void SortByKeys(const std::vector<SortKey>& keys, bool ascending);
 
 private:
+    // Where an object stands: its first row and its number of rows. The places form an open
+    // addressed table (one allocation for all objects, rather than a node each); a place with
+    // no rows is vacant.
     struct Place
     {
-        size_t first;
-        size_t count;
+        const qbObjectWithProperties* object;
+        uint32_t first;
+        uint32_t count;
     };
 
+    size_t Home(const qbObjectWithProperties* object) const;
+    Place* Locate(const qbObjectWithProperties* object) const;
+    // The object's place, a vacant one taken for it (with no rows yet) when it has none.
+    Place& Claim(const qbObjectWithProperties* object);
+    void Vacate(Place& place);
+    void Resize(size_t capacity);
     void Reindex() const;
 
     std::vector<qbObjectWithProperties*> m_Rows;
-    // An erase in the middle shifts the rows after it; their first rows are then found again
-    // at the next look-up, once for any number of erases in between.
-    mutable std::unordered_map<const qbObjectWithProperties*, Place> m_Index;
+    // A power of two in size, at most half full.
+    mutable std::vector<Place> m_Places;
+    size_t m_Objects = 0;
+    // An erase in the middle shifts the rows after it, and a sort moves them all; their first
+    // rows are then found again at the next look-up, once for any number of changes in between.
     mutable bool m_Stale = false;
 };

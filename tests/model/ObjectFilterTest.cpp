@@ -453,6 +453,9 @@ TEST(ObjectFilterDifferential, AgreesWithThePlainAlgorithm)
         for (auto* node = filter.Filter(expression)->GetFirst(); node; node = node->GetNext())
             actual.push_back(node->GetData());
         ASSERT_EQ(actual, expected) << expression;
+        std::vector<qbObjectWithProperties*> handed;
+        filter.FilterEach(expression, [&](qbObjectWithProperties* object) { handed.push_back(object); });
+        ASSERT_EQ(handed, expected) << expression;
         for (qbObjectWithProperties* object : plain)
             ASSERT_EQ(filter.Passes(object, expression),
                       std::find(expected.begin(), expected.end(), object) != expected.end())

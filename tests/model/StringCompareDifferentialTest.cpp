@@ -1,6 +1,7 @@
 // The string property's comparison against the plain form it replaced: the same result for
 // every pair of many random and awkward texts, read in place (all ASCII) or through the wide
-// path (other characters, or a derived kind whose text is asked for).
+// path (other characters, or a derived kind whose text is asked for), or from the whole numbers
+// that a sort takes in advance.
 #include "PlainStringCompare.h"
 #include "StringProperty.h"
 
@@ -102,6 +103,16 @@ public:
         const DerivedString derived(other);
         ASSERT_EQ(m_Own.Compare(&m_Other), expected) << "\"" << own << "\" vs \"" << other << "\"";
         ASSERT_EQ(m_Own.Compare(&derived), expected) << "\"" << own << "\" vs derived \"" << other << "\"";
+        // Whole numbers a sort takes in advance order as the comparison does; a derived kind
+        // gives none, since its text may be shown otherwise.
+        double ownNumber = 0;
+        double otherNumber = 0;
+        double derivedNumber = 0;
+        ASSERT_FALSE(qbStringProperty::GetWholeNumber(derived, derivedNumber));
+        if (qbStringProperty::GetWholeNumber(m_Own, ownNumber) &&
+            qbStringProperty::GetWholeNumber(m_Other, otherNumber))
+            ASSERT_EQ(qbStringProperty::CompareNumbers(ownNumber, otherNumber), expected)
+                << "\"" << own << "\" vs \"" << other << "\" as numbers";
     }
 
 private:

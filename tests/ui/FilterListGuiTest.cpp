@@ -86,9 +86,13 @@ protected:
 
     Lamp* At(size_t index) const { return static_cast<Lamp*>(pool->GetList()->Item(index)->GetData()); }
 
-    void MakePanel(const wxString& baseFilter = "")
+    // The panel the program uses, or one that counts the rows added through the hook.
+    void MakePanel(const wxString& baseFilter = "", bool countAdds = false)
     {
-        panel = new CountingFilterList(frame, wxID_ANY, pool.get(), "Entries", baseFilter);
+        if (countAdds)
+            panel = counting = new CountingFilterList(frame, wxID_ANY, pool.get(), "Entries", baseFilter);
+        else
+            panel = new qbFilterList(frame, wxID_ANY, pool.get(), "Entries", baseFilter);
         Lamp prototype;
         panel->SetColumns(&prototype);
         panel->Rebuild();
@@ -125,7 +129,8 @@ protected:
     wxFrame* frame = nullptr;
     std::unique_ptr<qbPool> pool;
     std::unique_ptr<qbtest::Recorder> poolEvents;
-    CountingFilterList* panel = nullptr;
+    qbFilterList* panel = nullptr;
+    CountingFilterList* counting = nullptr;
     qbBaseListPropertyGrid* list = nullptr;
 };
 
@@ -225,7 +230,7 @@ TEST_F(FilterListTest, APoolDestroyedBeforeThePanel)
     auto other = std::make_unique<qbPool>(10);
     auto* lamp = new Lamp(nullptr, "x", "1");
     other->Add(lamp, false, false);
-    panel = new CountingFilterList(frame, wxID_ANY, other.get(), "Entries", "");
+    panel = new qbFilterList(frame, wxID_ANY, other.get(), "Entries", "");
     Lamp prototype;
     panel->SetColumns(&prototype);
     panel->Rebuild();
@@ -245,15 +250,15 @@ TEST_F(FilterListTest, APoolDestroyedBeforeThePanel)
 TEST_F(FilterListTest, UnhandledCodesRebuildAndDeselect)
 {
     Fill({"1", "2", "3"});
-    MakePanel();
+    MakePanel("", true);
     for (int code : {int(qbPOOL_SORTED_INSERT), 4242})
     {
         At(1)->SetSelected(true, true);
         EXPECT_TRUE(list->IsRowSelected(1));
         pool->Add(new Lamp(nullptr, "extra", "x"), false, false);
-        panel->added = 0;
+        counting->added = 0;
         pool->Notify(qbEVT_POOL, nullptr, code, wxString());
-        EXPECT_EQ(panel->added, static_cast<int>(pool->GetList()->GetCount()));
+        EXPECT_EQ(counting->added, static_cast<int>(pool->GetList()->GetCount()));
         EXPECT_FALSE(At(1)->IsSelected());
         EXPECT_EQ(list->GetSelectedRows().size(), 0u);
     }
@@ -265,9 +270,9 @@ TEST_F(FilterListTest, UnhandledCodesRebuildAndDeselect)
 TEST_F(FilterListTest, ABulkChangeRebuildsOnceAtItsEnd)
 {
     Fill({"1", "2"});
-    MakePanel("Value!=skip");
+    MakePanel("Value!=skip", true);
     At(0)->SetSelected(true, true);
-    panel->added = 0;
+    counting->added = 0;
 
     pool->BeginUpdate();
     EXPECT_FALSE(At(0)->IsSelected()); // as the rebuild at the begin would
@@ -278,19 +283,19 @@ TEST_F(FilterListTest, ABulkChangeRebuildsOnceAtItsEnd)
         pool->Notify(qbEVT_POOL, nullptr, qbPOOL_SORTED_INSERT, wxString());
     }
     pool->EndUpdate();
-    EXPECT_EQ(panel->added, 0);
+    EXPECT_EQ(counting->added, 0);
     pool->EndUpdate();
 
-    EXPECT_EQ(panel->added, 47);
+    EXPECT_EQ(counting->added, 47);
     ASSERT_EQ(list->GetItemCount(), 47);
     EXPECT_EQ(list->GetItemText(2, 0), "N01");
     for (size_t i = 0; i < pool->GetList()->GetCount(); ++i)
         EXPECT_EQ(Registered(At(i), panel), At(i)->m_Value.GetValue() != "skip") << i;
 
     // An unpaired end still rebuilds.
-    panel->added = 0;
+    counting->added = 0;
     pool->EndUpdate();
-    EXPECT_EQ(panel->added, 47);
+    EXPECT_EQ(counting->added, 47);
 }
 
 // A property change moves the object out of the filter and back; it comes back last.
@@ -594,4 +599,157 @@ TEST_F(FilterListTest, ARebuildLeavesTheHandlersAsDroppingAndRenewingWould)
         EXPECT_EQ(handlers(At(i)), expected[i]) << i;
     At(0)->RemoveReference(&later);
     At(1)->RemoveReference(&later);
+}
+
+namespace
+{
+// One of two like worlds for the test below: a pool of lamps with the same names and values,
+// shown by a panel, and a handler that some lamps get after the panel.
+class World
+{
+public:
+    World(wxWindow* parent, bool hooked, const std::vector<Texts>& lamps) : m_Pool(1000)
+    {
+        for (const Texts& lamp : lamps)
+            Add(lamp[0], lamp[1]);
+        m_Panel = hooked ? new CountingFilterList(parent, wxID_ANY, &m_Pool, "Entries", "")
+                         : new qbFilterList(parent, wxID_ANY, &m_Pool, "Entries", "");
+        Lamp prototype;
+        m_Panel->SetColumns(&prototype);
+        m_Panel->Rebuild();
+    }
+    ~World()
+    {
+        m_Panel->Destroy();
+        qbtest::Pump();
+        for (auto* lamp : m_Lamps)
+            if (lamp)
+                lamp->RemoveReference(&m_Later);
+        m_Pool.Clear(false, false, false);
+        for (auto* lamp : m_Lamps)
+            delete lamp;
+    }
+
+    Lamp* Add(const wxString& name, const wxString& value)
+    {
+        m_Lamps.push_back(new Lamp(nullptr, name, value));
+        m_Pool.Add(m_Lamps.back(), true, false);
+        return m_Lamps.back();
+    }
+    Lamp* operator[](size_t i) const { return m_Lamps[i]; }
+    qbPool& Pool() { return m_Pool; }
+    qbFilterList& Panel() { return *m_Panel; }
+    wxEvtHandler& Later() { return m_Later; }
+    void SetValue(size_t i, const wxString& value)
+    {
+        m_Lamps[i]->m_Value.SetValue(value);
+        m_Lamps[i]->Notify(qbEVT_PROPERTY_CHANGED, nullptr, m_Lamps[i]->m_Value.m_Id, wxString());
+    }
+    // Takes the lamp out of the pool without a notice and destroys it under its row.
+    void Destroy(size_t i)
+    {
+        m_Pool.Remove(m_Lamps[i], false, true, false);
+        m_Lamps[i]->RemoveReference(&m_Later);
+        delete m_Lamps[i];
+        m_Lamps[i] = nullptr;
+    }
+    void ClickHeading(int column)
+    {
+        qbBaseListPropertyGrid* list = m_Panel->GetList();
+        wxListEvent click(wxEVT_LIST_COL_CLICK, list->GetId());
+        click.SetEventObject(list);
+        click.m_col = column;
+        list->GetEventHandler()->ProcessEvent(click);
+    }
+
+    // What can be seen of the rows and the registrations, lamps and handlers by index.
+    std::string State() const
+    {
+        const qbBaseListPropertyGrid* list = m_Panel->GetList();
+        const auto index = [&](const qbObjectWithProperties* object)
+        { return std::to_string(std::find(m_Lamps.begin(), m_Lamps.end(), object) - m_Lamps.begin()); };
+        std::string state = "rows";
+        for (long row = 0; row < list->GetItemCount(); ++row)
+            state += " " + index(list->GetRowObject(row)) + (list->IsRowSelected(row) ? "*" : "");
+        state += "\nwidth " + std::to_string(list->GetColumnWidth(0)) + "\nhandlers";
+        for (size_t i = 0; i < m_Lamps.size(); ++i)
+        {
+            if (!m_Lamps[i])
+                continue;
+            state += " " + std::to_string(i) + ":";
+            for (auto* node = m_Lamps[i]->GetHandlers().GetFirst(); node; node = node->GetNext())
+                state += node->GetData() == m_Panel ? "P" : (node->GetData() == &m_Later ? "L" : "?");
+        }
+        return state;
+    }
+
+private:
+    qbPool m_Pool;
+    std::vector<Lamp*> m_Lamps;
+    qbFilterList* m_Panel = nullptr;
+    qbtest::Recorder m_Later;
+};
+} // namespace
+
+// The panel reads what its rows need while the filter runs and adds them at once; a derived
+// panel that hooks AddItem adds them one by one. Both must end every rebuild alike: rows,
+// order, selection, first column width, and each object's handlers in their order, through
+// handlers registered after the panel, registrations dropped behind its back, rows dropped
+// and renewed, duplicates, destroyed objects, sorts by texts and by numbers, and selections.
+TEST_F(FilterListTest, ReadingRowsAheadEndsEveryRebuildAsAddingThemOneByOne)
+{
+    std::vector<Texts> lamps;
+    for (int i = 0; i < 40; ++i)
+        lamps.push_back({wxString::Format(i % 7 == 3 ? "Lamp number %d with a long name" : "L%02d", i),
+                         i % 5 == 4 ? wxString("x") : wxString::Format("%d", (i * 7) % 11)});
+    World plain(frame, false, lamps);
+    World hooked(frame, true, lamps);
+    frame->Show();
+    qbtest::Pump(20);
+
+    std::vector<std::pair<std::string, std::function<void(World&)>>> steps = {
+        {"handlers after the panel",
+         [](World& w)
+         {
+             for (size_t i : {1, 4, 7, 8})
+                 w[i]->AddReference(&w.Later());
+         }},
+        {"a registration dropped", [](World& w) { w[5]->RemoveReference(&w.Panel()); }},
+        {"a filter", [](World& w) { w.Panel().SetFilter("Value!=x"); }},
+        {"a row dropped", [](World& w) { w.SetValue(2, "x"); }},
+        {"and a later handler", [](World& w) { w[2]->AddReference(&w.Later()); }},
+        {"the row renewed", [](World& w) { w.Panel().SetFilter("Value!=2"); }},
+        {"sorted by numbers", [](World& w) { w.ClickHeading(1); }},
+        {"then rebuilt", [](World& w) { w.Panel().SetFilter("Value!=3"); }},
+        {"a duplicate", [](World& w) { w.Pool().Add(w[3], true, true); }},
+        {"rebuilt with it", [](World& w) { w.Panel().SetFilter(""); }},
+        {"a long name", [](World& w) { w.Add("A name longer than any other in this pool, by far", "1"); }},
+        {"narrowed", [](World& w) { w.Panel().SetFilter("Name=L1"); }},
+        {"widened again", [](World& w) { w.Panel().SetFilter("Value=1"); }},
+        {"a selection", [](World& w) { w[6]->SetSelected(true, true); }},
+        {"rebuilt while selected", [](World& w) { w.Panel().SetFilter("Value!=4"); }},
+        {"deselected", [](World& w) { w[6]->SetSelected(false, true); }},
+        {"destroyed under its row", [](World& w) { w.Destroy(9); }},
+        {"rebuilt without it", [](World& w) { w.Panel().SetFilter("Value!=5"); }},
+        {"sorted by names", [](World& w) { w.ClickHeading(0); }},
+        {"and rebuilt", [](World& w) { w.Panel().SetFilter("Value!=6"); }},
+        {"the pool cleared", [](World& w) { w.Pool().Clear(true, false, false); }},
+        {"refilled",
+         [](World& w)
+         {
+             for (size_t i : {0, 1, 2, 10, 11})
+                 w.Pool().Add(w[i], true, false);
+         }},
+        {"rebuilt over the former rows", [](World& w) { w.Panel().SetFilter(""); }},
+    };
+    EXPECT_EQ(plain.State(), hooked.State()) << "at the start";
+    bool selectedRow = false;
+    for (auto& [what, step] : steps)
+    {
+        step(plain);
+        step(hooked);
+        EXPECT_EQ(plain.State(), hooked.State()) << what;
+        selectedRow = selectedRow || plain.State().find('*') != std::string::npos;
+    }
+    EXPECT_TRUE(selectedRow);
 }

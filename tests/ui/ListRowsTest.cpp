@@ -1,7 +1,9 @@
 #include "ListRows.h"
 #include "ViewTestObjects.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 
 using qbtest::Lamp;
 
@@ -52,6 +54,51 @@ TEST(ListRows, FindsObjectsAfterErasesAndDuplicates)
 
     rows.Clear();
     EXPECT_EQ(rows.Find(lamps[2].get()), -1);
+}
+
+// The index against a plain walk of the rows, over a long random run of appends (duplicates and
+// null rows among them), erases anywhere, sorts and clears: enough objects that they collide
+// in the index and it grows, and enough erases that objects leave it while others stay.
+TEST(ListRows, IndexAgreesWithAWalkOfTheRows)
+{
+    std::vector<wxString> values;
+    for (int i = 0; i < 300; ++i)
+        values.push_back(wxString::Format("%d", (i * 37) % 101));
+    auto lamps = qbtest::MakeLamps(values);
+    std::mt19937 random(7);
+    qbListRows rows;
+    const auto check = [&](int step)
+    {
+        const auto& objects = rows.Objects();
+        for (size_t i = 0; i <= lamps.size(); ++i)
+        {
+            const qbObjectWithProperties* object = i < lamps.size() ? lamps[i].get() : nullptr;
+            const auto first = std::find(objects.begin(), objects.end(), object);
+            const long expected = first == objects.end() ? -1 : static_cast<long>(first - objects.begin());
+            ASSERT_EQ(rows.Find(object), expected) << "step " << step << " object " << i;
+            ASSERT_EQ(rows.CountOf(object),
+                      static_cast<size_t>(std::count(objects.begin(), objects.end(), object)))
+                << "step " << step << " object " << i;
+        }
+    };
+    for (int step = 0; step < 3000; ++step)
+    {
+        const unsigned action = random() % 100;
+        if (action < 55)
+        {
+            const size_t pick = random() % (lamps.size() + 1);
+            rows.Append(pick < lamps.size() ? lamps[pick].get() : nullptr);
+        }
+        else if (action < 95 && !rows.Empty())
+            rows.Erase(static_cast<long>(random() % rows.Size()));
+        else if (action < 98)
+            rows.SortByLabel("Value", random() % 2 == 0);
+        else
+            rows.Clear();
+        if (step % 10 == 0)
+            check(step);
+    }
+    check(-1);
 }
 
 TEST(ListRows, SortsByLabelWithTheKindsCompare)
