@@ -115,6 +115,19 @@ bool qbBaseListPropertyGrid::DeleteItem(long row, bool deselect)
     return true;
 }
 
+void qbBaseListPropertyGrid::DeleteRowsOfDestroyed(const qbObjectWithProperties* object)
+{
+    const std::vector<long> rows = m_Rows.FindAll(object);
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+    {
+        // The row leaves the rows first: what the toolkit asks while deleting it comes from
+        // live objects.
+        ClearFocusedState(*row);
+        m_Rows.Erase(*row);
+        qbBaseList::DeleteItem(*row);
+    }
+}
+
 bool qbBaseListPropertyGrid::DeleteAllItems()
 {
     const bool result = qbBaseList::DeleteAllItems();

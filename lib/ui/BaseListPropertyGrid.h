@@ -37,6 +37,8 @@ public:
                               int format = wxLIST_FORMAT_LEFT, int width = -1);
     // With deselect, a selected object is deselected (with notification) before its row goes.
     virtual bool DeleteItem(long row, bool deselect);
+    // Deletes the rows of an object that is being destroyed, without asking it anything.
+    void DeleteRowsOfDestroyed(const qbObjectWithProperties* object);
     virtual void OnItemActivated(wxListEvent& event);
     virtual void OnColumnClick(wxListEvent& event);
     virtual void OnMouse(wxMouseEvent& event);

@@ -165,10 +165,9 @@ void qbFilterList::Rebuild()
     // Clearing the rows unregisters their objects and adding a row registers its object again,
     // which leaves this panel last among an object's handlers. Most objects keep their row, so
     // that is settled once the new rows stand, instead of two list operations per row.
-    const std::vector<qbObjectWithProperties*> former = LiveRowObjects();
+    const std::vector<qbObjectWithProperties*> former = RowObjects();
     m_List->DeselectAll();
     m_List->DeleteAllItems();
-    m_DeadRows.clear();
 
     Passing passing;
     passing.readAhead = typeid(*this) == typeid(qbFilterList) && !m_ShownNames.empty();
@@ -248,14 +247,14 @@ void qbFilterList::AddReadRows(const Passing& passing, const std::vector<qbObjec
     m_List->SortByKeys(passing.keys, true);
 }
 
-std::vector<qbObjectWithProperties*> qbFilterList::LiveRowObjects() const
+std::vector<qbObjectWithProperties*> qbFilterList::RowObjects() const
 {
     std::vector<qbObjectWithProperties*> objects;
     objects.reserve(m_List->GetItemCount());
     for (long row = 0; row < m_List->GetItemCount(); ++row)
     {
         qbObjectWithProperties* object = m_List->GetRowObject(row);
-        if (object && (m_DeadRows.empty() || m_DeadRows.count(object) == 0))
+        if (object)
             objects.push_back(object);
     }
     return objects;
@@ -306,7 +305,6 @@ void qbFilterList::ClearList()
     for (long row = 0; row < m_List->GetItemCount(); ++row)
         Unregister(m_List->GetRowObject(row));
     m_List->DeleteAllItems();
-    m_DeadRows.clear();
 }
 
 void qbFilterList::UpdateRow(long row)
@@ -336,8 +334,6 @@ void qbFilterList::Adopt(qbObjectWithProperties* object)
 {
     if (!m_Orphans.empty())
         m_Orphans.erase(object);
-    if (!m_DeadRows.empty()) // a new object where a destroyed one was
-        m_DeadRows.erase(object);
 }
 
 void qbFilterList::RegisterLast(qbObjectWithProperties* object)
@@ -351,7 +347,7 @@ void qbFilterList::RegisterLast(qbObjectWithProperties* object)
 
 void qbFilterList::Unregister(qbObjectWithProperties* object)
 {
-    if (!object || (!m_DeadRows.empty() && m_DeadRows.count(object) > 0))
+    if (!object)
         return;
     object->RemoveReference(this);
     if (!m_Orphans.empty())
@@ -380,8 +376,8 @@ void qbFilterList::OnObjectDeleted(wxCommandEvent& event)
         // Only the pointer is used, as the key under which the rows know it.
         auto* object = static_cast<qbObjectWithProperties*>(const_cast<wxObject*>(gone));
         m_Orphans.erase(object);
-        if (m_List && m_List->FindRow(object) != -1)
-            m_DeadRows.insert(object);
+        if (m_List)
+            m_List->DeleteRowsOfDestroyed(object);
     }
 }
 
@@ -474,11 +470,10 @@ void qbFilterList::OnPoolEvent(wxCommandEvent& event)
         for (long row = 0; row < m_List->GetItemCount(); ++row)
         {
             qbObjectWithProperties* object = m_List->GetRowObject(row);
-            if (object && m_DeadRows.count(object) == 0)
+            if (object)
                 m_Orphans.insert(object);
         }
         m_List->DeleteAllItems();
-        m_DeadRows.clear();
         break;
     case qbPOOL_BEGIN_UPDATE:
         ++m_BulkDepth;

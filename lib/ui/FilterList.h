@@ -85,13 +85,13 @@ private:
     // Adds the rows read ahead at once, when nothing can answer while they go in.
     void AddReadRows(const Passing& passing, const std::vector<qbObjectWithProperties*>& former);
     void Register(qbObjectWithProperties* object);
-    // The object has a row again: no longer one that lost its row or one destroyed under it.
+    // The object has a row again: no longer one that lost its row.
     void Adopt(qbObjectWithProperties* object);
     void Unregister(qbObjectWithProperties* object);
     // Moves this panel to the end of the object's handlers, where a new registration puts it.
     void RegisterLast(qbObjectWithProperties* object);
-    // The objects of the rows, leaving out those destroyed under their row.
-    std::vector<qbObjectWithProperties*> LiveRowObjects() const;
+    // The objects of the rows, in row order.
+    std::vector<qbObjectWithProperties*> RowObjects() const;
     // Deletes the row and keeps the registration.
     void DropRow(long row);
     void RemoveObjectRow(long row);
@@ -116,8 +116,6 @@ private:
     // Objects the panel is registered with that have no row (their row was dropped, or the
     // pool was cleared): they are unregistered when the panel goes.
     std::unordered_set<wxObject*> m_Orphans;
-    // Objects destroyed while a row still showed them: never asked anything again.
-    std::unordered_set<wxObject*> m_DeadRows;
 
     wxDECLARE_DYNAMIC_CLASS(qbFilterList);
     wxDECLARE_EVENT_TABLE();

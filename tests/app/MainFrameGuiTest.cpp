@@ -278,7 +278,9 @@ TEST_F(MainFrameTest, MenusAndToolbarCarryTheirCommands)
         EXPECT_EQ(built[i].label.ToStdString(), expected[i].label.ToStdString()) << i;
         // A standard command without a help text gets the toolkit's own.
         if (!expected[i].help.empty())
+        {
             EXPECT_EQ(built[i].help.ToStdString(), expected[i].help.ToStdString()) << i;
+        }
     }
 
     wxToolBar* toolBar = frame->GetToolBar();

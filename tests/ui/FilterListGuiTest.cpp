@@ -211,15 +211,24 @@ TEST_F(FilterListTest, AClearedPoolLeavesEmptyRowsAndTheRegistrations)
     delete lamps[1];
 }
 
-// An object taken out of the pool without a notice and destroyed under its row is not asked
-// anything again: the next rebuild drops its row.
+// An object taken out of the pool without a notice and destroyed under its row takes its row
+// along at once: drawing, sorting and rebuilding never reach it again.
 TEST_F(FilterListTest, AnObjectDestroyedUnderItsRow)
 {
     Fill({"1", "2", "3"});
     MakePanel();
     Lamp* gone = At(1);
+    gone->SetSelected(true, true);
+    list->SetItemState(1, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
     pool->Remove(gone, false, true, false);
     delete gone;
+    EXPECT_EQ(Names(), (Texts{"L0", "L2"}));
+    EXPECT_TRUE(list->GetSelectedRows().empty());
+    list->SortByColumn(0, false);
+    EXPECT_EQ(Names(), (Texts{"L2", "L0"}));
+    list->Refresh();
+    list->Update();
+    qbtest::Pump();
     panel->Rebuild();
     EXPECT_EQ(Names(), (Texts{"L0", "L2"}));
 }
