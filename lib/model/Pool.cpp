@@ -51,6 +51,7 @@ void qbPool::RemoveAllEntries(qbObjectWithProperties* object)
         node = next;
     }
     m_EntryCount.erase(object);
+    ++m_ListChanges;
 }
 
 bool qbPool::RemoveEntry(qbObjectWithProperties* object)
@@ -64,6 +65,7 @@ bool qbPool::RemoveEntry(qbObjectWithProperties* object)
 void qbPool::CountEntry(qbObjectWithProperties* object)
 {
     ++m_EntryCount[object];
+    ++m_ListChanges;
 }
 
 void qbPool::UncountEntry(qbObjectWithProperties* object)
@@ -71,6 +73,7 @@ void qbPool::UncountEntry(qbObjectWithProperties* object)
     auto at = m_EntryCount.find(object);
     if (at != m_EntryCount.end() && --at->second == 0)
         m_EntryCount.erase(at);
+    ++m_ListChanges;
 }
 
 void qbPool::Remove(qbObjectWithProperties* object, bool sendEvent, bool firstOnly, bool deleteObject)

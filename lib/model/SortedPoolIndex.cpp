@@ -36,14 +36,6 @@ constexpr size_t kMaxShapedKeys = 32;
 
 using Node = qbObjectWithPropertiesPool::Node;
 
-// Nodes the index has seen carry a stamp in their (otherwise unused) integer key, so that a
-// node the base pool made at a freed node's address is not taken for the old one.
-long NextStamp()
-{
-    static long stamp = 0x4b7a1000;
-    return ++stamp;
-}
-
 bool ToPlainAscii(const wxString& text, std::string* bytes)
 {
     const wchar_t* characters = text.wc_str();
@@ -103,7 +95,6 @@ struct qbSortedPoolIndex::SortKey
 struct qbSortedPoolIndex::Slot
 {
     Node* node = nullptr;
-    long stamp = 0;
     qbObjectWithProperties* object = nullptr;
     std::unique_ptr<SortKey> key;
     // How many leading keys have their place in the strict order.
@@ -112,9 +103,8 @@ struct qbSortedPoolIndex::Slot
     bool breakAfter = false;
 
     Slot(Node* listNode, qbObjectWithProperties* listObject, std::unique_ptr<SortKey> sortKey)
-        : node(listNode), stamp(NextStamp()), object(listObject), key(std::move(sortKey))
+        : node(listNode), object(listObject), key(std::move(sortKey))
     {
-        node->SetKeyInteger(stamp);
     }
 };
 
@@ -163,13 +153,15 @@ void qbSortedPoolIndex::Reset()
     m_DigitLength.assign(m_Keys.size(), kNoDigitText);
     m_Pending = nullptr;
     m_PendingKey.reset();
+    m_ListChanges.reset();
 }
 
-size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object,
-                                       size_t start, const std::vector<qbProperty*>* properties,
+size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, std::uint64_t listChanges,
+                                       qbObjectWithProperties* object, size_t start,
+                                       const std::vector<qbProperty*>* properties,
                                        const std::vector<wxString>* texts)
 {
-    Sync(list);
+    Sync(list, listChanges);
     const SortKey& key = KeyOf(object, properties, texts);
     const size_t depth = Depth(key);
     const size_t count = Size();
@@ -236,25 +228,12 @@ qbSortedPoolIndex::SortKey& qbSortedPoolIndex::KeyOf(qbObjectWithProperties* obj
     return *m_PendingKey;
 }
 
-void qbSortedPoolIndex::Sync(qbObjectWithPropertiesPool& list)
+void qbSortedPoolIndex::Sync(qbObjectWithPropertiesPool& list, std::uint64_t listChanges)
 {
-    if (!InSync(list))
-        Rebuild(list);
-}
-
-// The base pool only appends, prepends and unlinks; so when the count and both end nodes are
-// the ones the mirror holds, no node was added or removed anywhere.
-bool qbSortedPoolIndex::InSync(qbObjectWithPropertiesPool& list) const
-{
-    const size_t count = Size();
-    if (list.GetCount() != count)
-        return false;
-    if (count == 0)
-        return true;
-    auto same = [](Node* node, const Slot& slot)
-    { return node == slot.node && node->GetData() == slot.object && node->GetKeyInteger() == slot.stamp; };
-    return same(list.GetFirst(), m_Chunks.front().slots.front()) &&
-           same(list.GetLast(), m_Chunks.back().slots.back());
+    if (m_ListChanges == listChanges)
+        return;
+    Rebuild(list);
+    m_ListChanges = listChanges;
 }
 
 void qbSortedPoolIndex::Rebuild(qbObjectWithPropertiesPool& list)

@@ -7,14 +7,16 @@
 // (not-a-number, other characters, texts ending in digits of several lengths) stops the cached
 // comparison at its key: entries that the keys before it cannot tell apart from the object are
 // compared the plain way, one by one, as are entries whose keys differ in kind or presence.
-// The list may change behind the index's back (through the base pool); it notices and rebuilds
-// the mirror before the next search.
+// The list may change behind the index's back (through the base pool): the pool's count of list
+// changes tells, and the mirror is rebuilt before the next search.
 #pragma once
 
 #include <wx/arrstr.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class qbObjectWithProperties;
@@ -35,16 +37,19 @@ public:
     static bool GoesBefore(const wxArrayString& keys, qbObjectWithProperties* object,
                            qbObjectWithProperties* other);
 
-    // The first index at or after start at whose entry the object goes before, or the count.
-    // The object's key properties may be given, looked up by name in key order, and with them
-    // their texts.
-    size_t FindPosition(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object, size_t start,
+    // The first index at or after start at whose entry the object goes before, or the count;
+    // listChanges is the pool's count of changes to the list. The object's key properties may be
+    // given, looked up by name in key order, and with them their texts.
+    size_t FindPosition(qbObjectWithPropertiesPool& list, std::uint64_t listChanges,
+                        qbObjectWithProperties* object, size_t start,
                         const std::vector<qbProperty*>* properties = nullptr,
                         const std::vector<wxString>* texts = nullptr);
 
     // Inserts the object into the list before the given index (at the end for the count). The
-    // list must not have changed since FindPosition.
+    // list must not have changed since FindPosition. The pool then counts the change and hands
+    // its new count to Inserted, or the next search rebuilds the mirror.
     void Insert(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object, size_t position);
+    void Inserted(std::uint64_t listChanges) { m_ListChanges = listChanges; }
 
     // Forgets the mirror (after the keys changed or the list was emptied).
     void Reset();
@@ -54,8 +59,7 @@ private:
     struct Slot;
     struct Chunk;
 
-    void Sync(qbObjectWithPropertiesPool& list);
-    bool InSync(qbObjectWithPropertiesPool& list) const;
+    void Sync(qbObjectWithPropertiesPool& list, std::uint64_t listChanges);
     void Rebuild(qbObjectWithPropertiesPool& list);
     SortKey& KeyOf(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
                    const std::vector<wxString>* texts);
@@ -93,6 +97,8 @@ private:
     // Per key: the one length of its texts that end in digits, or a state below (see .cpp).
     std::vector<int> m_DigitLength;
     size_t m_Breaks = 0;
+    // The pool's count of list changes when the mirror last matched the list; none after Reset.
+    std::optional<std::uint64_t> m_ListChanges;
     qbObjectWithProperties* m_Pending = nullptr;
     std::unique_ptr<SortKey> m_PendingKey;
 };

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -295,26 +296,55 @@ TEST(SortedPool, ResortPutsBaseAddedObjectsInOrderSilently)
     pool.RemoveReference(&recorder);
 }
 
-// The base pool frees nodes and makes new ones behind the sorted pool's back; a new node at the
-// address of a freed one, holding the same object, must not pass for the old one.
+// The base pool frees nodes and makes new ones behind the sorted pool's back, while the count and
+// both ends come out as before: a new node at the address of a freed one, holding the same
+// object, must not pass for the old one, nor must the middle of the list be taken for unchanged.
+// (Without the allocator's per-thread cache, as in the second run registered for this test, a
+// node appended right after two were freed takes the last one's address and its old contents.)
 TEST(SortedPool, NoticesBaseChangesThatKeepBothEnds)
 {
-    qbSortedPool pool("A", INT_MAX);
     KeyObject a, x, y, z, w;
     a.Text("A", "1");
     x.Text("A", "2");
     z.Text("A", "3");
     y.Text("A", "9");
     w.Text("A", "2.5");
-    pool.Add(&a);
-    pool.Add(&x);
-    pool.Add(&z);
-    pool.RemoveFirst();
-    pool.qbPool::Remove(&x, false, true, false);
-    pool.InsertFront(&y, false, false);
-    pool.InsertFront(&a, false, false);
-    pool.Add(&w);
-    EXPECT_EQ(Objects(pool), (std::vector<qbObjectWithProperties*>{&a, &w, &y, &z}));
+    const struct
+    {
+        const char* name;
+        std::function<void(qbSortedPool&)> change;
+        std::vector<qbObjectWithProperties*> expected;
+    } cases[] = {
+        {"new first nodes",
+         [&](qbSortedPool& pool)
+         {
+             pool.RemoveFirst();
+             pool.qbPool::Remove(&x, false, true, false);
+             pool.InsertFront(&y, false, false);
+             pool.InsertFront(&a, false, false);
+         },
+         {&a, &w, &y, &z}},
+        {"new middle and last nodes",
+         [&](qbSortedPool& pool)
+         {
+             pool.RemoveLast();
+             pool.qbPool::Remove(&x, false, true, false);
+             pool.qbPool::Add(&y, false, false);
+             pool.qbPool::Add(&z, false, false);
+         },
+         {&a, &w, &y, &z}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        qbSortedPool pool("A", INT_MAX);
+        pool.Add(&a);
+        pool.Add(&x);
+        pool.Add(&z);
+        c.change(pool);
+        pool.Add(&w);
+        EXPECT_EQ(Objects(pool), c.expected);
+    }
 }
 
 namespace
