@@ -61,15 +61,18 @@ private:
 
     void Sync(qbObjectWithPropertiesPool& list, std::uint64_t listChanges);
     void Rebuild(qbObjectWithPropertiesPool& list);
-    SortKey& KeyOf(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
-                   const std::vector<wxString>* texts);
-    std::unique_ptr<SortKey> Classify(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
-                                      const std::vector<wxString>* texts) const;
+    SortKey KeyOf(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
+                  const std::vector<wxString>* texts);
+    // Writes the object's key, as the index keeps it, into bytes.
+    void Classify(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
+                  const std::vector<wxString>* texts, std::vector<unsigned char>& bytes) const;
+    // A lasting copy of a classified key, kept until Reset.
+    SortKey StoreKey(const std::vector<unsigned char>& bytes);
     // Records the length of the key's texts that end in digits; false when the key now holds
     // such texts of more than one length.
-    bool NoteDigitLengths(const SortKey& key);
+    bool NoteDigitLengths(SortKey key);
     // How many leading keys of the key have their place in the strict order.
-    size_t Depth(const SortKey& key) const;
+    size_t Depth(SortKey key) const;
     // Where the object goes next to an entry, as far as the ordered keys tell; in this order
     // along a stretch.
     enum class Relation
@@ -78,19 +81,19 @@ private:
         Unknown,
         Before,
     };
-    Relation Relate(const SortKey& key, size_t depth, const Slot& slot) const;
+    Relation Relate(SortKey key, size_t depth, const Slot& slot) const;
     bool InOrder(const Slot& slot, const Slot& next) const;
     void Reclassify();
     void UpdateBreak(size_t index);
     void UpdateAllBreaks();
     size_t StretchEnd(size_t from) const;
     // The first entry of [from, end) whose relation to the key is at least the given one.
-    size_t FirstReaching(Relation relation, size_t from, size_t end, const SortKey& key, size_t depth) const;
+    size_t FirstReaching(Relation relation, size_t from, size_t end, SortKey key, size_t depth) const;
     Slot& At(size_t index);
     const Slot& At(size_t index) const;
     size_t ChunkOf(size_t index) const;
     size_t Size() const;
-    void InsertSlot(size_t index, Slot slot);
+    void InsertSlot(size_t index, const Slot& slot);
 
     const wxArrayString& m_Keys;
     std::vector<Chunk> m_Chunks;
@@ -99,6 +102,11 @@ private:
     size_t m_Breaks = 0;
     // The pool's count of list changes when the mirror last matched the list; none after Reset.
     std::optional<std::uint64_t> m_ListChanges;
+    // The mirror's keys, packed one after another into blocks that are only freed by Reset.
+    std::vector<std::unique_ptr<unsigned char[]>> m_KeyBlocks;
+    unsigned char* m_KeyFree = nullptr;
+    size_t m_KeyFreeBytes = 0;
+    // The object being placed and its key, classified once for its searches and its insertion.
     qbObjectWithProperties* m_Pending = nullptr;
-    std::unique_ptr<SortKey> m_PendingKey;
+    std::vector<unsigned char> m_PendingKey;
 };
