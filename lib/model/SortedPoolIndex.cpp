@@ -39,32 +39,37 @@ constexpr size_t kMaxShapedKeys = 32;
 // a block of its own, so that little of a block is left unused.
 constexpr size_t kKeyBlockSize = 64 * 1024;
 
-// A kept key is its shape (8 bytes), then per key one byte of kind and flags, followed for a
-// regular number by its 8 bytes and for a regular text by its length (7 bits a byte, lowest
-// first) and its characters, one byte each. Comparisons stop before the first value that is not
-// regular, so such a value keeps only its flags.
+// A kept key is its shape, then per key one byte of kind and flags, followed for a regular number
+// by its 8 bytes and for a regular text by its length and its characters, one byte each. The
+// shape and the lengths take 7 bits a byte, lowest first, the top bit telling that more follow.
+// Comparisons stop before the first value that is not regular, so such a value keeps only its
+// flags.
 constexpr unsigned char kKindBits = 0x03;
 constexpr unsigned char kIrregular = 0x04;
 constexpr unsigned char kDigitEnd = 0x08;
 
 using Node = qbObjectWithPropertiesPool::Node;
 
-void AppendLength(std::vector<unsigned char>& bytes, size_t length)
+constexpr size_t kMaxVarintBytes = 10;
+
+size_t PutVarint(std::uint64_t value, unsigned char* out)
 {
-    for (; length >= 0x80; length >>= 7)
-        bytes.push_back(static_cast<unsigned char>(length | 0x80));
-    bytes.push_back(static_cast<unsigned char>(length));
+    size_t count = 0;
+    for (; value >= 0x80; value >>= 7)
+        out[count++] = static_cast<unsigned char>(value | 0x80);
+    out[count++] = static_cast<unsigned char>(value);
+    return count;
 }
 
-size_t ReadLength(const unsigned char*& at)
+std::uint64_t GetVarint(const unsigned char*& at)
 {
-    size_t length = 0;
+    std::uint64_t value = 0;
     for (int shift = 0;; shift += 7)
     {
         const unsigned char byte = *at++;
-        length |= static_cast<size_t>(byte & 0x7F) << shift;
+        value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
         if (byte < 0x80)
-            return length;
+            return value;
     }
 }
 
@@ -80,7 +85,8 @@ bool AppendPlainAscii(const wxString& text, std::vector<unsigned char>& bytes)
         if (code == 0 || code >= 128)
             return false;
     }
-    AppendLength(bytes, length);
+    unsigned char prefix[kMaxVarintBytes];
+    bytes.insert(bytes.end(), prefix, prefix + PutVarint(length, prefix));
     for (size_t i = 0; i < length; ++i)
         bytes.push_back(static_cast<unsigned char>(characters[i]));
     return true;
@@ -114,7 +120,7 @@ public:
             return part;
         if (part.kind == Kind::Text)
         {
-            const size_t length = ReadLength(m_At);
+            const size_t length = static_cast<size_t>(GetVarint(m_At));
             part.text = std::string_view(reinterpret_cast<const char*>(m_At), length);
             m_At += length;
         }
@@ -139,12 +145,16 @@ struct qbSortedPoolIndex::SortKey
 
     std::uint64_t Shape() const
     {
-        std::uint64_t shape;
-        std::memcpy(&shape, bytes, sizeof shape);
-        return shape;
+        const unsigned char* at = bytes;
+        return GetVarint(at);
     }
 
-    PartReader Parts() const { return PartReader(bytes + sizeof(std::uint64_t)); }
+    PartReader Parts() const
+    {
+        const unsigned char* at = bytes;
+        GetVarint(at);
+        return PartReader(at);
+    }
 
     // Over the first keys only: negative when this key's object goes before the other's, 0 when
     // they compare equal there.
@@ -343,7 +353,7 @@ void qbSortedPoolIndex::Classify(qbObjectWithProperties* object, const std::vect
     // Beyond the shaped keys every value is compared the plain way.
     const bool shaped = m_Keys.size() <= kMaxShapedKeys;
     std::uint64_t shape = 0;
-    bytes.assign(sizeof shape, 0);
+    bytes.clear();
     for (size_t k = 0; k < m_Keys.size(); ++k)
     {
         qbProperty* property = properties ? (*properties)[k] : object->FindProperty(m_Keys[k]);
@@ -387,7 +397,8 @@ void qbSortedPoolIndex::Classify(qbObjectWithProperties* object, const std::vect
         if (shaped)
             shape |= std::uint64_t(kind == Kind::NumberProperty ? 1 : 2) << (2 * k);
     }
-    std::memcpy(bytes.data(), &shape, sizeof shape);
+    unsigned char prefix[kMaxVarintBytes];
+    bytes.insert(bytes.begin(), prefix, prefix + PutVarint(shape, prefix));
 }
 
 qbSortedPoolIndex::SortKey qbSortedPoolIndex::StoreKey(const std::vector<unsigned char>& bytes)
