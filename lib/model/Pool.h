@@ -3,13 +3,13 @@
 // when Remove or Clear is asked to.
 #pragma once
 
+#include "EntryCounts.h"
 #include "ObjectFilter.h"
 #include "ObjectWithProperties.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <wx/event.h>
 
 // Carries the change code as its integer, the object concerned (or null) as client data.
@@ -95,7 +95,7 @@ private:
 
     // Object -> number of its entries in m_Objects; objects without entries are absent. It lets
     // Add of a new object and Contains skip the walk along the list.
-    std::unordered_map<const qbObjectWithProperties*, size_t> m_EntryCount;
+    qbEntryCounts m_EntryCount;
     // Advanced wherever the entry counts change, as every change of the list makes them.
     std::uint64_t m_ListChanges = 0;
 };
