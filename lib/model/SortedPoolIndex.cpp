@@ -48,9 +48,10 @@ constexpr unsigned char kKindBits = 0x03;
 constexpr unsigned char kIrregular = 0x04;
 constexpr unsigned char kDigitEnd = 0x08;
 
-using Node = qbObjectWithPropertiesPool::Node;
-
+// A 64-bit number takes at most this many bytes so.
 constexpr size_t kMaxVarintBytes = 10;
+
+using Node = qbObjectWithPropertiesPool::Node;
 
 size_t PutVarint(std::uint64_t value, unsigned char* out)
 {
@@ -135,6 +136,50 @@ public:
 private:
     const unsigned char* m_At;
 };
+
+// Appends the part of one key whose property the object has (or null) and returns its kind. The
+// property's text may be given.
+Kind AppendPart(const qbProperty* property, const wxString* text, bool shaped, std::vector<unsigned char>& bytes)
+{
+    if (property == nullptr)
+    {
+        bytes.push_back(static_cast<unsigned char>(Kind::Absent) | (shaped ? 0 : kIrregular));
+        return Kind::Absent;
+    }
+    const size_t flagsAt = bytes.size();
+    bytes.push_back(0);
+    Kind kind = Kind::Text;
+    unsigned char flags = 0;
+    double number = 0;
+    if (property->IsNumeric())
+    {
+        kind = Kind::NumberProperty;
+        number = property->GetValueAsDouble();
+    }
+    else
+    {
+        wxString fetched;
+        const wxString& value = text ? *text : (fetched = property->GetValueAsString());
+        if (qbNaturalOrder::ParseNumber(value, &number))
+            kind = Kind::NumberText;
+        else if (!shaped || !AppendPlainAscii(value, bytes))
+            flags |= kIrregular;
+        else if (!value.empty() && value.Last() >= '0' && value.Last() <= '9')
+            flags |= kDigitEnd;
+    }
+    if (kind != Kind::Text)
+    {
+        if (!shaped || std::isnan(number))
+            flags |= kIrregular;
+        else
+        {
+            const auto* raw = reinterpret_cast<const unsigned char*>(&number);
+            bytes.insert(bytes.end(), raw, raw + sizeof number);
+        }
+    }
+    bytes[flagsAt] = static_cast<unsigned char>(kind) | flags;
+    return kind;
+}
 
 } // namespace
 
@@ -356,45 +401,9 @@ void qbSortedPoolIndex::Classify(qbObjectWithProperties* object, const std::vect
     bytes.clear();
     for (size_t k = 0; k < m_Keys.size(); ++k)
     {
-        qbProperty* property = properties ? (*properties)[k] : object->FindProperty(m_Keys[k]);
-        if (property == nullptr)
-        {
-            bytes.push_back(static_cast<unsigned char>(Kind::Absent) | (shaped ? 0 : kIrregular));
-            continue;
-        }
-        const size_t flagsAt = bytes.size();
-        Kind kind = Kind::Text;
-        double number = 0;
-        unsigned char flags = 0;
-        bytes.push_back(0);
-        if (property->IsNumeric())
-        {
-            kind = Kind::NumberProperty;
-            number = property->GetValueAsDouble();
-        }
-        else
-        {
-            wxString fetched;
-            const wxString& text = texts ? (*texts)[k] : (fetched = property->GetValueAsString());
-            if (qbNaturalOrder::ParseNumber(text, &number))
-                kind = Kind::NumberText;
-            else if (!shaped || !AppendPlainAscii(text, bytes))
-                flags |= kIrregular;
-            else if (text.length() > 0 && text.Last() >= '0' && text.Last() <= '9')
-                flags |= kDigitEnd;
-        }
-        if (kind != Kind::Text)
-        {
-            if (!shaped || std::isnan(number))
-                flags |= kIrregular;
-            else
-            {
-                const auto* raw = reinterpret_cast<const unsigned char*>(&number);
-                bytes.insert(bytes.end(), raw, raw + sizeof number);
-            }
-        }
-        bytes[flagsAt] = static_cast<unsigned char>(kind) | flags;
-        if (shaped)
+        const qbProperty* property = properties ? (*properties)[k] : object->FindProperty(m_Keys[k]);
+        const Kind kind = AppendPart(property, texts ? &(*texts)[k] : nullptr, shaped, bytes);
+        if (shaped && kind != Kind::Absent)
             shape |= std::uint64_t(kind == Kind::NumberProperty ? 1 : 2) << (2 * k);
     }
     unsigned char prefix[kMaxVarintBytes];
