@@ -575,6 +575,31 @@ TEST(SortedPoolDifferential, LongLoadsAgreeWithThePlainScan)
     }
 }
 
+// Key texts from a few characters to beyond what the index packs together with other keys, more
+// of them than one of its key blocks holds; the longest differ only near their ends.
+TEST(SortedPoolDifferential, LongKeyTextsAgreeWithThePlainScan)
+{
+    std::mt19937 random(5);
+    qbSortedPool pool("A,B", INT_MAX);
+    PlainSortedPool plain(pool.GetKeys());
+    std::vector<std::unique_ptr<KeyObject>> objects;
+    for (int i = 0; i < 300; ++i)
+    {
+        const size_t lengths[] = {3, 200, 3000, 9000, 20000};
+        wxString text(wxUniChar('k'), lengths[random() % std::size(lengths)]);
+        for (int tail = 0; tail < 3; ++tail)
+            text += wxUniChar('a' + random() % 4);
+        objects.push_back(std::make_unique<KeyObject>());
+        objects.back()->Text("A", text).Text("B", wxString::Format("%u", unsigned(random() % 50)));
+        pool.Add(objects.back().get(), false, false);
+        plain.Add(objects.back().get(), false, false);
+        if (i % 25 == 0)
+            ASSERT_TRUE(plain.Matches(pool)) << "after " << i;
+    }
+    EXPECT_TRUE(plain.Matches(pool));
+    pool.Clear(false, false, false);
+}
+
 // A null object or marker is a broken precondition: reported, and nothing changes.
 TEST(SortedPool, RefusesNullObjectsAndMarkers)
 {
