@@ -600,6 +600,29 @@ TEST(SortedPoolDifferential, LongKeyTextsAgreeWithThePlainScan)
     pool.Clear(false, false, false);
 }
 
+// More keys than the index gives a shape to: every comparison is the plain one.
+TEST(SortedPoolDifferential, ManyKeysAgreeWithThePlainScan)
+{
+    std::mt19937 random(9);
+    wxArrayString keys;
+    for (int k = 0; k < 34; ++k)
+        keys.Add(wxString::Format("K%d", k));
+    qbSortedPool pool(wxJoin(keys, ','), INT_MAX);
+    PlainSortedPool plain(pool.GetKeys());
+    std::vector<std::unique_ptr<KeyObject>> objects;
+    for (int i = 0; i < 200; ++i)
+    {
+        objects.push_back(std::make_unique<KeyObject>());
+        for (const wxString& key : {keys[0], keys[31], keys[32], keys[33]})
+            if (random() % 3 != 0)
+                objects.back()->Text(key, wxString::Format("v%u", unsigned(random() % 3)));
+        pool.Add(objects.back().get(), false, false);
+        plain.Add(objects.back().get(), false, false);
+    }
+    EXPECT_TRUE(plain.Matches(pool));
+    pool.Clear(false, false, false);
+}
+
 // A null object or marker is a broken precondition: reported, and nothing changes.
 TEST(SortedPool, RefusesNullObjectsAndMarkers)
 {
