@@ -4,14 +4,13 @@
 WX_DEFINE_LIST(qbMarkerList);
 
 qbMarker::qbMarker(const wxString& value, int position, int level)
-    : m_Value(value), m_Position(position), m_Level(level), m_Children(new qbMarkerList)
+    : m_Value(value), m_Position(position), m_Level(level), m_Children(&m_OwnChildren)
 {
 }
 
 qbMarker::~qbMarker()
 {
     FreeAll(*m_Children);
-    delete m_Children;
 }
 
 void qbMarker::FreeAll(qbMarkerList& markers)

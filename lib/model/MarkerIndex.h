@@ -5,6 +5,7 @@
 #include "Marker.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 class qbMarkerIndex
@@ -18,17 +19,20 @@ public:
 private:
     struct Entry
     {
-        size_t hash = 0;
         const qbMarkerList* list = nullptr;
         qbMarker* marker = nullptr;
     };
 
-    static size_t Hash(const qbMarkerList* list, const wxString& value);
-    // The entry of the list's marker with the value, or the empty entry where it would go.
-    size_t Slot(size_t hash, const qbMarkerList* list, const wxString& value) const;
+    // Never 0, which marks an empty slot.
+    static std::uint32_t Hash(const qbMarkerList* list, const wxString& value);
+    // The slot of the list's marker with the value, or the empty slot where it would go.
+    size_t Slot(std::uint32_t hash, const qbMarkerList* list, const wxString& value) const;
     void Grow();
 
-    // Open addressing with linear probing, at most half full; nothing is ever taken out.
+    // Open addressing with linear probing, at most seven eighths full; nothing is ever taken out.
+    // The hashes lie apart from the entries, so that a probe reads an entry (and its marker's
+    // value) only where the hash matches.
+    std::vector<std::uint32_t> m_Hashes;
     std::vector<Entry> m_Entries;
     size_t m_Count = 0;
 };

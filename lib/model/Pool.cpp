@@ -50,7 +50,8 @@ void qbPool::RemoveAllEntries(qbObjectWithProperties* object)
             m_Objects.DeleteNode(node);
         node = next;
     }
-    m_EntryCount.erase(object);
+    m_EntryCount.Erase(object);
+    ++m_ListChanges;
 }
 
 bool qbPool::RemoveEntry(qbObjectWithProperties* object)
@@ -63,14 +64,14 @@ bool qbPool::RemoveEntry(qbObjectWithProperties* object)
 
 void qbPool::CountEntry(qbObjectWithProperties* object)
 {
-    ++m_EntryCount[object];
+    m_EntryCount.Add(object);
+    ++m_ListChanges;
 }
 
 void qbPool::UncountEntry(qbObjectWithProperties* object)
 {
-    auto at = m_EntryCount.find(object);
-    if (at != m_EntryCount.end() && --at->second == 0)
-        m_EntryCount.erase(at);
+    m_EntryCount.Remove(object);
+    ++m_ListChanges;
 }
 
 void qbPool::Remove(qbObjectWithProperties* object, bool sendEvent, bool firstOnly, bool deleteObject)
@@ -152,13 +153,12 @@ void qbPool::NotifyPool(int code, qbObjectWithProperties* object)
 
 bool qbPool::Contains(const qbObjectWithProperties* object) const
 {
-    return m_EntryCount.count(object) > 0;
+    return m_EntryCount.Count(object) > 0;
 }
 
 size_t qbPool::GetEntryCount(const qbObjectWithProperties* object) const
 {
-    auto at = m_EntryCount.find(object);
-    return at == m_EntryCount.end() ? 0 : at->second;
+    return m_EntryCount.Count(object);
 }
 
 bool qbPool::IsOwnList(const qbObjectWithPropertiesPool* list) const

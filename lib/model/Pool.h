@@ -3,12 +3,13 @@
 // when Remove or Clear is asked to.
 #pragma once
 
+#include "EntryCounts.h"
 #include "ObjectFilter.h"
 #include "ObjectWithProperties.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <wx/event.h>
 
 // Carries the change code as its integer, the object concerned (or null) as client data.
@@ -74,6 +75,9 @@ protected:
     void NotifyPool(int code, qbObjectWithProperties* object);
     // For a derived pool that has put an entry of the object into the list itself.
     void CountEntry(qbObjectWithProperties* object);
+    // Advances with every change of the list, so that an index kept beside it can tell whether
+    // the list still stands as it last saw it.
+    std::uint64_t GetListChanges() const { return m_ListChanges; }
 
     std::unique_ptr<qbObjectFilter> m_Filter;
     int m_MaxCount;
@@ -91,5 +95,7 @@ private:
 
     // Object -> number of its entries in m_Objects; objects without entries are absent. It lets
     // Add of a new object and Contains skip the walk along the list.
-    std::unordered_map<const qbObjectWithProperties*, size_t> m_EntryCount;
+    qbEntryCounts m_EntryCount;
+    // Advanced wherever the entry counts change, as every change of the list makes them.
+    std::uint64_t m_ListChanges = 0;
 };

@@ -83,13 +83,15 @@ bool qbSortedPool::InsertSorted(qbObjectWithProperties* object, qbMarker* marker
 
     const bool looked = object == m_Lookup.object;
     const size_t position =
-        m_Index->FindPosition(list, object, static_cast<size_t>(start), looked ? &m_Lookup.properties : nullptr,
+        m_Index->FindPosition(list, GetListChanges(), object, static_cast<size_t>(start),
+                              looked ? &m_Lookup.properties : nullptr,
                               looked && m_Lookup.valuesAreTexts ? &m_Lookup.values : nullptr);
     if (continueFromLast && position < count)
         return InsertSorted(object, marker, false, sendEvent);
 
     m_Index->Insert(list, object, position);
     CountEntry(object);
+    m_Index->Inserted(GetListChanges());
     AddChildMarkers(marker, object, static_cast<int>(position));
     if (continueFromLast)
         m_LastIndex = static_cast<int>(position) + 1;
@@ -205,11 +207,7 @@ bool qbSortedPool::InsertAfter(qbObjectWithProperties* after, qbObjectWithProper
     qbObjectWithPropertiesPool& list = *GetList();
     auto node = list.Find(after);
     if (node && node->GetNext())
-    {
         list.Insert(node->GetNext(), object);
-        // The index notices changes at the ends of the list only.
-        m_Index->Reset();
-    }
     else
         list.Append(object);
     CountEntry(object);

@@ -7,7 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
+#include <cstring>
+#include <string_view>
 
 namespace
 {
@@ -34,56 +35,182 @@ constexpr size_t kChunkSize = 512;
 // Keys are packed into a 64-bit shape, two bits each.
 constexpr size_t kMaxShapedKeys = 32;
 
+// The mirror's keys are packed into blocks of this size; a key longer than an eighth of it gets
+// a block of its own, so that little of a block is left unused.
+constexpr size_t kKeyBlockSize = 64 * 1024;
+
+// A kept key is its shape, then per key one byte of kind and flags, followed for a regular number
+// by its 8 bytes and for a regular text by its length and its characters, one byte each. The
+// shape and the lengths take 7 bits a byte, lowest first, the top bit telling that more follow.
+// Comparisons stop before the first value that is not regular, so such a value keeps only its
+// flags.
+constexpr unsigned char kKindBits = 0x03;
+constexpr unsigned char kIrregular = 0x04;
+constexpr unsigned char kDigitEnd = 0x08;
+
+// A 64-bit number takes at most this many bytes so.
+constexpr size_t kMaxVarintBytes = 10;
+
 using Node = qbObjectWithPropertiesPool::Node;
 
-// Nodes the index has seen carry a stamp in their (otherwise unused) integer key, so that a
-// node the base pool made at a freed node's address is not taken for the old one.
-long NextStamp()
+size_t PutVarint(std::uint64_t value, unsigned char* out)
 {
-    static long stamp = 0x4b7a1000;
-    return ++stamp;
+    size_t count = 0;
+    for (; value >= 0x80; value >>= 7)
+        out[count++] = static_cast<unsigned char>(value | 0x80);
+    out[count++] = static_cast<unsigned char>(value);
+    return count;
 }
 
-bool ToPlainAscii(const wxString& text, std::string* bytes)
+std::uint64_t GetVarint(const unsigned char*& at)
+{
+    std::uint64_t value = 0;
+    for (int shift = 0;; shift += 7)
+    {
+        const unsigned char byte = *at++;
+        value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
+        if (byte < 0x80)
+            return value;
+    }
+}
+
+// Appends the text's length and characters when every character is plain ASCII (and not NUL);
+// otherwise appends nothing and returns false.
+bool AppendPlainAscii(const wxString& text, std::vector<unsigned char>& bytes)
 {
     const wchar_t* characters = text.wc_str();
     const size_t length = text.length();
-    bytes->resize(length);
     for (size_t i = 0; i < length; ++i)
     {
         const auto code = static_cast<unsigned long>(characters[i]);
         if (code == 0 || code >= 128)
             return false;
-        (*bytes)[i] = static_cast<char>(code);
     }
+    unsigned char prefix[kMaxVarintBytes];
+    bytes.insert(bytes.end(), prefix, prefix + PutVarint(length, prefix));
+    for (size_t i = 0; i < length; ++i)
+        bytes.push_back(static_cast<unsigned char>(characters[i]));
     return true;
+}
+
+// One key's value of a kept key.
+struct Part
+{
+    Kind kind = Kind::Absent;
+    // False for a value with no place in the strict order (not a number, other characters).
+    bool regular = true;
+    bool digitEnd = false;
+    double number = 0;
+    std::string_view text;
+};
+
+// Reads a kept key's parts in key order.
+class PartReader
+{
+public:
+    explicit PartReader(const unsigned char* parts) : m_At(parts) {}
+
+    Part Next()
+    {
+        Part part;
+        const unsigned char flags = *m_At++;
+        part.kind = static_cast<Kind>(flags & kKindBits);
+        part.regular = (flags & kIrregular) == 0;
+        part.digitEnd = (flags & kDigitEnd) != 0;
+        if (!part.regular || part.kind == Kind::Absent)
+            return part;
+        if (part.kind == Kind::Text)
+        {
+            const size_t length = static_cast<size_t>(GetVarint(m_At));
+            part.text = std::string_view(reinterpret_cast<const char*>(m_At), length);
+            m_At += length;
+        }
+        else
+        {
+            std::memcpy(&part.number, m_At, sizeof part.number);
+            m_At += sizeof part.number;
+        }
+        return part;
+    }
+
+private:
+    const unsigned char* m_At;
+};
+
+// Appends the part of one key whose property the object has (or null) and returns its kind. The
+// property's text may be given.
+Kind AppendPart(const qbProperty* property, const wxString* text, bool shaped, std::vector<unsigned char>& bytes)
+{
+    if (property == nullptr)
+    {
+        bytes.push_back(static_cast<unsigned char>(Kind::Absent) | (shaped ? 0 : kIrregular));
+        return Kind::Absent;
+    }
+    const size_t flagsAt = bytes.size();
+    bytes.push_back(0);
+    Kind kind = Kind::Text;
+    unsigned char flags = 0;
+    double number = 0;
+    if (property->IsNumeric())
+    {
+        kind = Kind::NumberProperty;
+        number = property->GetValueAsDouble();
+    }
+    else
+    {
+        wxString fetched;
+        const wxString& value = text ? *text : (fetched = property->GetValueAsString());
+        if (qbNaturalOrder::ParseNumber(value, &number))
+            kind = Kind::NumberText;
+        else if (!shaped || !AppendPlainAscii(value, bytes))
+            flags |= kIrregular;
+        else if (!value.empty() && value.Last() >= '0' && value.Last() <= '9')
+            flags |= kDigitEnd;
+    }
+    if (kind != Kind::Text)
+    {
+        if (!shaped || std::isnan(number))
+            flags |= kIrregular;
+        else
+        {
+            const auto* raw = reinterpret_cast<const unsigned char*>(&number);
+            bytes.insert(bytes.end(), raw, raw + sizeof number);
+        }
+    }
+    bytes[flagsAt] = static_cast<unsigned char>(kind) | flags;
+    return kind;
 }
 
 } // namespace
 
+// A kept key: a view of its bytes, which the index owns.
 struct qbSortedPoolIndex::SortKey
 {
-    struct Part
-    {
-        Kind kind = Kind::Absent;
-        // False for a value with no place in the strict order (not a number, other characters).
-        bool regular = true;
-        bool digitEnd = false;
-        double number = 0;
-        std::string text;
-    };
+    const unsigned char* bytes = nullptr;
 
-    std::uint64_t shape = 0;
-    std::vector<Part> parts;
+    std::uint64_t Shape() const
+    {
+        const unsigned char* at = bytes;
+        return GetVarint(at);
+    }
+
+    PartReader Parts() const
+    {
+        const unsigned char* at = bytes;
+        GetVarint(at);
+        return PartReader(at);
+    }
 
     // Over the first keys only: negative when this key's object goes before the other's, 0 when
     // they compare equal there.
-    int ComparePrefix(const SortKey& other, size_t depth) const
+    int ComparePrefix(SortKey other, size_t depth) const
     {
+        PartReader mine = Parts();
+        PartReader theirs = other.Parts();
         for (size_t k = 0; k < depth; ++k)
         {
-            const Part& a = parts[k];
-            const Part& b = other.parts[k];
+            const Part a = mine.Next();
+            const Part b = theirs.Next();
             if (a.kind == Kind::Absent)
                 continue;
             if (a.kind != b.kind)
@@ -103,19 +230,11 @@ struct qbSortedPoolIndex::SortKey
 struct qbSortedPoolIndex::Slot
 {
     Node* node = nullptr;
-    long stamp = 0;
-    qbObjectWithProperties* object = nullptr;
-    std::unique_ptr<SortKey> key;
-    // How many leading keys have their place in the strict order.
-    size_t depth = 0;
+    SortKey key;
+    // How many leading keys have their place in the strict order (at most kMaxShapedKeys).
+    std::uint8_t depth = 0;
     // This slot and the next are not known to be in order (see InOrder).
     bool breakAfter = false;
-
-    Slot(Node* listNode, qbObjectWithProperties* listObject, std::unique_ptr<SortKey> sortKey)
-        : node(listNode), stamp(NextStamp()), object(listObject), key(std::move(sortKey))
-    {
-        node->SetKeyInteger(stamp);
-    }
 };
 
 struct qbSortedPoolIndex::Chunk
@@ -161,25 +280,29 @@ void qbSortedPoolIndex::Reset()
     m_Chunks.clear();
     m_Breaks = 0;
     m_DigitLength.assign(m_Keys.size(), kNoDigitText);
+    m_ListChanges.reset();
+    m_KeyBlocks.clear();
+    m_KeyFree = nullptr;
+    m_KeyFreeBytes = 0;
     m_Pending = nullptr;
-    m_PendingKey.reset();
 }
 
-size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object,
-                                       size_t start, const std::vector<qbProperty*>* properties,
+size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, std::uint64_t listChanges,
+                                       qbObjectWithProperties* object, size_t start,
+                                       const std::vector<qbProperty*>* properties,
                                        const std::vector<wxString>* texts)
 {
-    Sync(list);
-    const SortKey& key = KeyOf(object, properties, texts);
+    Sync(list, listChanges);
+    const SortKey key = KeyOf(object, properties, texts);
     const size_t depth = Depth(key);
     const size_t count = Size();
     size_t i = start;
     while (i < count)
     {
         const Slot& slot = At(i);
-        if (slot.key->shape != key.shape)
+        if (slot.key.Shape() != key.Shape())
         {
-            if (GoesBefore(m_Keys, object, slot.object))
+            if (GoesBefore(m_Keys, object, slot.node->GetData()))
                 return i;
             ++i;
             continue;
@@ -195,7 +318,7 @@ size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, qbObjec
                                       ? unknown
                                       : FirstReaching(Relation::Before, unknown + 1, last + 1, key, depth);
             for (size_t p = unknown; p < before; ++p)
-                if (GoesBefore(m_Keys, object, At(p).object))
+                if (GoesBefore(m_Keys, object, At(p).node->GetData()))
                     return p;
             if (before <= last)
                 return before;
@@ -209,63 +332,54 @@ void qbSortedPoolIndex::Insert(qbObjectWithPropertiesPool& list, qbObjectWithPro
                                size_t position)
 {
     KeyOf(object, nullptr, nullptr);
-    std::unique_ptr<SortKey> key = std::move(m_PendingKey);
+    Slot slot;
+    slot.key = StoreKey(m_PendingKey);
     m_Pending = nullptr;
 
-    Node* node = position >= Size() ? list.Append(object) : list.Insert(At(position).node, object);
-    Slot slot(node, object, std::move(key));
-    slot.depth = Depth(*slot.key);
-    InsertSlot(position, std::move(slot));
+    slot.node = position >= Size() ? list.Append(object) : list.Insert(At(position).node, object);
+    slot.depth = static_cast<std::uint8_t>(Depth(slot.key));
+    InsertSlot(position, slot);
     if (position > 0)
         UpdateBreak(position - 1);
     UpdateBreak(position);
 }
 
 // Classified once per object placed, whether it is searched for once or twice before insertion.
-qbSortedPoolIndex::SortKey& qbSortedPoolIndex::KeyOf(qbObjectWithProperties* object,
-                                                     const std::vector<qbProperty*>* properties,
-                                                     const std::vector<wxString>* texts)
+qbSortedPoolIndex::SortKey qbSortedPoolIndex::KeyOf(qbObjectWithProperties* object,
+                                                    const std::vector<qbProperty*>* properties,
+                                                    const std::vector<wxString>* texts)
 {
-    if (m_Pending != object || !m_PendingKey)
+    if (m_Pending != object)
     {
-        m_PendingKey = Classify(object, properties, texts);
+        Classify(object, properties, texts, m_PendingKey);
         m_Pending = object;
-        if (!NoteDigitLengths(*m_PendingKey))
+        if (!NoteDigitLengths(SortKey{m_PendingKey.data()}))
             Reclassify();
     }
-    return *m_PendingKey;
+    return SortKey{m_PendingKey.data()};
 }
 
-void qbSortedPoolIndex::Sync(qbObjectWithPropertiesPool& list)
+void qbSortedPoolIndex::Sync(qbObjectWithPropertiesPool& list, std::uint64_t listChanges)
 {
-    if (!InSync(list))
-        Rebuild(list);
-}
-
-// The base pool only appends, prepends and unlinks; so when the count and both end nodes are
-// the ones the mirror holds, no node was added or removed anywhere.
-bool qbSortedPoolIndex::InSync(qbObjectWithPropertiesPool& list) const
-{
-    const size_t count = Size();
-    if (list.GetCount() != count)
-        return false;
-    if (count == 0)
-        return true;
-    auto same = [](Node* node, const Slot& slot)
-    { return node == slot.node && node->GetData() == slot.object && node->GetKeyInteger() == slot.stamp; };
-    return same(list.GetFirst(), m_Chunks.front().slots.front()) &&
-           same(list.GetLast(), m_Chunks.back().slots.back());
+    if (m_ListChanges == listChanges)
+        return;
+    Rebuild(list);
+    m_ListChanges = listChanges;
 }
 
 void qbSortedPoolIndex::Rebuild(qbObjectWithPropertiesPool& list)
 {
     Reset();
     Chunk chunk;
+    std::vector<unsigned char> bytes;
     for (Node* node = list.GetFirst(); node; node = node->GetNext())
     {
-        Slot slot(node, node->GetData(), Classify(node->GetData(), nullptr, nullptr));
-        NoteDigitLengths(*slot.key);
-        chunk.slots.push_back(std::move(slot));
+        Classify(node->GetData(), nullptr, nullptr, bytes);
+        Slot slot;
+        slot.node = node;
+        slot.key = StoreKey(bytes);
+        NoteDigitLengths(slot.key);
+        chunk.slots.push_back(slot);
         if (chunk.slots.size() == kChunkSize)
         {
             m_Chunks.push_back(std::move(chunk));
@@ -278,53 +392,56 @@ void qbSortedPoolIndex::Rebuild(qbObjectWithPropertiesPool& list)
     Reclassify();
 }
 
-std::unique_ptr<qbSortedPoolIndex::SortKey>
-qbSortedPoolIndex::Classify(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
-                            const std::vector<wxString>* texts) const
+void qbSortedPoolIndex::Classify(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
+                                 const std::vector<wxString>* texts, std::vector<unsigned char>& bytes) const
 {
-    auto key = std::make_unique<SortKey>();
-    key->parts.resize(m_Keys.size());
+    // Beyond the shaped keys every value is compared the plain way.
+    const bool shaped = m_Keys.size() <= kMaxShapedKeys;
+    std::uint64_t shape = 0;
+    bytes.clear();
     for (size_t k = 0; k < m_Keys.size(); ++k)
     {
-        SortKey::Part& part = key->parts[k];
-        qbProperty* property = properties ? (*properties)[k] : object->FindProperty(m_Keys[k]);
-        if (property == nullptr)
-            continue;
-        if (property->IsNumeric())
-        {
-            part.kind = Kind::NumberProperty;
-            part.number = property->GetValueAsDouble();
-            key->shape |= std::uint64_t(1) << (2 * k);
-        }
-        else
-        {
-            wxString fetched;
-            const wxString& text = texts ? (*texts)[k] : (fetched = property->GetValueAsString());
-            if (qbNaturalOrder::ParseNumber(text, &part.number))
-                part.kind = Kind::NumberText;
-            else
-            {
-                part.kind = Kind::Text;
-                part.regular = ToPlainAscii(text, &part.text);
-                part.digitEnd = !part.text.empty() && part.text.back() >= '0' && part.text.back() <= '9';
-            }
-            key->shape |= std::uint64_t(2) << (2 * k);
-        }
-        if (part.kind != Kind::Text && std::isnan(part.number))
-            part.regular = false;
+        const qbProperty* property = properties ? (*properties)[k] : object->FindProperty(m_Keys[k]);
+        const Kind kind = AppendPart(property, texts ? &(*texts)[k] : nullptr, shaped, bytes);
+        if (shaped && kind != Kind::Absent)
+            shape |= std::uint64_t(kind == Kind::NumberProperty ? 1 : 2) << (2 * k);
     }
-    if (m_Keys.size() > kMaxShapedKeys)
-        for (SortKey::Part& part : key->parts)
-            part.regular = false;
-    return key;
+    unsigned char prefix[kMaxVarintBytes];
+    bytes.insert(bytes.begin(), prefix, prefix + PutVarint(shape, prefix));
 }
 
-bool qbSortedPoolIndex::NoteDigitLengths(const SortKey& key)
+qbSortedPoolIndex::SortKey qbSortedPoolIndex::StoreKey(const std::vector<unsigned char>& bytes)
+{
+    const size_t size = bytes.size();
+    unsigned char* space;
+    if (size > kKeyBlockSize / 8)
+    {
+        m_KeyBlocks.push_back(std::make_unique<unsigned char[]>(size));
+        space = m_KeyBlocks.back().get();
+    }
+    else
+    {
+        if (size > m_KeyFreeBytes)
+        {
+            m_KeyBlocks.push_back(std::make_unique<unsigned char[]>(kKeyBlockSize));
+            m_KeyFree = m_KeyBlocks.back().get();
+            m_KeyFreeBytes = kKeyBlockSize;
+        }
+        space = m_KeyFree;
+        m_KeyFree += size;
+        m_KeyFreeBytes -= size;
+    }
+    std::memcpy(space, bytes.data(), size);
+    return SortKey{space};
+}
+
+bool qbSortedPoolIndex::NoteDigitLengths(SortKey key)
 {
     bool single = true;
-    for (size_t k = 0; k < key.parts.size(); ++k)
+    PartReader parts = key.Parts();
+    for (size_t k = 0; k < m_Keys.size(); ++k)
     {
-        const SortKey::Part& part = key.parts[k];
+        const Part part = parts.Next();
         if (!part.regular || !part.digitEnd)
             continue;
         int& length = m_DigitLength[k];
@@ -342,22 +459,23 @@ bool qbSortedPoolIndex::NoteDigitLengths(const SortKey& key)
 
 // Texts that end in digits of one common length compare as plain bytes: the natural order's
 // number rule then only meets digit runs of equal length, which it orders as bytes do.
-size_t qbSortedPoolIndex::Depth(const SortKey& key) const
+size_t qbSortedPoolIndex::Depth(SortKey key) const
 {
     size_t depth = 0;
-    for (const SortKey::Part& part : key.parts)
+    PartReader parts = key.Parts();
+    for (; depth < m_Keys.size(); ++depth)
     {
+        const Part part = parts.Next();
         if (!part.regular || (part.digitEnd && m_DigitLength[depth] == kMixedLengths))
             break;
-        ++depth;
     }
     return depth;
 }
 
-qbSortedPoolIndex::Relation qbSortedPoolIndex::Relate(const SortKey& key, size_t depth, const Slot& slot) const
+qbSortedPoolIndex::Relation qbSortedPoolIndex::Relate(SortKey key, size_t depth, const Slot& slot) const
 {
-    const size_t common = std::min(depth, slot.depth);
-    if (int order = key.ComparePrefix(*slot.key, common))
+    const size_t common = std::min<size_t>(depth, slot.depth);
+    if (int order = key.ComparePrefix(slot.key, common))
         return order < 0 ? Relation::Before : Relation::After;
     return common == m_Keys.size() ? Relation::After : Relation::Unknown;
 }
@@ -368,10 +486,10 @@ qbSortedPoolIndex::Relation qbSortedPoolIndex::Relate(const SortKey& key, size_t
 // Relate can tell; the entries it cannot tell lie between.
 bool qbSortedPoolIndex::InOrder(const Slot& slot, const Slot& next) const
 {
-    if (slot.key->shape != next.key->shape)
+    if (slot.key.Shape() != next.key.Shape())
         return false;
     const size_t common = std::min(slot.depth, next.depth);
-    const int order = slot.key->ComparePrefix(*next.key, common);
+    const int order = slot.key.ComparePrefix(next.key, common);
     return order < 0 || (order == 0 && slot.depth == next.depth);
 }
 
@@ -379,7 +497,7 @@ void qbSortedPoolIndex::Reclassify()
 {
     for (Chunk& chunk : m_Chunks)
         for (Slot& slot : chunk.slots)
-            slot.depth = Depth(*slot.key);
+            slot.depth = static_cast<std::uint8_t>(Depth(slot.key));
     UpdateAllBreaks();
 }
 
@@ -439,7 +557,7 @@ size_t qbSortedPoolIndex::StretchEnd(size_t from) const
     return last;
 }
 
-size_t qbSortedPoolIndex::FirstReaching(Relation relation, size_t from, size_t end, const SortKey& key,
+size_t qbSortedPoolIndex::FirstReaching(Relation relation, size_t from, size_t end, SortKey key,
                                         size_t depth) const
 {
     while (from < end)
@@ -477,13 +595,13 @@ size_t qbSortedPoolIndex::Size() const
     return m_Chunks.empty() ? 0 : m_Chunks.back().first + m_Chunks.back().slots.size();
 }
 
-void qbSortedPoolIndex::InsertSlot(size_t index, Slot slot)
+void qbSortedPoolIndex::InsertSlot(size_t index, const Slot& slot)
 {
     if (m_Chunks.empty())
         m_Chunks.emplace_back();
     const size_t c = index >= Size() ? m_Chunks.size() - 1 : ChunkOf(index);
     Chunk& chunk = m_Chunks[c];
-    chunk.slots.insert(chunk.slots.begin() + static_cast<std::ptrdiff_t>(index - chunk.first), std::move(slot));
+    chunk.slots.insert(chunk.slots.begin() + static_cast<std::ptrdiff_t>(index - chunk.first), slot);
     for (size_t later = c + 1; later < m_Chunks.size(); ++later)
         ++m_Chunks[later].first;
     if (chunk.slots.size() < 2 * kChunkSize)
@@ -491,9 +609,10 @@ void qbSortedPoolIndex::InsertSlot(size_t index, Slot slot)
 
     Chunk tail;
     tail.first = chunk.first + kChunkSize;
-    tail.slots.assign(std::make_move_iterator(chunk.slots.begin() + kChunkSize),
-                      std::make_move_iterator(chunk.slots.end()));
+    tail.slots.assign(chunk.slots.begin() + kChunkSize, chunk.slots.end());
     chunk.slots.erase(chunk.slots.begin() + kChunkSize, chunk.slots.end());
+    // Most chunks stay as split while a log is read in order; their room to grow is not kept.
+    chunk.slots.shrink_to_fit();
     for (const Slot& moved : tail.slots)
         tail.breaks += moved.breakAfter;
     chunk.breaks -= tail.breaks;

@@ -7,14 +7,16 @@
 // (not-a-number, other characters, texts ending in digits of several lengths) stops the cached
 // comparison at its key: entries that the keys before it cannot tell apart from the object are
 // compared the plain way, one by one, as are entries whose keys differ in kind or presence.
-// The list may change behind the index's back (through the base pool); it notices and rebuilds
-// the mirror before the next search.
+// The list may change behind the index's back (through the base pool): the pool's count of list
+// changes tells, and the mirror is rebuilt before the next search.
 #pragma once
 
 #include <wx/arrstr.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class qbObjectWithProperties;
@@ -35,16 +37,19 @@ public:
     static bool GoesBefore(const wxArrayString& keys, qbObjectWithProperties* object,
                            qbObjectWithProperties* other);
 
-    // The first index at or after start at whose entry the object goes before, or the count.
-    // The object's key properties may be given, looked up by name in key order, and with them
-    // their texts.
-    size_t FindPosition(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object, size_t start,
+    // The first index at or after start at whose entry the object goes before, or the count;
+    // listChanges is the pool's count of changes to the list. The object's key properties may be
+    // given, looked up by name in key order, and with them their texts.
+    size_t FindPosition(qbObjectWithPropertiesPool& list, std::uint64_t listChanges,
+                        qbObjectWithProperties* object, size_t start,
                         const std::vector<qbProperty*>* properties = nullptr,
                         const std::vector<wxString>* texts = nullptr);
 
     // Inserts the object into the list before the given index (at the end for the count). The
-    // list must not have changed since FindPosition.
+    // list must not have changed since FindPosition. The pool then counts the change and hands
+    // its new count to Inserted, or the next search rebuilds the mirror.
     void Insert(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object, size_t position);
+    void Inserted(std::uint64_t listChanges) { m_ListChanges = listChanges; }
 
     // Forgets the mirror (after the keys changed or the list was emptied).
     void Reset();
@@ -54,18 +59,20 @@ private:
     struct Slot;
     struct Chunk;
 
-    void Sync(qbObjectWithPropertiesPool& list);
-    bool InSync(qbObjectWithPropertiesPool& list) const;
+    void Sync(qbObjectWithPropertiesPool& list, std::uint64_t listChanges);
     void Rebuild(qbObjectWithPropertiesPool& list);
-    SortKey& KeyOf(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
-                   const std::vector<wxString>* texts);
-    std::unique_ptr<SortKey> Classify(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
-                                      const std::vector<wxString>* texts) const;
+    SortKey KeyOf(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
+                  const std::vector<wxString>* texts);
+    // Writes the object's key, as the index keeps it, into bytes.
+    void Classify(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
+                  const std::vector<wxString>* texts, std::vector<unsigned char>& bytes) const;
+    // A lasting copy of a classified key, kept until Reset.
+    SortKey StoreKey(const std::vector<unsigned char>& bytes);
     // Records the length of the key's texts that end in digits; false when the key now holds
     // such texts of more than one length.
-    bool NoteDigitLengths(const SortKey& key);
+    bool NoteDigitLengths(SortKey key);
     // How many leading keys of the key have their place in the strict order.
-    size_t Depth(const SortKey& key) const;
+    size_t Depth(SortKey key) const;
     // Where the object goes next to an entry, as far as the ordered keys tell; in this order
     // along a stretch.
     enum class Relation
@@ -74,25 +81,32 @@ private:
         Unknown,
         Before,
     };
-    Relation Relate(const SortKey& key, size_t depth, const Slot& slot) const;
+    Relation Relate(SortKey key, size_t depth, const Slot& slot) const;
     bool InOrder(const Slot& slot, const Slot& next) const;
     void Reclassify();
     void UpdateBreak(size_t index);
     void UpdateAllBreaks();
     size_t StretchEnd(size_t from) const;
     // The first entry of [from, end) whose relation to the key is at least the given one.
-    size_t FirstReaching(Relation relation, size_t from, size_t end, const SortKey& key, size_t depth) const;
+    size_t FirstReaching(Relation relation, size_t from, size_t end, SortKey key, size_t depth) const;
     Slot& At(size_t index);
     const Slot& At(size_t index) const;
     size_t ChunkOf(size_t index) const;
     size_t Size() const;
-    void InsertSlot(size_t index, Slot slot);
+    void InsertSlot(size_t index, const Slot& slot);
 
     const wxArrayString& m_Keys;
     std::vector<Chunk> m_Chunks;
     // Per key: the one length of its texts that end in digits, or a state below (see .cpp).
     std::vector<int> m_DigitLength;
     size_t m_Breaks = 0;
+    // The pool's count of list changes when the mirror last matched the list; none after Reset.
+    std::optional<std::uint64_t> m_ListChanges;
+    // The mirror's keys, packed one after another into blocks that are only freed by Reset.
+    std::vector<std::unique_ptr<unsigned char[]>> m_KeyBlocks;
+    unsigned char* m_KeyFree = nullptr;
+    size_t m_KeyFreeBytes = 0;
+    // The object being placed and its key, classified once for its searches and its insertion.
     qbObjectWithProperties* m_Pending = nullptr;
-    std::unique_ptr<SortKey> m_PendingKey;
+    std::vector<unsigned char> m_PendingKey;
 };

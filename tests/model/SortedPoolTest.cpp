@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <random>
 
@@ -295,26 +296,55 @@ TEST(SortedPool, ResortPutsBaseAddedObjectsInOrderSilently)
     pool.RemoveReference(&recorder);
 }
 
-// The base pool frees nodes and makes new ones behind the sorted pool's back; a new node at the
-// address of a freed one, holding the same object, must not pass for the old one.
+// The base pool frees nodes and makes new ones behind the sorted pool's back, while the count and
+// both ends come out as before: a new node at the address of a freed one, holding the same
+// object, must not pass for the old one, nor must the middle of the list be taken for unchanged.
+// (Without the allocator's per-thread cache, as in the second run registered for this test, a
+// node appended right after two were freed takes the last one's address and its old contents.)
 TEST(SortedPool, NoticesBaseChangesThatKeepBothEnds)
 {
-    qbSortedPool pool("A", INT_MAX);
     KeyObject a, x, y, z, w;
     a.Text("A", "1");
     x.Text("A", "2");
     z.Text("A", "3");
     y.Text("A", "9");
     w.Text("A", "2.5");
-    pool.Add(&a);
-    pool.Add(&x);
-    pool.Add(&z);
-    pool.RemoveFirst();
-    pool.qbPool::Remove(&x, false, true, false);
-    pool.InsertFront(&y, false, false);
-    pool.InsertFront(&a, false, false);
-    pool.Add(&w);
-    EXPECT_EQ(Objects(pool), (std::vector<qbObjectWithProperties*>{&a, &w, &y, &z}));
+    const struct
+    {
+        const char* name;
+        std::function<void(qbSortedPool&)> change;
+        std::vector<qbObjectWithProperties*> expected;
+    } cases[] = {
+        {"new first nodes",
+         [&](qbSortedPool& pool)
+         {
+             pool.RemoveFirst();
+             pool.qbPool::Remove(&x, false, true, false);
+             pool.InsertFront(&y, false, false);
+             pool.InsertFront(&a, false, false);
+         },
+         {&a, &w, &y, &z}},
+        {"new middle and last nodes",
+         [&](qbSortedPool& pool)
+         {
+             pool.RemoveLast();
+             pool.qbPool::Remove(&x, false, true, false);
+             pool.qbPool::Add(&y, false, false);
+             pool.qbPool::Add(&z, false, false);
+         },
+         {&a, &w, &y, &z}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        qbSortedPool pool("A", INT_MAX);
+        pool.Add(&a);
+        pool.Add(&x);
+        pool.Add(&z);
+        c.change(pool);
+        pool.Add(&w);
+        EXPECT_EQ(Objects(pool), c.expected);
+    }
 }
 
 namespace
@@ -543,6 +573,54 @@ TEST(SortedPoolDifferential, LongLoadsAgreeWithThePlainScan)
         }
         pool.Clear(false, false, false);
     }
+}
+
+// Key texts from a few characters to beyond what the index packs together with other keys, more
+// of them than one of its key blocks holds; the longest differ only near their ends.
+TEST(SortedPoolDifferential, LongKeyTextsAgreeWithThePlainScan)
+{
+    std::mt19937 random(5);
+    qbSortedPool pool("A,B", INT_MAX);
+    PlainSortedPool plain(pool.GetKeys());
+    std::vector<std::unique_ptr<KeyObject>> objects;
+    for (int i = 0; i < 300; ++i)
+    {
+        const size_t lengths[] = {3, 200, 3000, 9000, 20000};
+        wxString text(wxUniChar('k'), lengths[random() % std::size(lengths)]);
+        for (int tail = 0; tail < 3; ++tail)
+            text += wxUniChar('a' + random() % 4);
+        objects.push_back(std::make_unique<KeyObject>());
+        objects.back()->Text("A", text).Text("B", wxString::Format("%u", unsigned(random() % 50)));
+        pool.Add(objects.back().get(), false, false);
+        plain.Add(objects.back().get(), false, false);
+        if (i % 25 == 0)
+            ASSERT_TRUE(plain.Matches(pool)) << "after " << i;
+    }
+    EXPECT_TRUE(plain.Matches(pool));
+    pool.Clear(false, false, false);
+}
+
+// More keys than the index gives a shape to: every comparison is the plain one.
+TEST(SortedPoolDifferential, ManyKeysAgreeWithThePlainScan)
+{
+    std::mt19937 random(9);
+    wxArrayString keys;
+    for (int k = 0; k < 34; ++k)
+        keys.Add(wxString::Format("K%d", k));
+    qbSortedPool pool(wxJoin(keys, ','), INT_MAX);
+    PlainSortedPool plain(pool.GetKeys());
+    std::vector<std::unique_ptr<KeyObject>> objects;
+    for (int i = 0; i < 200; ++i)
+    {
+        objects.push_back(std::make_unique<KeyObject>());
+        for (const wxString& key : {keys[0], keys[31], keys[32], keys[33]})
+            if (random() % 3 != 0)
+                objects.back()->Text(key, wxString::Format("v%u", unsigned(random() % 3)));
+        pool.Add(objects.back().get(), false, false);
+        plain.Add(objects.back().get(), false, false);
+    }
+    EXPECT_TRUE(plain.Matches(pool));
+    pool.Clear(false, false, false);
 }
 
 // A null object or marker is a broken precondition: reported, and nothing changes.

@@ -1,0 +1,114 @@
+#include "EntryCounts.h"
+
+#include <wx/debug.h>
+
+namespace
+{
+constexpr size_t kFirstSlots = 64;
+}
+
+void qbEntryCounts::Add(const qbObjectWithProperties* object)
+{
+    if ((m_Used + 1) * 8 > m_Slots * 7)
+        Grow();
+    const size_t slot = Find(object);
+    if (m_Counts[slot] == 0)
+    {
+        m_Objects[slot] = object;
+        ++m_Used;
+    }
+    // A list cannot hold 2^32 entries of one object in any memory this runs in.
+    wxASSERT(m_Counts[slot] < UINT32_MAX);
+    ++m_Counts[slot];
+}
+
+void qbEntryCounts::Remove(const qbObjectWithProperties* object)
+{
+    if (m_Used == 0)
+        return;
+    const size_t slot = Find(object);
+    if (m_Counts[slot] != 0 && --m_Counts[slot] == 0)
+        Free(slot);
+}
+
+void qbEntryCounts::Erase(const qbObjectWithProperties* object)
+{
+    if (m_Used == 0)
+        return;
+    const size_t slot = Find(object);
+    if (m_Counts[slot] != 0)
+        Free(slot);
+}
+
+size_t qbEntryCounts::Count(const qbObjectWithProperties* object) const
+{
+    return m_Used == 0 ? 0 : m_Counts[Find(object)];
+}
+
+size_t qbEntryCounts::Home(const qbObjectWithProperties* object) const
+{
+    return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(object) * UINT64_C(0x9E3779B97F4A7C15)) >> m_Shift);
+}
+
+size_t qbEntryCounts::Find(const qbObjectWithProperties* object) const
+{
+    const size_t mask = m_Slots - 1;
+    size_t slot = Home(object);
+    while (m_Counts[slot] != 0 && m_Objects[slot] != object)
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+void qbEntryCounts::Free(size_t slot)
+{
+    m_Counts[slot] = 0;
+    if (--m_Used == 0)
+    {
+        // An emptied pool gives its table back.
+        Allocate(0);
+        return;
+    }
+    const size_t mask = m_Slots - 1;
+    size_t hole = slot;
+    for (size_t next = (hole + 1) & mask; m_Counts[next] != 0; next = (next + 1) & mask)
+    {
+        // The entry may fill the hole when its home lies at or before the hole along the run.
+        const size_t home = Home(m_Objects[next]);
+        if (((next - home) & mask) >= ((next - hole) & mask))
+        {
+            m_Objects[hole] = m_Objects[next];
+            m_Counts[hole] = m_Counts[next];
+            m_Counts[next] = 0;
+            hole = next;
+        }
+    }
+}
+
+void qbEntryCounts::Grow()
+{
+    auto objects = std::move(m_Objects);
+    auto counts = std::move(m_Counts);
+    const size_t slots = m_Slots;
+    Allocate(slots == 0 ? kFirstSlots : slots * 2);
+    const size_t mask = m_Slots - 1;
+    for (size_t old = 0; old < slots; ++old)
+    {
+        if (counts[old] == 0)
+            continue;
+        size_t slot = Home(objects[old]);
+        while (m_Counts[slot] != 0)
+            slot = (slot + 1) & mask;
+        m_Objects[slot] = objects[old];
+        m_Counts[slot] = counts[old];
+    }
+}
+
+void qbEntryCounts::Allocate(size_t slots)
+{
+    m_Slots = slots;
+    m_Objects = slots ? std::make_unique<const qbObjectWithProperties*[]>(slots) : nullptr;
+    m_Counts = slots ? std::make_unique<std::uint32_t[]>(slots) : nullptr;
+    m_Shift = 64;
+    for (size_t size = slots; size > 1; size >>= 1)
+        --m_Shift;
+}
