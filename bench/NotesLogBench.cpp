@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <string>
@@ -17,16 +18,23 @@
 
 namespace
 {
-std::string Folder()
+// Made at the first need, removed when the benchmarks are done.
+std::string g_Folder;
+
+const std::string& Folder()
 {
-    static std::string folder = []
+    if (g_Folder.empty())
     {
         char pattern[] = "/tmp/notes-log-bench-XXXXXX";
-        const std::string made = ::mkdtemp(pattern);
-        setenv("HOME", made.c_str(), 1);
-        return made;
-    }();
-    return folder;
+        if (!::mkdtemp(pattern))
+        {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        g_Folder = pattern;
+        setenv("HOME", g_Folder.c_str(), 1);
+    }
+    return g_Folder;
 }
 
 // A log as copies write it: one row per note, timestamps rising.
@@ -148,6 +156,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!g_Folder.empty())
+        std::filesystem::remove_all(g_Folder);
     wxEntryCleanup();
     return 0;
 }

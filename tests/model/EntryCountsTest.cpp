@@ -54,9 +54,11 @@ TEST(EntryCounts, AgreeWithAPlainMapThroughGrowthAndDraining)
                     plain.erase(object);
                 }
                 if (step % 5000 == 0)
+                {
                     for (const auto* any : addresses)
                         ASSERT_EQ(counts.Count(any), plain.count(any) ? plain[any] : 0)
                             << "round " << round << ", step " << step;
+                }
             }
         }
         for (const auto* object : addresses)

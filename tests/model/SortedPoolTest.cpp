@@ -569,7 +569,9 @@ TEST(SortedPoolDifferential, LongLoadsAgreeWithThePlainScan)
                 plain.Add(entry, false, continueFromLast);
             }
             if (i % 50 == 0 || i == 2499)
+            {
                 ASSERT_TRUE(plain.Matches(pool)) << "after " << i;
+            }
         }
         pool.Clear(false, false, false);
     }
@@ -594,7 +596,9 @@ TEST(SortedPoolDifferential, LongKeyTextsAgreeWithThePlainScan)
         pool.Add(objects.back().get(), false, false);
         plain.Add(objects.back().get(), false, false);
         if (i % 25 == 0)
+        {
             ASSERT_TRUE(plain.Matches(pool)) << "after " << i;
+        }
     }
     EXPECT_TRUE(plain.Matches(pool));
     pool.Clear(false, false, false);
