@@ -10,7 +10,9 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/xml/xml.h>
 
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 // The four texts that every property of one kind and category has in common. Each distinct
 // combination is kept once; the texts themselves are label-list copies, so equal texts are the
@@ -50,18 +52,59 @@ struct TextsHash
         return seed;
     }
 };
+
+struct PairHash
+{
+    template <class First, class Second> size_t operator()(const std::pair<First, Second>& pair) const
+    {
+        return std::hash<First>()(pair.first) * 31 + std::hash<Second>()(pair.second);
+    }
+};
+
+// Answers worked out from label-list texts, kept while the label list gives its texts the same
+// answers (see qbLabelList::GetChangeCount) and dropped when it may not.
+template <class Answers> class LabelMemo
+{
+public:
+    Answers& Current()
+    {
+        const unsigned changes = g_LabelList.GetChangeCount();
+        if (changes != m_Changes)
+        {
+            m_Answers = Answers();
+            m_Changes = changes;
+        }
+        return m_Answers;
+    }
+
+private:
+    Answers m_Answers{};
+    unsigned m_Changes = 0;
+};
 } // namespace
+
+const qbProperty::Texts* qbProperty::Share(const Texts& texts)
+{
+    static std::unordered_set<Texts, TextsHash> shared;
+    return &*shared.insert(texts).first;
+}
 
 void qbProperty::ShareTexts(const Texts& texts)
 {
-    static std::unordered_set<Texts, TextsHash> shared;
-    m_Texts = &*shared.insert(texts).first;
+    m_Texts = Share(texts);
 }
 
 qbProperty::qbProperty(qbObjectWithProperties* owner) : m_Owner(owner)
 {
-    const wxString* empty = qbLabelList::Intern(wxString());
-    ShareTexts(Texts{empty, empty, empty, empty});
+    // Every property starts with this record, so it is looked up once.
+    static LabelMemo<const Texts*> emptyTexts;
+    const Texts*& empty = emptyTexts.Current();
+    if (!empty)
+    {
+        const wxString* text = qbLabelList::Intern(wxString());
+        empty = Share(Texts{text, text, text, text});
+    }
+    m_Texts = empty;
 }
 
 qbProperty::~qbProperty()
@@ -87,7 +130,7 @@ void qbProperty::Init(qbObjectWithProperties* owner, const wxString& label, cons
     Texts texts = *m_Texts;
     texts.label = qbLabelList::Intern(label);
     texts.name = name == wxPG_LABEL_STRING ? texts.label : qbLabelList::Intern(name);
-    texts.xmlName = qbLabelList::Intern(XmlNameOf(label));
+    texts.xmlName = XmlNameOfLabel(texts.label);
     ShareTexts(texts);
     m_Owner = owner;
     m_Flags = flags;
@@ -99,6 +142,22 @@ void qbProperty::SetNameAndGroup(const wxString& name, const wxString& group)
     texts.name = qbLabelList::Intern(name);
     texts.group = qbLabelList::Intern(group);
     ShareTexts(texts);
+}
+
+void qbProperty::SetGroupBeforeLabel(const wxString& group)
+{
+    // Objects of one kind ask this for the same records and groups, each time building the
+    // same name. The record found for a group stands for every group of the same text.
+    static LabelMemo<std::unordered_map<std::pair<const Texts*, const wxString*>, const Texts*, PairHash>> named;
+    const Texts*& known = named.Current()[{m_Texts, &group}];
+    if (!known || *known->group != group)
+    {
+        Texts texts = *m_Texts;
+        texts.name = qbLabelList::Intern(group + GetLabel());
+        texts.group = qbLabelList::Intern(group);
+        known = Share(texts);
+    }
+    m_Texts = known;
 }
 
 const wxString& qbProperty::GetLabel() const
@@ -302,11 +361,20 @@ wxString qbProperty::XmlNameOf(const wxString& label)
     return name;
 }
 
+const wxString* qbProperty::XmlNameOfLabel(const wxString* label)
+{
+    static LabelMemo<std::unordered_map<const wxString*, const wxString*>> xmlNames;
+    const wxString*& xmlName = xmlNames.Current()[label];
+    if (!xmlName)
+        xmlName = qbLabelList::Intern(XmlNameOf(*label));
+    return xmlName;
+}
+
 void qbProperty::UpdateXmlName(const wxString&)
 {
     // Every caller passes the current label; the stored one is what counts.
     Texts texts = *m_Texts;
-    texts.xmlName = qbLabelList::Intern(XmlNameOf(GetLabel()));
+    texts.xmlName = XmlNameOfLabel(&GetLabel());
     ShareTexts(texts);
 }
 
