@@ -1,3 +1,4 @@
+#include "LabelList.h"
 #include "ModelTestSupport.h"
 #include "ObjectWithProperties.h"
 #include "StringProperty.h"
@@ -7,6 +8,7 @@
 #include <wx/xml/xml.h>
 
 #include <memory>
+#include <vector>
 
 TEST(Property, InitNamesThePropertyAfterItsLabelOnlyForTheLabelMarker)
 {
@@ -69,6 +71,45 @@ TEST(Property, XmlNameFollowsTheLabelOnlyWhenUpdated)
     EXPECT_EQ(property.GetXmlName(), "Old_label");
     property.UpdateXmlName(property.GetLabel());
     EXPECT_EQ(property.GetXmlName(), "New_label");
+}
+
+TEST(Property, TextsAreTheLabelListsFirstCopiesAfterTheListChanged)
+{
+    // Names are compared by pointer, so a property made after an equal text was put in front
+    // in the label list must hold that copy, whatever was worked out for earlier properties.
+    const wxString label = "Stage Gain (dB)", group = "Stage";
+    qbStringProperty before(nullptr, label, wxPG_LABEL, 0);
+    before.SetGroupBeforeLabel(group);
+    std::vector<wxString*> fronts;
+    for (const wxString& text : {wxString("Stage_Gain_dB"), group + label, group})
+    {
+        fronts.push_back(new wxString(text));
+        g_LabelList.Insert(fronts.back());
+    }
+    {
+        qbStringProperty after(nullptr, label, wxPG_LABEL, 0);
+        after.SetGroupBeforeLabel(group);
+        EXPECT_EQ(&after.GetXmlName(), fronts[0]);
+        EXPECT_EQ(&after.GetName(), fronts[1]);
+        EXPECT_EQ(&after.GetGroup(), fronts[2]);
+        EXPECT_FALSE(after.HasSameName(before));
+    }
+    for (wxString* front : fronts)
+        g_LabelList.DeleteObject(front);
+}
+
+TEST(Property, GroupBeforeLabelGoesByTheGroupsTextNotItsPlace)
+{
+    qbStringProperty first(nullptr, "Level", wxPG_LABEL, 0), second(nullptr, "Level", wxPG_LABEL, 0);
+    wxString group = "Front";
+    first.SetGroupBeforeLabel(group);
+    group = "Back"; // same object, new text
+    second.SetGroupBeforeLabel(group);
+    EXPECT_EQ(first.GetName(), "FrontLevel");
+    EXPECT_EQ(first.GetGroup(), "Front");
+    EXPECT_EQ(second.GetName(), "BackLevel");
+    EXPECT_EQ(second.GetGroup(), "Back");
+    EXPECT_EQ(second.GetXmlName(), "Level");
 }
 
 TEST(Property, MakeXmlNameDropsWhatAnXmlNameCannotHold)
