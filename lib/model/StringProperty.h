@@ -58,6 +58,7 @@ protected:
 
 private:
     // The text cut to the length limit.
+    bool IsTooLong(const wxString& value) const;
     wxString Cut(const wxString& value) const;
     // Decides the order from the hints of both values alone, when they suffice.
     bool CompareHints(const qbStringProperty& other, int& order) const;
