@@ -10,7 +10,8 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/xml/xml.h>
 
-#include <unordered_map>
+#include <array>
+#include <cstdint>
 #include <unordered_set>
 #include <utility>
 
@@ -53,12 +54,37 @@ struct TextsHash
     }
 };
 
-struct PairHash
+size_t Mix(const void* pointer)
 {
-    template <class First, class Second> size_t operator()(const std::pair<First, Second>& pair) const
+    return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(pointer) * 0x9E3779B97F4A7C15ull) >> 40);
+}
+
+template <class First, class Second> size_t Mix(const std::pair<First, Second>& pair)
+{
+    return Mix(pair.first) * 31 + Mix(pair.second);
+}
+
+// A map that may forget: each key shares its slot with others and only the last one is kept,
+// so a forgotten answer is worked out again. For the few keys that come back all the time it
+// costs a multiplication where a hash table costs a division and a node walk.
+template <class Key, class Value> class RecentAnswers
+{
+public:
+    Value& operator[](const Key& key)
     {
-        return std::hash<First>()(pair.first) * 31 + std::hash<Second>()(pair.second);
+        Slot& slot = m_Slots[Mix(key) % m_Slots.size()];
+        if (slot.key != key)
+            slot = Slot{key, Value()};
+        return slot.value;
     }
+
+private:
+    struct Slot
+    {
+        Key key{};
+        Value value{};
+    };
+    std::array<Slot, 256> m_Slots{};
 };
 
 // Answers worked out from label-list texts, kept while the label list gives its texts the same
@@ -148,7 +174,7 @@ void qbProperty::SetGroupBeforeLabel(const wxString& group)
 {
     // Objects of one kind ask this for the same records and groups, each time building the
     // same name. The record found for a group stands for every group of the same text.
-    static LabelMemo<std::unordered_map<std::pair<const Texts*, const wxString*>, const Texts*, PairHash>> named;
+    static LabelMemo<RecentAnswers<std::pair<const Texts*, const wxString*>, const Texts*>> named;
     const Texts*& known = named.Current()[{m_Texts, &group}];
     if (!known || *known->group != group)
     {
@@ -363,7 +389,7 @@ wxString qbProperty::XmlNameOf(const wxString& label)
 
 const wxString* qbProperty::XmlNameOfLabel(const wxString* label)
 {
-    static LabelMemo<std::unordered_map<const wxString*, const wxString*>> xmlNames;
+    static LabelMemo<RecentAnswers<const wxString*, const wxString*>> xmlNames;
     const wxString*& xmlName = xmlNames.Current()[label];
     if (!xmlName)
         xmlName = qbLabelList::Intern(XmlNameOf(*label));
