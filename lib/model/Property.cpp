@@ -94,7 +94,7 @@ template <class Answers> class LabelMemo
 public:
     Answers& Current()
     {
-        const unsigned changes = g_LabelList.GetChangeCount();
+        const unsigned changes = qbLabelList::Global().GetChangeCount();
         if (changes != m_Changes)
         {
             m_Answers = Answers();
