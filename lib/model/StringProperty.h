@@ -57,8 +57,9 @@ protected:
     void StoreValue(const wxString& value);
 
 private:
-    // The text cut to the length limit.
+    // Whether the text is longer than the length limit.
     bool IsTooLong(const wxString& value) const;
+    // The text cut to the length limit.
     wxString Cut(const wxString& value) const;
     // Decides the order from the hints of both values alone, when they suffice.
     bool CompareHints(const qbStringProperty& other, int& order) const;
