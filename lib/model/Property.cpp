@@ -107,6 +107,10 @@ private:
     Answers m_Answers{};
     unsigned m_Changes = 0;
 };
+
+// Records worked out for a record and a text given by the caller.
+template <class Record>
+using RecordAnswers = LabelMemo<RecentAnswers<std::pair<const Record*, const wxString*>, const Record*>>;
 } // namespace
 
 const qbProperty::Texts* qbProperty::Share(const Texts& texts)
@@ -153,11 +157,21 @@ void qbProperty::DropUndoRecords()
 
 void qbProperty::Init(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags)
 {
-    Texts texts = *m_Texts;
-    texts.label = qbLabelList::Intern(label);
-    texts.name = name == wxPG_LABEL_STRING ? texts.label : qbLabelList::Intern(name);
-    texts.xmlName = XmlNameOfLabel(texts.label);
-    ShareTexts(texts);
+    static const wxString labelMarker = wxPG_LABEL_STRING;
+    const bool byLabel = name == labelMarker;
+    // Properties of one kind are made with the same texts again and again. The record found for
+    // a record and a label stands for every label of the same text, with the same name.
+    static RecordAnswers<Texts> made;
+    const Texts*& known = made.Current()[{m_Texts, &label}];
+    if (!known || *known->label != label || (byLabel ? known->name != known->label : *known->name != name))
+    {
+        Texts texts = *m_Texts;
+        texts.label = qbLabelList::Intern(label);
+        texts.name = byLabel ? texts.label : qbLabelList::Intern(name);
+        texts.xmlName = XmlNameOfLabel(texts.label);
+        known = Share(texts);
+    }
+    m_Texts = known;
     m_Owner = owner;
     m_Flags = flags;
 }
@@ -174,7 +188,7 @@ void qbProperty::SetGroupBeforeLabel(const wxString& group)
 {
     // Objects of one kind ask this for the same records and groups, each time building the
     // same name. The record found for a group stands for every group of the same text.
-    static LabelMemo<RecentAnswers<std::pair<const Texts*, const wxString*>, const Texts*>> named;
+    static RecordAnswers<Texts> named;
     const Texts*& known = named.Current()[{m_Texts, &group}];
     if (!known || *known->group != group)
     {

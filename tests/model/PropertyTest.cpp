@@ -98,18 +98,43 @@ TEST(Property, TextsAreTheLabelListsFirstCopiesAfterTheListChanged)
         g_LabelList.DeleteObject(front);
 }
 
-TEST(Property, GroupBeforeLabelGoesByTheGroupsTextNotItsPlace)
+TEST(Property, TextsGoByWhatTheGivenStringsHoldNotWhereTheyStand)
 {
-    qbStringProperty first(nullptr, "Level", wxPG_LABEL, 0), second(nullptr, "Level", wxPG_LABEL, 0);
+    // One string object, its text changed between calls, as a caller's buffer may be.
+    wxString text = "Level";
+    qbStringProperty first, second, third, fourth;
+    first.Init(nullptr, text, wxPG_LABEL, 0, wxString());
+    second.Init(nullptr, text, "Volume", 0, wxString());
+    third.Init(nullptr, text, "Level", 0, wxString());
+    text = "Gain (dB)";
+    fourth.Init(nullptr, text, wxPG_LABEL, 0, wxString());
+    struct Case
+    {
+        const qbStringProperty& property;
+        wxString label, name, xmlName;
+    } cases[] = {
+        {first, "Level", "Level", "Level"},
+        {second, "Level", "Volume", "Level"},
+        {third, "Level", "Level", "Level"},
+        {fourth, "Gain (dB)", "Gain (dB)", "Gain_dB"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.property.GetLabel(), c.label);
+        EXPECT_EQ(c.property.GetName(), c.name) << c.label;
+        EXPECT_EQ(c.property.GetXmlName(), c.xmlName);
+    }
+    EXPECT_TRUE(first.HasSameName(third));
+
     wxString group = "Front";
     first.SetGroupBeforeLabel(group);
-    group = "Back"; // same object, new text
-    second.SetGroupBeforeLabel(group);
+    group = "Back";
+    third.SetGroupBeforeLabel(group);
     EXPECT_EQ(first.GetName(), "FrontLevel");
     EXPECT_EQ(first.GetGroup(), "Front");
-    EXPECT_EQ(second.GetName(), "BackLevel");
-    EXPECT_EQ(second.GetGroup(), "Back");
-    EXPECT_EQ(second.GetXmlName(), "Level");
+    EXPECT_EQ(third.GetName(), "BackLevel");
+    EXPECT_EQ(third.GetGroup(), "Back");
+    EXPECT_EQ(third.GetXmlName(), "Level");
 }
 
 TEST(Property, MakeXmlNameDropsWhatAnXmlNameCannotHold)
