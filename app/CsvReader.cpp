@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 
 kvCsvReader::kvCsvReader(std::string bytes) : m_Data(std::move(bytes))
 {
@@ -18,6 +19,10 @@ bool kvCsvReader::Open(const wxString& path)
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.utf8_str(), "rb"), std::fclose);
     if (!file)
         return false;
+    // Read in one piece where the size is known, so the bytes are not moved as they grow.
+    struct stat info;
+    if (::fstat(::fileno(file.get()), &info) == 0 && info.st_size > 0)
+        m_Data.reserve(static_cast<size_t>(info.st_size));
     char buffer[1 << 16];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)

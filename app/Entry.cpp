@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <cwchar>
+#include <iterator>
 #include <wx/intl.h>
 #include <wx/utils.h>
 
@@ -39,6 +40,8 @@ kvEntry::kvEntry() : qbObjectWithProperties(g_PropertyGrid)
     };
     static const wxString typeName = "Device";
     static const wxString noValue;
+    // The category and the fields, in one allocation of the size the list would grow to anyway.
+    m_Properties.reserve(1 + std::size(fields));
     SetTypeName(typeName);
     m_Category.Init(this, category);
     AddProperty(&m_Category);

@@ -183,8 +183,11 @@ void kvNotesLog::LoadLogFile(const wxString& path, bool import)
     // needed only for the others: importing many new rows stays linear.
     std::unordered_set<uint64_t> poolKeys;
     if (import)
+    {
+        poolKeys.reserve(m_pool.GetList()->GetCount());
         for (auto node = m_pool.GetList()->GetFirst(); node; node = node->GetNext())
             poolKeys.insert(DuplicateKey(node->GetData()));
+    }
     m_pool.BeginUpdate();
     qbObjectWithPropertiesPool::compatibility_iterator position;
     bool first = true;

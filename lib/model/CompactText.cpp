@@ -1,5 +1,6 @@
 #include "CompactText.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -53,6 +54,14 @@ qbCompactText& qbCompactText::operator=(const qbCompactText& other)
     return *this;
 }
 
+unsigned char* qbCompactText::Allocate(size_t byteCount, bool ascii)
+{
+    const Header header = static_cast<Header>(byteCount << 1 | (ascii ? 1 : 0));
+    m_Data.reset(new unsigned char[sizeof(Header) + byteCount]);
+    std::memcpy(m_Data.get(), &header, sizeof(Header));
+    return m_Data.get() + sizeof(Header);
+}
+
 void qbCompactText::Assign(const wxString& text)
 {
     if (text.empty())
@@ -60,19 +69,19 @@ void qbCompactText::Assign(const wxString& text)
         m_Data.reset();
         return;
     }
-    std::string bytes;
-    bytes.reserve(text.length());
-    bool ascii = true;
-    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it)
+    const wchar_t* chars = text.wc_str();
+    const size_t length = text.length();
+    const auto isAscii = [](wchar_t c) { return static_cast<std::uint32_t>(c) < 0x80; };
+    if (std::all_of(chars, chars + length, isAscii))
     {
-        const std::uint32_t code = static_cast<std::uint32_t>((*it).GetValue());
-        ascii = ascii && code < 0x80;
-        Encode(code, bytes);
+        std::copy(chars, chars + length, Allocate(length, true));
+        return;
     }
-    const Header header = static_cast<Header>(bytes.size() << 1 | (ascii ? 1 : 0));
-    m_Data.reset(new unsigned char[sizeof(Header) + bytes.size()]);
-    std::memcpy(m_Data.get(), &header, sizeof(Header));
-    std::memcpy(m_Data.get() + sizeof(Header), bytes.data(), bytes.size());
+    std::string bytes;
+    bytes.reserve(length);
+    for (size_t at = 0; at < length; ++at)
+        Encode(static_cast<std::uint32_t>(chars[at]), bytes);
+    std::memcpy(Allocate(bytes.size(), false), bytes.data(), bytes.size());
 }
 
 size_t qbCompactText::ByteCount() const
@@ -100,6 +109,18 @@ bool qbCompactText::GetAscii(std::string_view& bytes) const
         return false;
     bytes = std::string_view(reinterpret_cast<const char*>(Bytes()), ByteCount());
     return true;
+}
+
+bool qbCompactText::operator==(const wxString& text) const
+{
+    std::string_view ascii;
+    if (!GetAscii(ascii))
+        return Get() == text;
+    // Compared where they stand, without making a wxString of the stored text.
+    const wchar_t* chars = text.wc_str();
+    return ascii.size() == text.length()
+        && std::equal(ascii.begin(), ascii.end(), chars,
+                      [](char stored, wchar_t given) { return static_cast<wchar_t>(stored) == given; });
 }
 
 wxString qbCompactText::Get() const

@@ -25,12 +25,14 @@ public:
     // The characters, one byte each, when every one of them is ASCII (also for the empty text);
     // false otherwise. Lets readers look at the text without making a wxString of it.
     bool GetAscii(std::string_view& bytes) const;
-    bool operator==(const wxString& text) const { return Get() == text; }
+    bool operator==(const wxString& text) const;
     bool operator!=(const wxString& text) const { return !(*this == text); }
 
 private:
     using Header = std::uint64_t;
 
+    // Makes the block with its header; the bytes go where the result points.
+    unsigned char* Allocate(size_t byteCount, bool ascii);
     size_t ByteCount() const;
     const unsigned char* Bytes() const;
 

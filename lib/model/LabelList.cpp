@@ -2,6 +2,7 @@
 
 #include <wx/listimpl.cpp>
 
+#include <array>
 #include <string_view>
 #include <unordered_set>
 
@@ -9,6 +10,10 @@ WX_DEFINE_LIST(qbLabelListBase);
 
 // A hash index over the stored texts, so interning costs one lookup however many labels the
 // program has. It is rebuilt when the list was changed behind FindOrAddLabel's back.
+//
+// In front of it, the recent answers by a slot that costs no hashing of the whole text: the
+// few labels of the objects being built come back again and again. An answer is used only when
+// its text equals the label, and all are dropped with the index.
 struct qbLabelList::Index
 {
     struct Hash
@@ -25,6 +30,18 @@ struct qbLabelList::Index
 
     std::unordered_set<const wxString*, Hash, Equal> texts;
     size_t indexedCount = 0;
+    unsigned changeCount = 0;
+    std::array<wxString*, 64> recent{};
+
+    static size_t RecentSlot(const wxString& label)
+    {
+        const size_t length = label.length();
+        if (length == 0)
+            return 0;
+        const wchar_t* chars = label.wc_str();
+        return (length * 131 + size_t(chars[0]) * 31 + size_t(chars[length / 2]) * 7 + size_t(chars[length - 1]))
+             % std::tuple_size<decltype(recent)>::value;
+    }
 };
 
 qbLabelList::qbLabelList() : m_Index(std::make_unique<Index>())
@@ -34,24 +51,40 @@ qbLabelList::qbLabelList() : m_Index(std::make_unique<Index>())
 
 qbLabelList::~qbLabelList() = default;
 
+void qbLabelList::Refresh()
+{
+    if (m_Index->indexedCount == GetCount())
+        return;
+    m_Index->texts.clear();
+    for (wxString* text : *this)
+        m_Index->texts.insert(text); // keeps the first of equal texts
+    m_Index->indexedCount = GetCount();
+    m_Index->recent.fill(nullptr);
+    ++m_Index->changeCount;
+}
+
+unsigned qbLabelList::GetChangeCount()
+{
+    Refresh();
+    return m_Index->changeCount;
+}
+
 wxString* qbLabelList::FindOrAddLabel(const wxString& label)
 {
-    if (m_Index->indexedCount != GetCount())
-    {
-        m_Index->texts.clear();
-        for (wxString* text : *this)
-            m_Index->texts.insert(text); // keeps the first of equal texts
-        m_Index->indexedCount = GetCount();
-    }
+    Refresh();
+    wxString*& recent = m_Index->recent[Index::RecentSlot(label)];
+    if (recent && *recent == label)
+        return recent;
+
     auto found = m_Index->texts.find(&label);
     if (found != m_Index->texts.end())
-        return const_cast<wxString*>(*found);
+        return recent = const_cast<wxString*>(*found);
 
     auto* copy = new wxString(label);
     Append(copy);
     m_Index->texts.insert(copy);
     m_Index->indexedCount = GetCount();
-    return copy;
+    return recent = copy;
 }
 
 qbLabelList& qbLabelList::Global()

@@ -22,6 +22,10 @@ public:
 
     // The stored text equal to the label (the first such), or a new stored copy of it.
     wxString* FindOrAddLabel(const wxString& label);
+    // Moves whenever the list was changed other than by FindOrAddLabel (as its count shows).
+    // While it stays put, FindOrAddLabel gives the same text the same answer, so callers may
+    // keep what they derived from its answers.
+    unsigned GetChangeCount();
 
     // The list behind g_LabelList, made on first use so that static initialisers may use it.
     static qbLabelList& Global();
@@ -31,6 +35,9 @@ public:
 private:
     struct Index;
     std::unique_ptr<Index> m_Index;
+
+    // Rebuilds the index when the list was changed behind FindOrAddLabel's back.
+    void Refresh();
 };
 
 // The program's one label list; usable from static initialisers of any translation unit.

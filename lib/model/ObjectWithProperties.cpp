@@ -339,7 +339,7 @@ void qbObjectWithProperties::AddProperty(qbProperty* property)
     }
     else
     {
-        property->SetNameAndGroup(*m_Prefix + property->GetLabel(), *m_Prefix);
+        property->SetGroupBeforeLabel(*m_Prefix);
     }
     RemoveProperty(property);
     InsertAt(m_Properties.size(), property);

@@ -113,6 +113,7 @@ void qbPool::Clear(bool sendEvent, bool deleteObjects, bool deselect)
     // An object may stand in the list more than once: it is deleted with its last entry, and an
     // entry met after its deletion (only possible when a receiver added it again) is just dropped.
     std::unordered_set<qbObjectWithProperties*> deleted;
+    deleted.reserve(m_Objects.GetCount());
     while (!m_Objects.IsEmpty())
     {
         qbObjectWithProperties* object = m_Objects.GetFirst()->GetData();

@@ -10,7 +10,10 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/xml/xml.h>
 
+#include <array>
+#include <cstdint>
 #include <unordered_set>
+#include <utility>
 
 // The four texts that every property of one kind and category has in common. Each distinct
 // combination is kept once; the texts themselves are label-list copies, so equal texts are the
@@ -50,18 +53,88 @@ struct TextsHash
         return seed;
     }
 };
+
+size_t Mix(const void* pointer)
+{
+    return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(pointer) * 0x9E3779B97F4A7C15ull) >> 40);
+}
+
+template <class First, class Second> size_t Mix(const std::pair<First, Second>& pair)
+{
+    return Mix(pair.first) * 31 + Mix(pair.second);
+}
+
+// A map that may forget: each key shares its slot with others and only the last one is kept,
+// so a forgotten answer is worked out again. For the few keys that come back all the time it
+// costs a multiplication where a hash table costs a division and a node walk.
+template <class Key, class Value> class RecentAnswers
+{
+public:
+    Value& operator[](const Key& key)
+    {
+        Slot& slot = m_Slots[Mix(key) % m_Slots.size()];
+        if (slot.key != key)
+            slot = Slot{key, Value()};
+        return slot.value;
+    }
+
+private:
+    struct Slot
+    {
+        Key key{};
+        Value value{};
+    };
+    std::array<Slot, 256> m_Slots{};
+};
+
+// Answers worked out from label-list texts, kept while the label list gives its texts the same
+// answers (see qbLabelList::GetChangeCount) and dropped when it may not.
+template <class Answers> class LabelMemo
+{
+public:
+    Answers& Current()
+    {
+        const unsigned changes = qbLabelList::Global().GetChangeCount();
+        if (changes != m_Changes)
+        {
+            m_Answers = Answers();
+            m_Changes = changes;
+        }
+        return m_Answers;
+    }
+
+private:
+    Answers m_Answers{};
+    unsigned m_Changes = 0;
+};
+
+// Records worked out for a record and a text given by the caller.
+template <class Record>
+using RecordAnswers = LabelMemo<RecentAnswers<std::pair<const Record*, const wxString*>, const Record*>>;
 } // namespace
+
+const qbProperty::Texts* qbProperty::Share(const Texts& texts)
+{
+    static std::unordered_set<Texts, TextsHash> shared;
+    return &*shared.insert(texts).first;
+}
 
 void qbProperty::ShareTexts(const Texts& texts)
 {
-    static std::unordered_set<Texts, TextsHash> shared;
-    m_Texts = &*shared.insert(texts).first;
+    m_Texts = Share(texts);
 }
 
 qbProperty::qbProperty(qbObjectWithProperties* owner) : m_Owner(owner)
 {
-    const wxString* empty = qbLabelList::Intern(wxString());
-    ShareTexts(Texts{empty, empty, empty, empty});
+    // Every property starts with this record, so it is looked up once.
+    static LabelMemo<const Texts*> emptyTexts;
+    const Texts*& empty = emptyTexts.Current();
+    if (!empty)
+    {
+        const wxString* text = qbLabelList::Intern(wxString());
+        empty = Share(Texts{text, text, text, text});
+    }
+    m_Texts = empty;
 }
 
 qbProperty::~qbProperty()
@@ -84,11 +157,21 @@ void qbProperty::DropUndoRecords()
 
 void qbProperty::Init(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags)
 {
-    Texts texts = *m_Texts;
-    texts.label = qbLabelList::Intern(label);
-    texts.name = name == wxPG_LABEL_STRING ? texts.label : qbLabelList::Intern(name);
-    texts.xmlName = qbLabelList::Intern(XmlNameOf(label));
-    ShareTexts(texts);
+    static const wxString labelMarker = wxPG_LABEL_STRING;
+    const bool byLabel = name == labelMarker;
+    // Properties of one kind are made with the same texts again and again. The record found for
+    // a record and a label stands for every label of the same text, with the same name.
+    static RecordAnswers<Texts> made;
+    const Texts*& known = made.Current()[{m_Texts, &label}];
+    if (!known || *known->label != label || (byLabel ? known->name != known->label : *known->name != name))
+    {
+        Texts texts = *m_Texts;
+        texts.label = qbLabelList::Intern(label);
+        texts.name = byLabel ? texts.label : qbLabelList::Intern(name);
+        texts.xmlName = XmlNameOfLabel(texts.label);
+        known = Share(texts);
+    }
+    m_Texts = known;
     m_Owner = owner;
     m_Flags = flags;
 }
@@ -99,6 +182,22 @@ void qbProperty::SetNameAndGroup(const wxString& name, const wxString& group)
     texts.name = qbLabelList::Intern(name);
     texts.group = qbLabelList::Intern(group);
     ShareTexts(texts);
+}
+
+void qbProperty::SetGroupBeforeLabel(const wxString& group)
+{
+    // Objects of one kind ask this for the same records and groups, each time building the
+    // same name. The record found for a group stands for every group of the same text.
+    static RecordAnswers<Texts> named;
+    const Texts*& known = named.Current()[{m_Texts, &group}];
+    if (!known || *known->group != group)
+    {
+        Texts texts = *m_Texts;
+        texts.name = qbLabelList::Intern(group + GetLabel());
+        texts.group = qbLabelList::Intern(group);
+        known = Share(texts);
+    }
+    m_Texts = known;
 }
 
 const wxString& qbProperty::GetLabel() const
@@ -302,11 +401,20 @@ wxString qbProperty::XmlNameOf(const wxString& label)
     return name;
 }
 
+const wxString* qbProperty::XmlNameOfLabel(const wxString* label)
+{
+    static LabelMemo<RecentAnswers<const wxString*, const wxString*>> xmlNames;
+    const wxString*& xmlName = xmlNames.Current()[label];
+    if (!xmlName)
+        xmlName = qbLabelList::Intern(XmlNameOf(*label));
+    return xmlName;
+}
+
 void qbProperty::UpdateXmlName(const wxString&)
 {
     // Every caller passes the current label; the stored one is what counts.
     Texts texts = *m_Texts;
-    texts.xmlName = qbLabelList::Intern(XmlNameOf(GetLabel()));
+    texts.xmlName = XmlNameOfLabel(&GetLabel());
     ShareTexts(texts);
 }
 

@@ -57,6 +57,8 @@ public:
     void SetName(const wxString& name);
     void SetGroup(const wxString& group);
     void SetNameAndGroup(const wxString& name, const wxString& group);
+    // The same with the name made of the group followed by the label.
+    void SetGroupBeforeLabel(const wxString& group);
     // Names are shared texts, so two properties have equal names exactly when this is true.
     bool HasSameName(const qbProperty& other) const { return &GetName() == &other.GetName(); }
 
@@ -138,8 +140,11 @@ protected:
 private:
     struct Texts;
     struct Extras;
+    static const Texts* Share(const Texts& texts);
     void ShareTexts(const Texts& texts);
     static wxString XmlNameOf(const wxString& label);
+    // The shared XML name of a shared label.
+    static const wxString* XmlNameOfLabel(const wxString* label);
     Extras& MakeExtras();
 
     // Label, name, group and XML name: one shared record for all properties that agree on them.

@@ -341,7 +341,10 @@ void qbStringProperty::SetValue(const wxString& value)
     // Compared uncut: a text longer than the limit counts as a change every time.
     if (m_Value != value)
         m_Changed = true;
-    StoreValue(Cut(value));
+    if (IsTooLong(value))
+        StoreValue(Cut(value));
+    else
+        StoreValue(value); // no copy for the common case
 }
 
 wxString qbStringProperty::GetValue() const
@@ -358,11 +361,14 @@ void qbStringProperty::SetMaxLength(int maxLength)
         StoreValue(cut);
 }
 
+bool qbStringProperty::IsTooLong(const wxString& value) const
+{
+    return m_MaxLength >= 0 && static_cast<size_t>(m_MaxLength) < value.length();
+}
+
 wxString qbStringProperty::Cut(const wxString& value) const
 {
-    if (m_MaxLength >= 0 && static_cast<size_t>(m_MaxLength) < value.length())
-        return value.Left(m_MaxLength);
-    return value;
+    return IsTooLong(value) ? value.Left(m_MaxLength) : value;
 }
 
 void qbStringProperty::StoreValue(const wxString& value)

@@ -57,6 +57,8 @@ protected:
     void StoreValue(const wxString& value);
 
 private:
+    // Whether the text is longer than the length limit.
+    bool IsTooLong(const wxString& value) const;
     // The text cut to the length limit.
     wxString Cut(const wxString& value) const;
     // Decides the order from the hints of both values alone, when they suffice.

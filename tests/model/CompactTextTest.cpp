@@ -27,3 +27,24 @@ TEST(CompactText, KeepsEveryWideCharacter)
         EXPECT_EQ(copy.Get(), text);
     }
 }
+
+TEST(CompactText, ComparesUnequalTextsAsUnequal)
+{
+    struct Case
+    {
+        wxString stored, given;
+    } cases[] = {
+        {"Lamp", "Lamp 2"},
+        {"Lamp 2", "Lamp"},
+        {"Lamp", "Lamb"},
+        {"A", wxString(wxUniChar(0x141))}, // same low byte, another character
+        {"", "x"},
+        {"x", ""},
+        {wxString::FromUTF8("Ærø"), wxString::FromUTF8("Ærö")},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(qbCompactText(c.stored) == c.given) << c.stored << " / " << c.given;
+        EXPECT_TRUE(qbCompactText(c.stored) != c.given);
+    }
+}

@@ -30,3 +30,33 @@ TEST(LabelList, GlobalListIsShared)
     EXPECT_EQ(&g_LabelList, &qbLabelList::Global());
     EXPECT_EQ(g_LabelList.FindOrAddLabel("Generic"), qbLabelList::Intern("Generic"));
 }
+
+TEST(LabelList, NoticesTextsPutInFrontBehindItsBack)
+{
+    qbLabelList labels;
+    wxString* known = labels.FindOrAddLabel("Message");
+    const unsigned changes = labels.GetChangeCount();
+    labels.FindOrAddLabel("Show"); // its own additions keep earlier answers valid
+    EXPECT_EQ(labels.GetChangeCount(), changes);
+
+    // An equal text now stands first: it is the answer from here on, however recently the
+    // other one was given.
+    auto* front = new wxString("Message");
+    labels.Insert(front);
+    EXPECT_NE(labels.GetChangeCount(), changes);
+    EXPECT_EQ(labels.FindOrAddLabel("Message"), front);
+    labels.DeleteObject(front); // deletes it
+    EXPECT_EQ(labels.FindOrAddLabel("Message"), known);
+}
+
+TEST(LabelList, EqualTextsInOneRecentSlotGiveTheirOwnCopies)
+{
+    // Same length, first, middle and last characters: the texts must still be told apart.
+    qbLabelList labels;
+    wxString* first = labels.FindOrAddLabel("abxcd");
+    wxString* second = labels.FindOrAddLabel("aqxzd");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(labels.FindOrAddLabel("abxcd"), first);
+    EXPECT_EQ(labels.FindOrAddLabel("aqxzd"), second);
+    EXPECT_EQ(*second, "aqxzd");
+}

@@ -1,3 +1,4 @@
+#include "LabelList.h"
 #include "ModelTestSupport.h"
 #include "ObjectWithProperties.h"
 #include "StringProperty.h"
@@ -7,6 +8,7 @@
 #include <wx/xml/xml.h>
 
 #include <memory>
+#include <vector>
 
 TEST(Property, InitNamesThePropertyAfterItsLabelOnlyForTheLabelMarker)
 {
@@ -69,6 +71,70 @@ TEST(Property, XmlNameFollowsTheLabelOnlyWhenUpdated)
     EXPECT_EQ(property.GetXmlName(), "Old_label");
     property.UpdateXmlName(property.GetLabel());
     EXPECT_EQ(property.GetXmlName(), "New_label");
+}
+
+TEST(Property, TextsAreTheLabelListsFirstCopiesAfterTheListChanged)
+{
+    // Names are compared by pointer, so a property made after an equal text was put in front
+    // in the label list must hold that copy, whatever was worked out for earlier properties.
+    const wxString label = "Stage Gain (dB)", group = "Stage";
+    qbStringProperty before(nullptr, label, wxPG_LABEL, 0);
+    before.SetGroupBeforeLabel(group);
+    std::vector<wxString*> fronts;
+    for (const wxString& text : {wxString("Stage_Gain_dB"), group + label, group})
+    {
+        fronts.push_back(new wxString(text));
+        g_LabelList.Insert(fronts.back());
+    }
+    {
+        qbStringProperty after(nullptr, label, wxPG_LABEL, 0);
+        after.SetGroupBeforeLabel(group);
+        EXPECT_EQ(&after.GetXmlName(), fronts[0]);
+        EXPECT_EQ(&after.GetName(), fronts[1]);
+        EXPECT_EQ(&after.GetGroup(), fronts[2]);
+        EXPECT_FALSE(after.HasSameName(before));
+    }
+    for (wxString* front : fronts)
+        g_LabelList.DeleteObject(front);
+}
+
+TEST(Property, TextsGoByWhatTheGivenStringsHoldNotWhereTheyStand)
+{
+    // One string object, its text changed between calls, as a caller's buffer may be.
+    wxString text = "Level";
+    qbStringProperty first, second, third, fourth;
+    first.Init(nullptr, text, wxPG_LABEL, 0, wxString());
+    second.Init(nullptr, text, "Volume", 0, wxString());
+    third.Init(nullptr, text, "Level", 0, wxString());
+    text = "Gain (dB)";
+    fourth.Init(nullptr, text, wxPG_LABEL, 0, wxString());
+    struct Case
+    {
+        const qbStringProperty& property;
+        wxString label, name, xmlName;
+    } cases[] = {
+        {first, "Level", "Level", "Level"},
+        {second, "Level", "Volume", "Level"},
+        {third, "Level", "Level", "Level"},
+        {fourth, "Gain (dB)", "Gain (dB)", "Gain_dB"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.property.GetLabel(), c.label);
+        EXPECT_EQ(c.property.GetName(), c.name) << c.label;
+        EXPECT_EQ(c.property.GetXmlName(), c.xmlName);
+    }
+    EXPECT_TRUE(first.HasSameName(third));
+
+    wxString group = "Front";
+    first.SetGroupBeforeLabel(group);
+    group = "Back";
+    third.SetGroupBeforeLabel(group);
+    EXPECT_EQ(first.GetName(), "FrontLevel");
+    EXPECT_EQ(first.GetGroup(), "Front");
+    EXPECT_EQ(third.GetName(), "BackLevel");
+    EXPECT_EQ(third.GetGroup(), "Back");
+    EXPECT_EQ(third.GetXmlName(), "Level");
 }
 
 TEST(Property, MakeXmlNameDropsWhatAnXmlNameCannotHold)
