@@ -53,7 +53,9 @@ TEST(Entry, HasTheGenericCategoryAndEightEmptyColumnsInListOrder)
         EXPECT_EQ(property->GetName(), names[i]);
         EXPECT_EQ(property->GetValueAsString(), "");
         if (i > 0)
+        {
             EXPECT_EQ(property->GetFlags(), qbPROP_DISABLED | qbPROP_LIST_COLUMN) << names[i];
+        }
     }
     const wxArrayString labels = entry.GetColumnLabels();
     const std::vector<wxString> expected = {"Timestamp", "UID",  "Date", "Time",

@@ -33,5 +33,7 @@ TEST(Platform, PowerBlockerRunsOnWithoutSystemBus)
 {
     kvPowerBlocker blocker("Kelvra Zib should not stop sending data packets");
     if (!getenv("DBUS_SYSTEM_BUS_ADDRESS") && access("/run/dbus/system_bus_socket", F_OK) != 0)
+    {
         EXPECT_FALSE(blocker.IsInEffect());
+    }
 }

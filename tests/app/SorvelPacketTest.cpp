@@ -176,7 +176,9 @@ TEST(SorvelPacket, AcknowledgementSetsOnlyTheOpcodesTopBit)
     for (size_t i = 0; i < sizeof ack; ++i)
     {
         if (i != 8)
+        {
             ASSERT_EQ(r[i], a[i]) << i;
+        }
     }
 }
 

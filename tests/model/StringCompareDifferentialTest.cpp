@@ -111,8 +111,10 @@ public:
         ASSERT_FALSE(qbStringProperty::GetWholeNumber(derived, derivedNumber));
         if (qbStringProperty::GetWholeNumber(m_Own, ownNumber) &&
             qbStringProperty::GetWholeNumber(m_Other, otherNumber))
+        {
             ASSERT_EQ(qbStringProperty::CompareNumbers(ownNumber, otherNumber), expected)
                 << "\"" << own << "\" vs \"" << other << "\" as numbers";
+        }
     }
 
 private:
