@@ -84,11 +84,11 @@ void qbCompactText::Assign(const wxString& text)
     std::memcpy(Allocate(bytes.size(), false), bytes.data(), bytes.size());
 }
 
-size_t qbCompactText::ByteCount() const
+qbCompactText::Header qbCompactText::ReadHeader() const
 {
     Header header;
     std::memcpy(&header, m_Data.get(), sizeof(Header));
-    return header >> 1;
+    return header;
 }
 
 const unsigned char* qbCompactText::Bytes() const
@@ -103,9 +103,7 @@ bool qbCompactText::GetAscii(std::string_view& bytes) const
         bytes = std::string_view();
         return true;
     }
-    Header header;
-    std::memcpy(&header, m_Data.get(), sizeof(Header));
-    if (!(header & 1))
+    if (!IsAscii())
         return false;
     bytes = std::string_view(reinterpret_cast<const char*>(Bytes()), ByteCount());
     return true;
@@ -129,9 +127,7 @@ wxString qbCompactText::Get() const
         return wxString();
     const unsigned char* bytes = Bytes();
     const size_t count = ByteCount();
-    Header header;
-    std::memcpy(&header, m_Data.get(), sizeof(Header));
-    if (header & 1) // all ASCII: one byte per character
+    if (IsAscii()) // one byte per character
         return wxString(std::wstring(bytes, bytes + count));
 
     std::wstring text;

@@ -33,7 +33,10 @@ private:
 
     // Makes the block with its header; the bytes go where the result points.
     unsigned char* Allocate(size_t byteCount, bool ascii);
-    size_t ByteCount() const;
+    // Only for a text that is not empty.
+    Header ReadHeader() const;
+    size_t ByteCount() const { return ReadHeader() >> 1; }
+    bool IsAscii() const { return ReadHeader() & 1; }
     const unsigned char* Bytes() const;
 
     // Header (byte count << 1 | all-ASCII bit), then the bytes.

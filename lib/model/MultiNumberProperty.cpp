@@ -79,14 +79,6 @@ bool LeadingNumber(const wxString& text, double& out)
     }
     return text.Mid(start, at - start).ToCDouble(&out);
 }
-
-// A child row sits under a composite row; a row right under a category or the grid's root
-// is a composite row of its own, even one without sub-values.
-bool IsChildRow(const wxPGProperty* row)
-{
-    const wxPGProperty* parent = row->GetParent();
-    return parent && !parent->IsRoot() && !parent->IsCategory();
-}
 } // namespace
 
 template <class T> qbMultiNumberProperty<T>::qbMultiNumberProperty(qbObjectWithProperties* owner) : qbMultiProperty(owner)
@@ -158,9 +150,7 @@ template <class T> wxString qbMultiNumberProperty<T>::GetCompositeText() const
 
 template <class T> wxPGProperty* qbMultiNumberProperty<T>::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 {
-    auto* composite = new wxStringProperty(GetLabel(), GetName(), wxString());
-    composite->SetValue(wxVariant(GetCompositeText()));
-    AppendToGrid(grid, composite);
+    wxPGProperty* composite = AppendCompositeRow(grid, GetCompositeText());
     for (size_t i = 0; i < m_Values.size(); ++i)
         composite->InsertChild(-1, new wxStringProperty(m_ChildNames[i], m_ChildNames[i], GridText(m_Values[i])));
     return composite;

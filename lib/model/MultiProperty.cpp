@@ -1,5 +1,6 @@
 #include "MultiProperty.h"
 
+#include <wx/propgrid/props.h>
 #include <wx/xml/xml.h>
 
 qbMultiProperty::qbMultiProperty(qbObjectWithProperties* owner) : qbProperty(owner)
@@ -81,4 +82,17 @@ wxXmlNode* qbMultiProperty::FindChildElement(wxXmlNode* parent, const wxString& 
     while (child && !(child->GetType() == wxXML_ELEMENT_NODE && child->GetName() == name))
         child = child->GetNext();
     return child;
+}
+
+wxPGProperty* qbMultiProperty::AppendCompositeRow(wxPropertyGrid* grid, const wxString& text) const
+{
+    auto* composite = new wxStringProperty(GetLabel(), GetName(), wxString());
+    composite->SetValue(wxVariant(text));
+    return AppendToGrid(grid, composite);
+}
+
+bool qbMultiProperty::IsChildRow(const wxPGProperty* row)
+{
+    const wxPGProperty* parent = row->GetParent();
+    return parent && !parent->IsRoot() && !parent->IsCategory();
 }

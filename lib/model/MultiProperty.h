@@ -40,4 +40,9 @@ public:
 protected:
     // The first child element of the parent with that name; null when there is none.
     static wxXmlNode* FindChildElement(wxXmlNode* parent, const wxString& name);
+    // Appends the text row that holds the sub-value rows, showing the text; the kind adds them.
+    wxPGProperty* AppendCompositeRow(wxPropertyGrid* grid, const wxString& text) const;
+    // A child row sits under a composite row; a row right under a category or the grid's root
+    // is a composite row of its own, even one without sub-values.
+    static bool IsChildRow(const wxPGProperty* row);
 };

@@ -32,6 +32,17 @@ size_t SkipPosition(wxLongLong_t value, size_t at)
     return position;
 }
 
+// The one-byte form of a character used by the comparisons: itself below 128, else its single
+// byte in the current locale's character set, else '?'.
+char Narrow(wchar_t c)
+{
+    if (static_cast<unsigned long>(c) < 128)
+        return static_cast<char>(c);
+    char bytes[MB_LEN_MAX];
+    std::mbstate_t state{};
+    return std::wcrtomb(bytes, c, &state) == 1 ? bytes[0] : '?';
+}
+
 int CompareBytes(char a, char b)
 {
     const signed char sa = static_cast<signed char>(a);
@@ -44,15 +55,6 @@ int CompareBytes(char a, char b)
 bool ParseNumber(const wxString& text, double* value)
 {
     return !text.empty() && text.ToDouble(value);
-}
-
-char Narrow(wchar_t c)
-{
-    if (static_cast<unsigned long>(c) < 128)
-        return static_cast<char>(c);
-    char bytes[MB_LEN_MAX];
-    std::mbstate_t state{};
-    return std::wcrtomb(bytes, c, &state) == 1 ? bytes[0] : '?';
 }
 
 int Compare(const wxString& a, const wxString& b)

@@ -10,10 +10,6 @@ namespace qbNaturalOrder
 // Whether the whole text reads as a floating-point number (the toolkit's conversion).
 bool ParseNumber(const wxString& text, double* value);
 
-// The one-byte form of a character used by the comparisons: itself below 128, else its single
-// byte in the current locale's character set, else '?'.
-char Narrow(wchar_t c);
-
 // 1 when a sorts before b, -1 when after, 0 when equal.
 int Compare(const wxString& a, const wxString& b);
 

@@ -144,9 +144,7 @@ void qbUniverseProperty::SetUniverseFromText(const wxString& text)
 
 wxPGProperty* qbUniverseProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 {
-    auto* composite = new wxStringProperty(GetLabel(), GetName(), wxString());
-    composite->SetValue(wxVariant(GetValueAsString()));
-    AppendToGrid(grid, composite);
+    wxPGProperty* composite = AppendCompositeRow(grid, GetValueAsString());
     wxPGChoices choices;
     for (int type = 0; type < static_cast<int>(WXSIZEOF(Types)); ++type)
         if (Types[type].allowBit == 0 || (m_TypeMask & Types[type].allowBit))
@@ -274,9 +272,8 @@ void qbUniverseProperty::SetValueFromVariant(const wxVariant& value, int)
 void qbUniverseProperty::MarkUnspecified(wxPGProperty* row) const
 {
     row->SetValueToUnspecified();
-    wxPGProperty* parent = row->GetParent();
-    if (row->GetName() != GetName() && parent && !parent->IsRoot() && !parent->IsCategory())
-        parent->SetValueToUnspecified();
+    if (row->GetName() != GetName() && IsChildRow(row))
+        row->GetParent()->SetValueToUnspecified();
 }
 
 void qbUniverseProperty::CheckGridValue(wxPGProperty* row)
