@@ -383,19 +383,15 @@ void qbFilterComboCtrl::AddToHistory(const wxString& text)
     const wxString entry = Trimmed(text);
     if (entry.empty())
         return;
-    const int at = m_History.Index(entry, true);
-    if (at == wxNOT_FOUND)
+    if (m_History.Index(entry, true) != wxNOT_FOUND)
     {
-        m_Keywords.Add(entry);
-        m_History.Insert(entry, 0);
-        if (m_History.size() > MaxHistory)
-            m_History.RemoveAt(MaxHistory);
+        MoveHistoryToFront(entry);
+        return;
     }
-    else
-    {
-        m_History.RemoveAt(at);
-        m_History.Insert(entry, 0);
-    }
+    m_Keywords.Add(entry);
+    m_History.Insert(entry, 0);
+    if (m_History.size() > MaxHistory)
+        m_History.RemoveAt(MaxHistory);
     RefreshHistoryPopup();
 }
 

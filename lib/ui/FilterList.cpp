@@ -185,11 +185,7 @@ void qbFilterList::Rebuild()
     {
         for (auto* object : passing.objects)
             AddItem(object);
-        for (auto* object : former)
-            if (m_List->FindRow(object) == -1)
-                Unregister(object);
-            else
-                RegisterLast(object);
+        SettleFormerRows(former, nullptr);
         m_List->SortByColumn(-1, true);
     }
     m_List->Show();
@@ -239,12 +235,18 @@ void qbFilterList::AddReadRows(const Passing& passing, const std::vector<qbObjec
     if (passing.firstColumnWidth > m_List->GetColumnWidth(0))
         m_List->SetColumnWidth(0, passing.firstColumnWidth);
 
+    SettleFormerRows(former, &behind);
+    m_List->SortByKeys(passing.keys, true);
+}
+
+void qbFilterList::SettleFormerRows(const std::vector<qbObjectWithProperties*>& former,
+                                    const std::unordered_set<qbObjectWithProperties*>* behind)
+{
     for (auto* object : former)
         if (m_List->FindRow(object) == -1)
             Unregister(object);
-        else if (!behind.empty() && behind.count(object) > 0)
+        else if (!behind || (!behind->empty() && behind->count(object) > 0))
             RegisterLast(object);
-    m_List->SortByKeys(passing.keys, true);
 }
 
 std::vector<qbObjectWithProperties*> qbFilterList::RowObjects() const
@@ -354,7 +356,7 @@ void qbFilterList::Unregister(qbObjectWithProperties* object)
         m_Orphans.erase(object);
 }
 
-void qbFilterList::DropRow(long row)
+void qbFilterList::DeleteRow(long row)
 {
     qbObjectWithProperties* object = m_List->GetRowObject(row);
     m_List->DeleteItem(row, false);
@@ -404,20 +406,11 @@ void qbFilterList::RemoveItemAt(long row)
         m_ObjectPool->Remove(object, true, true, true);
 }
 
-void qbFilterList::DeleteRow(long row)
-{
-    DropRow(row);
-}
-
 void qbFilterList::SelectAll()
 {
     // A copy: the selection notifications come back to this panel.
-    std::vector<qbObjectWithProperties*> objects;
-    for (long row = 0; row < m_List->GetItemCount(); ++row)
-        objects.push_back(m_List->GetRowObject(row));
-    for (auto* object : objects)
-        if (object)
-            object->SetSelected(true, true);
+    for (auto* object : RowObjects())
+        object->SetSelected(true, true);
 }
 
 void qbFilterList::SetFilter(const wxString& baseFilter)
@@ -466,15 +459,13 @@ void qbFilterList::OnPoolEvent(wxCommandEvent& event)
             UpdateRow(row);
         break;
     case qbPOOL_CLEARED:
+    {
         // The rows go, the registrations stay; the objects the pool deleted are not looked at.
-        for (long row = 0; row < m_List->GetItemCount(); ++row)
-        {
-            qbObjectWithProperties* object = m_List->GetRowObject(row);
-            if (object)
-                m_Orphans.insert(object);
-        }
+        const std::vector<qbObjectWithProperties*> objects = RowObjects();
+        m_Orphans.insert(objects.begin(), objects.end());
         m_List->DeleteAllItems();
         break;
+    }
     case qbPOOL_BEGIN_UPDATE:
         ++m_BulkDepth;
         RebuildOrDefer();
@@ -502,7 +493,7 @@ void qbFilterList::OnObjectChanged(wxCommandEvent& event)
     else if (passes)
         AddItem(object);
     else if (row != -1)
-        DropRow(row);
+        DeleteRow(row);
 }
 
 void qbFilterList::MarkObjectRow(wxCommandEvent& event, bool selected)

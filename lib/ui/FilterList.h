@@ -50,6 +50,7 @@ public:
     // Removes the objects of the selected rows from the pool, which deletes them.
     void RemoveSelected();
     void RemoveItemAt(long row);
+    // Deletes the row and keeps the registration.
     void DeleteRow(long row);
     void SelectAll();
     void SetFilter(const wxString& baseFilter);
@@ -84,6 +85,11 @@ private:
     void ReadPassing(Passing& passing, qbObjectWithProperties* object);
     // Adds the rows read ahead at once, when nothing can answer while they go in.
     void AddReadRows(const Passing& passing, const std::vector<qbObjectWithProperties*>& former);
+    // Once the new rows stand: unregisters from the former rows' objects left without a row, and
+    // makes this panel last again among the handlers of those that kept one, as renewing their
+    // registrations would. Given `behind`, only the objects in it can be anything but last.
+    void SettleFormerRows(const std::vector<qbObjectWithProperties*>& former,
+                          const std::unordered_set<qbObjectWithProperties*>* behind);
     void Register(qbObjectWithProperties* object);
     // The object has a row again: no longer one that lost its row.
     void Adopt(qbObjectWithProperties* object);
@@ -92,8 +98,6 @@ private:
     void RegisterLast(qbObjectWithProperties* object);
     // The objects of the rows, in row order.
     std::vector<qbObjectWithProperties*> RowObjects() const;
-    // Deletes the row and keeps the registration.
-    void DropRow(long row);
     void RemoveObjectRow(long row);
     void MarkObjectRow(wxCommandEvent& event, bool selected);
     void FitFirstColumn(const qbObjectWithProperties& object);
