@@ -63,21 +63,6 @@ void PrintTrace(const char* text)
     std::fflush(stdout);
 }
 
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // A file cut off by a copy that died while appending ends without a line end; the next row
 // must not be glued to that piece.
 bool EndsInsideLine(int fd, off_t size)
@@ -342,7 +327,7 @@ bool kvNotesLog::AppendPendingEntries()
         AppendRow(*static_cast<const kvEntry*>(node->GetData()), bytes, rows);
     // A write that fails part-way is taken back, so the entries stay pending and are never
     // written twice.
-    const bool written = WriteAll(fd, bytes);
+    const bool written = kvFileReplacer::WriteAll(fd, bytes);
     if (!written && ::ftruncate(fd, size) != 0)
         PrintTrace("Could not take back a failed append\n");
     ::close(fd);
