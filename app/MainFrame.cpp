@@ -206,7 +206,7 @@ void kvMainFrame::CreateList()
 {
     m_list = new qbFilterList(this, wxID_ANY, m_pool.get(), _("Entries"), wxString());
     qbFilterComboCtrl* filterBox = m_list->GetFilterBox();
-    filterBox->SetScanPrefix("UID: ", 13);
+    filterBox->SetScanPrefix(UID_SCAN_PREFIX, UID_TEXT_LENGTH);
     filterBox->m_TextCtrl->SetBackgroundColour(FilterFieldGrey);
 }
 
