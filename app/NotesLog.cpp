@@ -5,6 +5,7 @@
 #include "FileReplacer.h"
 #include "NotesLogDialogs.h"
 #include "SortedPool.h"
+#include "Trace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -55,12 +56,6 @@ uint64_t DuplicateKey(const qbObjectWithProperties* entry)
     const wxString key =
         entry->GetPropertyValue("GenericTimestamp") + '\n' + entry->GetPropertyValue("GenericUID");
     return std::hash<std::wstring_view>()(std::wstring_view(key.wc_str(), key.length()));
-}
-
-void PrintTrace(const char* text)
-{
-    std::fputs(text, stdout);
-    std::fflush(stdout);
 }
 
 // A file cut off by a copy that died while appending ends without a line end; the next row
