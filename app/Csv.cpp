@@ -35,6 +35,17 @@ int SequenceLength(unsigned char lead)
         return 4;
     return 0;
 }
+
+bool NeedsQuotes(const wxString& value)
+{
+    for (wxString::const_iterator it = value.begin(); it != value.end(); ++it)
+    {
+        const wxUniChar c = *it;
+        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 void kvCsv::AppendUtf8(std::string& out, const wxString& text)
@@ -109,17 +120,6 @@ wxString kvCsv::DecodeUtf8(const char* bytes, size_t length)
         }
     }
     return wxString(text);
-}
-
-bool kvCsv::NeedsQuotes(const wxString& value)
-{
-    for (wxString::const_iterator it = value.begin(); it != value.end(); ++it)
-    {
-        const wxUniChar c = *it;
-        if (c == ',' || c == '"' || c == '\r' || c == '\n')
-            return true;
-    }
-    return false;
 }
 
 void kvCsv::AppendField(std::string& out, const wxString& value)

@@ -19,6 +19,4 @@ public:
     // Appends one field of a row. A value that holds ",", a double quote, CR or LF is quoted
     // with its double quotes doubled; any other value stands as it is, as older copies wrote it.
     static void AppendField(std::string& out, const wxString& value);
-
-    static bool NeedsQuotes(const wxString& value);
 };

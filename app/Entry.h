@@ -19,6 +19,9 @@ extern qbPropertyGridLink* g_PropertyGrid;
 
 // Two manufacturer bytes and four device bytes, most significant first.
 #define UID_TEXT_FORMAT "%02X%02X-%02X%02X%02X%02X"
+// The UID text has 13 characters; a QR-code scanner types the prefix before it.
+constexpr int UID_TEXT_LENGTH = 13;
+#define UID_SCAN_PREFIX "UID: "
 
 class kvEntry : public qbObjectWithProperties
 {

@@ -1,9 +1,11 @@
 #include "EntryWizardPageTextCtrl.h"
 
+#include "Entry.h"
+
 namespace
 {
-const wxString SCANNER_PREFIX = "UID: ";
-constexpr size_t UID_LENGTH = 13;
+const wxString SCANNER_PREFIX = UID_SCAN_PREFIX;
+constexpr size_t UID_LENGTH = UID_TEXT_LENGTH;
 } // namespace
 
 void kvWizardPageTextCtrl::OnTextChanged(wxCommandEvent& event)

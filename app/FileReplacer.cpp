@@ -47,19 +47,25 @@ bool kvFileReplacer::Begin(const wxString& path)
     return m_Fd >= 0;
 }
 
-bool kvFileReplacer::Write(const std::string& bytes)
+bool kvFileReplacer::WriteAll(int fd, const std::string& bytes)
 {
     size_t done = 0;
-    while (m_Fd >= 0 && !m_Failed && done < bytes.size())
+    while (done < bytes.size())
     {
-        const ssize_t n = ::write(m_Fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            m_Failed = true;
-        else
-            done += static_cast<size_t>(n);
+            return false;
+        done += static_cast<size_t>(n);
     }
+    return true;
+}
+
+bool kvFileReplacer::Write(const std::string& bytes)
+{
+    if (m_Fd >= 0 && !m_Failed && !WriteAll(m_Fd, bytes))
+        m_Failed = true;
     return m_Fd >= 0 && !m_Failed;
 }
 

@@ -22,6 +22,10 @@ public:
     bool Commit();
     void Discard();
 
+    // Writes every byte to the descriptor, going on after an interrupted write; false when a
+    // write fails or writes nothing.
+    static bool WriteAll(int fd, const std::string& bytes);
+
 private:
     int m_Fd = -1;
     bool m_Failed = false;

@@ -8,13 +8,13 @@
 #include "PropertyGrid.h"
 #include "SortedPool.h"
 #include "SorvelEntry.h"
+#include "Trace.h"
 #include "images/ImportData.xpm"
 #include "images/ManualEntry.xpm"
 #include "images/Network.xpm"
 
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <wx/aboutdlg.h>
 #include <wx/app.h>
 #include <wx/aui/dockart.h>
@@ -43,12 +43,6 @@ const int ColumnAir = 24;
 const int MaxRecordsPerSocketEvent = 256;
 // How long closing waits for another copy's lock before the pending entries are given up.
 const std::chrono::seconds CloseLockWait(3);
-
-void PrintTrace(const char* text)
-{
-    std::fputs(text, stdout);
-    std::fflush(stdout);
-}
 
 // The black drawings would vanish on the dark toolbar: it shows them grey, at tool size.
 wxBitmap ToolBitmap(const wxImageList& images, int index)
@@ -206,7 +200,7 @@ void kvMainFrame::CreateList()
 {
     m_list = new qbFilterList(this, wxID_ANY, m_pool.get(), _("Entries"), wxString());
     qbFilterComboCtrl* filterBox = m_list->GetFilterBox();
-    filterBox->SetScanPrefix("UID: ", 13);
+    filterBox->SetScanPrefix(UID_SCAN_PREFIX, UID_TEXT_LENGTH);
     filterBox->m_TextCtrl->SetBackgroundColour(FilterFieldGrey);
 }
 

@@ -5,6 +5,7 @@
 #include "FileReplacer.h"
 #include "NotesLogDialogs.h"
 #include "SortedPool.h"
+#include "Trace.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -55,27 +56,6 @@ uint64_t DuplicateKey(const qbObjectWithProperties* entry)
     const wxString key =
         entry->GetPropertyValue("GenericTimestamp") + '\n' + entry->GetPropertyValue("GenericUID");
     return std::hash<std::wstring_view>()(std::wstring_view(key.wc_str(), key.length()));
-}
-
-void PrintTrace(const char* text)
-{
-    std::fputs(text, stdout);
-    std::fflush(stdout);
-}
-
-bool WriteAll(int fd, const std::string& bytes)
-{
-    size_t done = 0;
-    while (done < bytes.size())
-    {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 // A file cut off by a copy that died while appending ends without a line end; the next row
@@ -342,7 +322,7 @@ bool kvNotesLog::AppendPendingEntries()
         AppendRow(*static_cast<const kvEntry*>(node->GetData()), bytes, rows);
     // A write that fails part-way is taken back, so the entries stay pending and are never
     // written twice.
-    const bool written = WriteAll(fd, bytes);
+    const bool written = kvFileReplacer::WriteAll(fd, bytes);
     if (!written && ::ftruncate(fd, size) != 0)
         PrintTrace("Could not take back a failed append\n");
     ::close(fd);

@@ -6,6 +6,7 @@
 #include "BenchMain.h"
 #include "FilterList.h"
 #include "MainFrame.h"
+#include "SizeCounters.h"
 #include "SortedPool.h"
 
 #include <benchmark/benchmark.h>
@@ -30,13 +31,6 @@ std::string MakeHome(int rows)
             << ",lamp " << i << " checked,Gala," << i % 512 << ",Ann\n";
     std::ofstream(home + "/.KelvraZib") << "LastFile=" << log << "\n";
     return home;
-}
-
-double ResidentBytes()
-{
-    long pages = 0, resident = 0;
-    std::ifstream("/proc/self/statm") >> pages >> resident;
-    return static_cast<double>(resident) * sysconf(_SC_PAGESIZE);
 }
 
 void RunUntilIdle()

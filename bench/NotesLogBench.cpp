@@ -2,6 +2,7 @@
 // start-up, reporting time and, per loaded entry, the heap in use and the growth of resident
 // memory; and the import of another log into it.
 #include "../tools/HeadlessCopy.h"
+#include "SizeCounters.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -58,19 +59,6 @@ std::string LogOf(int rows)
         out << row;
     }
     return path;
-}
-
-long ResidentBytes()
-{
-    long pages = 0, resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (statm)
-    {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return resident * ::sysconf(_SC_PAGESIZE);
 }
 
 void BM_LoadLogFile(benchmark::State& state)

@@ -1,10 +1,13 @@
 // Object sizes reported as counters of a benchmark that does nothing else, so that they appear
-// in the same table as the timings they explain.
+// in the same table as the timings they explain; and the process's resident memory, for
+// counters of memory per entry.
 #pragma once
 
 #include <benchmark/benchmark.h>
 #include <cstddef>
+#include <fstream>
 #include <initializer_list>
+#include <unistd.h>
 #include <utility>
 
 inline void ReportSizes(benchmark::State& state,
@@ -14,4 +17,12 @@ inline void ReportSizes(benchmark::State& state,
         benchmark::DoNotOptimize(state.iterations());
     for (const auto& [name, size] : sizes)
         state.counters[name] = static_cast<double>(size);
+}
+
+// Resident memory of the whole process in bytes; 0 when it cannot be read.
+inline long ResidentBytes()
+{
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
 }

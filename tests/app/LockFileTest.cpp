@@ -22,25 +22,31 @@ bool Exists(const std::string& path)
 }
 } // namespace
 
-TEST(LockFile, HoldsTheLockWithItsContentsUntilReleased)
+// A lock file in a fresh folder, by its byte path and by the text the lock takes.
+class LockFile : public testing::Test
 {
+protected:
     qbtest::TempDir dir;
     const std::string path = dir.File("FixtureNotesLog.lck");
+    const wxString lockPath = wxString::FromUTF8(path);
+};
+
+TEST_F(LockFile, HoldsTheLockWithItsContentsUntilReleased)
+{
     kvLockFile mine;
     kvLockFile other;
-    ASSERT_TRUE(mine.Acquire(wxString::FromUTF8(path)));
+    ASSERT_TRUE(mine.Acquire(lockPath));
     EXPECT_EQ(qbtest::ReadFile(path), "In use by:\nKelvra Zib\n");
-    EXPECT_FALSE(other.Acquire(wxString::FromUTF8(path)));
+    EXPECT_FALSE(other.Acquire(lockPath));
     EXPECT_TRUE(other.LastAttemptFoundLock());
     EXPECT_TRUE(mine.Release());
     EXPECT_FALSE(Exists(path));
     EXPECT_FALSE(mine.Release());
-    EXPECT_TRUE(other.Acquire(wxString::FromUTF8(path)));
+    EXPECT_TRUE(other.Acquire(lockPath));
 }
 
-TEST(LockFile, FailsAtOnceWhereNoLockCanBeMade)
+TEST_F(LockFile, FailsAtOnceWhereNoLockCanBeMade)
 {
-    qbtest::TempDir dir;
     kvLockFile lock;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(lock.AcquireWithin(wxString::FromUTF8(dir.File("missing/FixtureNotesLog.lck")), 2s));
@@ -48,58 +54,50 @@ TEST(LockFile, FailsAtOnceWhereNoLockCanBeMade)
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 
-TEST(LockFile, NeverRemovesALockItNoLongerOwns)
+TEST_F(LockFile, NeverRemovesALockItNoLongerOwns)
 {
-    qbtest::TempDir dir;
-    const std::string path = dir.File("FixtureNotesLog.lck");
     kvLockFile stalled(0ms);
-    ASSERT_TRUE(stalled.Acquire(wxString::FromUTF8(path)));
+    ASSERT_TRUE(stalled.Acquire(lockPath));
     // Another copy takes the lock over from this one, which looked dead to it.
     kvLockFile taker(0ms);
-    EXPECT_FALSE(taker.Acquire(wxString::FromUTF8(path)));
-    EXPECT_TRUE(taker.Acquire(wxString::FromUTF8(path)));
+    EXPECT_FALSE(taker.Acquire(lockPath));
+    EXPECT_TRUE(taker.Acquire(lockPath));
     EXPECT_FALSE(stalled.Release());
     EXPECT_TRUE(Exists(path));
     EXPECT_TRUE(taker.Release());
 }
 
-TEST(LockFile, TakesOverALockLeftUnchangedForTheAbandonPeriod)
+TEST_F(LockFile, TakesOverALockLeftUnchangedForTheAbandonPeriod)
 {
-    qbtest::TempDir dir;
-    const std::string path = dir.File("FixtureNotesLog.lck");
     qbtest::WriteFile(path, "In use by:\nKelvra Zib\n");
     kvLockFile lock(300ms);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(lock.AcquireWithin(wxString::FromUTF8(path), 5s));
+    ASSERT_TRUE(lock.AcquireWithin(lockPath, 5s));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
     EXPECT_EQ(qbtest::ReadFile(path), "In use by:\nKelvra Zib\n");
     EXPECT_TRUE(lock.Release());
 }
 
-TEST(LockFile, WaitsAfreshWhenTheLockChanges)
+TEST_F(LockFile, WaitsAfreshWhenTheLockChanges)
 {
-    qbtest::TempDir dir;
-    const std::string path = dir.File("FixtureNotesLog.lck");
     qbtest::WriteFile(path, "In use by:\nKelvra Zib\n");
     kvLockFile lock(400ms);
-    EXPECT_FALSE(lock.Acquire(wxString::FromUTF8(path)));
+    EXPECT_FALSE(lock.Acquire(lockPath));
     wxMilliSleep(250);
-    EXPECT_FALSE(lock.Acquire(wxString::FromUTF8(path)));
+    EXPECT_FALSE(lock.Acquire(lockPath));
     // A live copy released and took the lock again: a new file, so the waiting starts over.
     ::unlink(path.c_str());
     qbtest::WriteFile(path, "In use by:\nKelvra Zib\n");
     wxMilliSleep(250);
-    EXPECT_FALSE(lock.Acquire(wxString::FromUTF8(path)));
+    EXPECT_FALSE(lock.Acquire(lockPath));
     wxMilliSleep(250);
-    EXPECT_FALSE(lock.Acquire(wxString::FromUTF8(path)));
+    EXPECT_FALSE(lock.Acquire(lockPath));
     wxMilliSleep(250);
-    EXPECT_TRUE(lock.Acquire(wxString::FromUTF8(path)));
+    EXPECT_TRUE(lock.Acquire(lockPath));
 }
 
-TEST(LockFile, NoTwoProcessesHoldItAtOnce)
+TEST_F(LockFile, NoTwoProcessesHoldItAtOnce)
 {
-    qbtest::TempDir dir;
-    const wxString path = wxString::FromUTF8(dir.File("FixtureNotesLog.lck"));
     struct Shared
     {
         std::atomic<int> holders;
@@ -121,7 +119,7 @@ TEST(LockFile, NoTwoProcessesHoldItAtOnce)
                 ;
             for (int round = 0; round < rounds;)
             {
-                if (!lock.Acquire(path))
+                if (!lock.Acquire(lockPath))
                     continue;
                 if (shared->holders.fetch_add(1) != 0)
                     shared->overlaps.fetch_add(1);
