@@ -6,7 +6,6 @@
 #include <wx/propgrid/props.h>
 #include <wx/xml/xml.h>
 
-#include <climits>
 
 wxIMPLEMENT_DYNAMIC_CLASS(qbFloatProperty, qbObject);
 
@@ -85,15 +84,7 @@ int qbFloatProperty::Compare(const qbProperty* other) const
 
 int qbFloatProperty::GetValueAsInt() const
 {
-    const float value = GetValue();
-    if (value != value)
-        return 0;
-    if (value <= static_cast<float>(INT_MIN))
-        return INT_MIN;
-    // INT_MAX as a float rounds up to 2^31, which int cannot hold.
-    if (value >= static_cast<float>(INT_MAX))
-        return INT_MAX;
-    return static_cast<int>(value);
+    return qbSaturatedInt(GetValue());
 }
 
 wxVariant qbFloatProperty::GetVariant() const

@@ -1,12 +1,12 @@
 #include "MultiNumberProperty.h"
 
+#include "NumberReading.h"
 #include "XmlName.h"
 
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 #include <wx/xml/xml.h>
 
-#include <climits>
 #include <cmath>
 #include <type_traits>
 
@@ -105,20 +105,9 @@ void qbMultiNumberProperty<T>::Init(qbObjectWithProperties* owner, const wxStrin
 template <class T> T qbMultiNumberProperty<T>::FromNumber(double number)
 {
     if constexpr (std::is_integral<T>::value)
-    {
-        // Truncated toward zero; a cast of what int cannot hold would be undefined.
-        if (number != number)
-            return 0;
-        if (number <= static_cast<double>(INT_MIN))
-            return INT_MIN;
-        if (number >= static_cast<double>(INT_MAX))
-            return INT_MAX;
-        return static_cast<T>(number);
-    }
+        return static_cast<T>(qbSaturatedInt(number));
     else
-    {
         return static_cast<T>(number);
-    }
 }
 
 template <class T> void qbMultiNumberProperty<T>::StoreChanged(T value, size_t index)

@@ -79,3 +79,14 @@ long long qbLeadingInteger(const wxString& text)
     }
     return negative ? -number : number;
 }
+
+int qbSaturatedInt(double number)
+{
+    if (number != number)
+        return 0;
+    if (number <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    if (number >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    return static_cast<int>(number);
+}

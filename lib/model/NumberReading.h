@@ -15,3 +15,6 @@ bool qbReadDouble(const wxVariant& value, double& out);
 // The text's leading decimal integer after blanks and an optional sign; 0 when there is none.
 // An overlong run of digits saturates instead of overflowing.
 long long qbLeadingInteger(const wxString& text);
+// The number truncated toward zero, held to int's range; 0 for not-a-number. (A plain cast of
+// what int cannot hold is undefined.)
+int qbSaturatedInt(double number);
