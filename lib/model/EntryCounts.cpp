@@ -9,6 +9,7 @@ constexpr size_t kFirstSlots = 64;
 
 void qbEntryCounts::Add(const qbObjectWithProperties* object)
 {
+    ++m_Changes;
     if ((m_Used + 1) * 8 > m_Slots * 7)
         Grow();
     const size_t slot = Find(object);
@@ -24,6 +25,7 @@ void qbEntryCounts::Add(const qbObjectWithProperties* object)
 
 void qbEntryCounts::Remove(const qbObjectWithProperties* object)
 {
+    ++m_Changes;
     if (m_Used == 0)
         return;
     const size_t slot = Find(object);
@@ -33,6 +35,7 @@ void qbEntryCounts::Remove(const qbObjectWithProperties* object)
 
 void qbEntryCounts::Erase(const qbObjectWithProperties* object)
 {
+    ++m_Changes;
     if (m_Used == 0)
         return;
     const size_t slot = Find(object);

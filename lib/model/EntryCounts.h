@@ -21,6 +21,9 @@ public:
     // No entry any more.
     void Erase(const qbObjectWithProperties* object);
     size_t Count(const qbObjectWithProperties* object) const;
+    // Advances with every Add, Remove and Erase, as every change of the pool's list makes one,
+    // so that an index kept beside the list can tell whether it still stands as last seen.
+    std::uint64_t GetChanges() const { return m_Changes; }
 
 private:
     size_t Home(const qbObjectWithProperties* object) const;
@@ -38,4 +41,5 @@ private:
     // 64 minus the number of bits of a slot index: the top bits of the address hash pick a slot.
     unsigned m_Shift = 64;
     size_t m_Used = 0;
+    std::uint64_t m_Changes = 0;
 };

@@ -30,6 +30,8 @@ struct qbLabelList::Index
 
     std::unordered_set<const wxString*, Hash, Equal> texts;
     size_t indexedCount = 0;
+    // A node was made that the index does not hold.
+    bool added = false;
     unsigned changeCount = 0;
     std::array<wxString*, 64> recent{};
 
@@ -51,14 +53,21 @@ qbLabelList::qbLabelList() : m_Index(std::make_unique<Index>())
 
 qbLabelList::~qbLabelList() = default;
 
+wxNodeBase* qbLabelList::CreateNode(wxNodeBase* previous, wxNodeBase* next, void* data, const wxListKey& key)
+{
+    m_Index->added = true;
+    return qbLabelListBase::CreateNode(previous, next, data, key);
+}
+
 void qbLabelList::Refresh()
 {
-    if (m_Index->indexedCount == GetCount())
+    if (!m_Index->added && m_Index->indexedCount == GetCount())
         return;
     m_Index->texts.clear();
     for (wxString* text : *this)
         m_Index->texts.insert(text); // keeps the first of equal texts
     m_Index->indexedCount = GetCount();
+    m_Index->added = false;
     m_Index->recent.fill(nullptr);
     ++m_Index->changeCount;
 }
@@ -84,6 +93,7 @@ wxString* qbLabelList::FindOrAddLabel(const wxString& label)
     Append(copy);
     m_Index->texts.insert(copy);
     m_Index->indexedCount = GetCount();
+    m_Index->added = false;
     return recent = copy;
 }
 

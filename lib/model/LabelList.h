@@ -22,9 +22,10 @@ public:
 
     // The stored text equal to the label (the first such), or a new stored copy of it.
     wxString* FindOrAddLabel(const wxString& label);
-    // Moves whenever the list was changed other than by FindOrAddLabel (as its count shows).
-    // While it stays put, FindOrAddLabel gives the same text the same answer, so callers may
-    // keep what they derived from its answers.
+    // Moves whenever a text was added to the list other than by FindOrAddLabel, or one was taken
+    // out. While it stays put, FindOrAddLabel gives the same text the same answer, so callers may
+    // keep what they derived from its answers. Texts swapped in place (a node's SetData, a write
+    // through an iterator, Sort) are not noticed.
     unsigned GetChangeCount();
 
     // The list behind g_LabelList, made on first use so that static initialisers may use it.
@@ -32,11 +33,18 @@ public:
     // The shared copy of a text.
     static const wxString* Intern(const wxString& text) { return Global().FindOrAddLabel(text); }
 
+protected:
+    // Every node comes through here, so an addition behind FindOrAddLabel's back is noticed even
+    // when a removal keeps the count where it was.
+    wxNodeBase* CreateNode(wxNodeBase* previous, wxNodeBase* next, void* data,
+                           const wxListKey& key = wxDefaultListKey) override;
+
 private:
     struct Index;
     std::unique_ptr<Index> m_Index;
 
-    // Rebuilds the index when the list was changed behind FindOrAddLabel's back.
+    // Rebuilds the index when the list was changed behind FindOrAddLabel's back: a node was made
+    // that FindOrAddLabel did not index, or the count moved (every removal lowers it).
     void Refresh();
 };
 

@@ -51,27 +51,19 @@ void qbPool::RemoveAllEntries(qbObjectWithProperties* object)
         node = next;
     }
     m_EntryCount.Erase(object);
-    ++m_ListChanges;
 }
 
 bool qbPool::RemoveEntry(qbObjectWithProperties* object)
 {
     if (!m_Objects.DeleteObject(object))
         return false;
-    UncountEntry(object);
+    m_EntryCount.Remove(object);
     return true;
 }
 
 void qbPool::CountEntry(qbObjectWithProperties* object)
 {
     m_EntryCount.Add(object);
-    ++m_ListChanges;
-}
-
-void qbPool::UncountEntry(qbObjectWithProperties* object)
-{
-    m_EntryCount.Remove(object);
-    ++m_ListChanges;
 }
 
 void qbPool::Remove(qbObjectWithProperties* object, bool sendEvent, bool firstOnly, bool deleteObject)
@@ -96,14 +88,14 @@ void qbPool::RemoveFirst()
 {
     if (m_Objects.IsEmpty())
         return;
-    UncountEntry(m_Objects.GetFirst()->GetData());
+    m_EntryCount.Remove(m_Objects.GetFirst()->GetData());
     m_Objects.DeleteNode(m_Objects.GetFirst());
 }
 
 bool qbPool::RemoveLast()
 {
     wxCHECK_MSG(!m_Objects.IsEmpty(), false, "qbPool::RemoveLast: the pool is empty");
-    UncountEntry(m_Objects.GetLast()->GetData());
+    m_EntryCount.Remove(m_Objects.GetLast()->GetData());
     m_Objects.DeleteNode(m_Objects.GetLast());
     return true;
 }

@@ -77,7 +77,7 @@ protected:
     void CountEntry(qbObjectWithProperties* object);
     // Advances with every change of the list, so that an index kept beside it can tell whether
     // the list still stands as it last saw it.
-    std::uint64_t GetListChanges() const { return m_ListChanges; }
+    std::uint64_t GetListChanges() const { return m_EntryCount.GetChanges(); }
 
     std::unique_ptr<qbObjectFilter> m_Filter;
     int m_MaxCount;
@@ -88,7 +88,6 @@ private:
     void RemoveAllEntries(qbObjectWithProperties* object);
     // Drops the object's first entry; false when it has none.
     bool RemoveEntry(qbObjectWithProperties* object);
-    void UncountEntry(qbObjectWithProperties* object);
     // A list handed in to be filled must not be the pool's own.
     bool IsOwnList(const qbObjectWithPropertiesPool* list) const;
     void SetAllSelected(bool select, bool sendEvent);
@@ -96,6 +95,4 @@ private:
     // Object -> number of its entries in m_Objects; objects without entries are absent. It lets
     // Add of a new object and Contains skip the walk along the list.
     qbEntryCounts m_EntryCount;
-    // Advanced wherever the entry counts change, as every change of the list makes them.
-    std::uint64_t m_ListChanges = 0;
 };

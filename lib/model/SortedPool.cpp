@@ -147,17 +147,11 @@ void qbSortedPool::Resort()
 
 void qbSortedPool::Remove(qbObjectWithProperties* object)
 {
-    int index = 0;
-    for (qbObjectWithProperties* entry : *GetList())
-    {
-        if (entry == object)
-        {
-            qbPool::Remove(object, true, true, false);
-            ShiftMarkersDown(index, &m_Markers);
-            return;
-        }
-        ++index;
-    }
+    const int index = GetList()->IndexOf(object);
+    if (index == wxNOT_FOUND)
+        return;
+    qbPool::Remove(object, true, true, false);
+    ShiftMarkersDown(index, &m_Markers);
 }
 
 void qbSortedPool::ShiftMarkersUp(int from, qbMarkerList* markers)

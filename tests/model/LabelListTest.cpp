@@ -49,6 +49,22 @@ TEST(LabelList, NoticesTextsPutInFrontBehindItsBack)
     EXPECT_EQ(labels.FindOrAddLabel("Message"), known);
 }
 
+TEST(LabelList, NoticesATextReplacedBehindItsBackAtTheSameCount)
+{
+    qbLabelList labels;
+    wxString* gone = labels.FindOrAddLabel("Gone");
+    const unsigned changes = labels.GetChangeCount();
+    labels.DeleteObject(gone); // deletes it
+    auto* direct = new wxString("Direct");
+    labels.Append(direct);
+    ASSERT_EQ(labels.GetCount(), 1u);
+
+    EXPECT_NE(labels.GetChangeCount(), changes);
+    EXPECT_EQ(labels.FindOrAddLabel("Direct"), direct);
+    EXPECT_EQ(*labels.FindOrAddLabel("Gone"), "Gone"); // a new copy, not the deleted one
+    EXPECT_EQ(labels.GetCount(), 2u);
+}
+
 TEST(LabelList, EqualTextsInOneRecentSlotGiveTheirOwnCopies)
 {
     // Same length, first, middle and last characters: the texts must still be told apart.
