@@ -1,5 +1,6 @@
 // Arbitrary objects and steps through the sorted pool and through the plain scan it must equal:
-// after every step both hold the same list, marker tree and last index.
+// after every step both hold the same list, marker tree and last index. Steps also change the
+// values and names of the objects, pooled or not, and put null entries into the list.
 #include "../tests/model/KeyedObjects.h"
 #include "../tests/model/PlainSortedPool.h"
 #include "SortedPool.h"
@@ -80,9 +81,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     while (!input.AtEnd())
     {
         const uint8_t step = input.Byte();
-        qbObjectWithProperties* object = objects[input.Byte() % objects.size()].get();
+        const uint8_t pick = input.Byte();
+        qbtest::KeyObject* keyObject = objects[pick % objects.size()].get();
+        qbObjectWithProperties* object = pick >= 0xF0 ? nullptr : keyObject;
         const bool flag = step & 0x10;
-        switch (step % 6)
+        switch (step % 8)
         {
         case 0:
         case 1:
@@ -100,18 +103,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             pool.qbPool::Remove(object, false, flag, false);
             plain.BaseRemove(object, false, flag);
             break;
-        default:
+        case 5:
             pool.Remove(object);
             plain.Remove(object);
             break;
+        case 6:
+            if (qbProperty* property = keyObject->GetPropertyAt(input.Byte() % 3))
+            {
+                if (auto* text = dynamic_cast<qbStringProperty*>(property))
+                    text->SetValue(input.Text());
+                else if (auto* number = dynamic_cast<qbtest::NumberProperty*>(property))
+                    number->Set(numbers[input.Byte() % 5]);
+            }
+            break;
+        default:
+            if (qbProperty* property = keyObject->GetPropertyAt(input.Byte() % 3))
+                property->SetName(names[input.Byte() % 3]);
+            break;
         }
         Check(plain.Matches(pool));
+        const auto* list = pool.GetList();
+        Check(pool.GetEntryCount(nullptr) ==
+              static_cast<size_t>(std::count(list->begin(), list->end(), nullptr)));
         for (const auto& each : objects)
-        {
-            const auto* list = pool.GetList();
             Check(pool.GetEntryCount(each.get()) ==
                   static_cast<size_t>(std::count(list->begin(), list->end(), each.get())));
-        }
     }
     pool.Clear(false, false, false);
     return 0;

@@ -415,6 +415,8 @@ void qbObjectWithProperties::InsertCategory(qbProperty* category, const wxString
 
 void qbObjectWithProperties::InsertAt(size_t index, qbProperty* property)
 {
+    if (m_Watched)
+        qbProperty::CountWatchedChange();
     // Objects are built once and then kept, often by the hundred thousand: a small array grows
     // to fit exactly rather than to the next power of two.
     constexpr size_t ExactUpTo = 32;
@@ -431,9 +433,18 @@ void qbObjectWithProperties::InsertAt(size_t index, qbProperty* property)
 
 void qbObjectWithProperties::EraseAt(size_t index)
 {
+    if (m_Watched)
+        qbProperty::CountWatchedChange();
     m_Properties.erase(m_Properties.begin() + static_cast<std::ptrdiff_t>(index));
     if (m_PropertyList)
         m_PropertyList->Erase(m_PropertyList->Item(index));
+}
+
+void qbObjectWithProperties::Watch()
+{
+    m_Watched = true;
+    for (qbProperty* property : m_Properties)
+        property->Watch();
 }
 
 qbProperty* qbObjectWithProperties::FindProperty(const wxString& name) const

@@ -106,6 +106,10 @@ public:
     void* GetLastChanger() const { return m_LastChanger; }
     bool IsSelected() const { return m_Selected; }
 
+    // A sorted pool keeps what it read of this object: from now on a change of its property
+    // list, and of its properties' names and values, is counted (qbProperty::Watch).
+    void Watch();
+
     qbPropertyGridLink* GetPropertyGrid() const { return m_PropertyGrid; }
     void SetPropertyGrid(qbPropertyGridLink* grid) { m_PropertyGrid = grid; }
     qbUndoController* GetUndoController() const { return m_UndoController; }
@@ -127,6 +131,12 @@ public:
     std::vector<qbProperty*> m_Properties;
     bool m_Selected = false;
     bool m_Modified = false;
+
+private:
+    // Here, beside the flags above, where it takes no room of its own.
+    bool m_Watched = false;
+
+public:
     void* m_LastChanger = nullptr;
     qbPropertyGridLink* m_PropertyGrid = nullptr;
     qbUndoController* m_UndoController = nullptr;

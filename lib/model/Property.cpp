@@ -119,6 +119,21 @@ const qbProperty::Texts* qbProperty::Share(const Texts& texts)
     return &*shared.insert(texts).first;
 }
 
+namespace
+{
+std::uint64_t g_WatchedChanges = 0;
+}
+
+std::uint64_t qbProperty::GetWatchedChanges()
+{
+    return g_WatchedChanges;
+}
+
+void qbProperty::CountWatchedChange()
+{
+    ++g_WatchedChanges;
+}
+
 void qbProperty::ShareTexts(const Texts& texts)
 {
     m_Texts = Share(texts);
@@ -157,6 +172,7 @@ void qbProperty::DropUndoRecords()
 
 void qbProperty::Init(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags)
 {
+    NoteChange();
     static const wxString labelMarker = wxPG_LABEL_STRING;
     const bool byLabel = name == labelMarker;
     // Properties of one kind are made with the same texts again and again. The record found for
@@ -178,6 +194,7 @@ void qbProperty::Init(qbObjectWithProperties* owner, const wxString& label, cons
 
 void qbProperty::SetNameAndGroup(const wxString& name, const wxString& group)
 {
+    NoteChange();
     Texts texts = *m_Texts;
     texts.name = qbLabelList::Intern(name);
     texts.group = qbLabelList::Intern(group);
@@ -186,6 +203,7 @@ void qbProperty::SetNameAndGroup(const wxString& name, const wxString& group)
 
 void qbProperty::SetGroupBeforeLabel(const wxString& group)
 {
+    NoteChange();
     // Objects of one kind ask this for the same records and groups, each time building the
     // same name. The record found for a group stands for every group of the same text.
     static RecordAnswers<Texts> named;
@@ -234,6 +252,7 @@ void qbProperty::SetLabel(const wxString& label)
 
 void qbProperty::SetName(const wxString& name)
 {
+    NoteChange();
     Texts texts = *m_Texts;
     texts.name = qbLabelList::Intern(name);
     ShareTexts(texts);

@@ -12,6 +12,7 @@
 #include <wx/arrstr.h>
 #include <wx/variant.h>
 
+#include <cstdint>
 #include <memory>
 
 class wxPropertyGrid;
@@ -61,6 +62,14 @@ public:
     void SetGroupBeforeLabel(const wxString& group);
     // Names are shared texts, so two properties have equal names exactly when this is true.
     bool HasSameName(const qbProperty& other) const { return &GetName() == &other.GetName(); }
+
+    // A sorted pool keeps what it read of the properties of its entries between inserts. Once it
+    // watches a property, every change of the property's name, and of the value of a kind that
+    // reports its stores (NoteChange), advances one count shared by all properties and objects,
+    // so that a pool can tell in one comparison whether anything it kept may be out of date.
+    void Watch() { m_Watched = true; }
+    static std::uint64_t GetWatchedChanges();
+    static void CountWatchedChange();
 
     qbObjectWithProperties* GetOwner() const { return m_Owner; }
     void SetOwner(qbObjectWithProperties* owner) { m_Owner = owner; }
@@ -126,7 +135,18 @@ public:
     bool m_Changed = true;
     bool m_Expanded = false;
 
+private:
+    // Here, beside the flags above, where it takes no room of its own.
+    bool m_Watched = false;
+
 protected:
+    // Counts a change of the value for sorted pools that watch the property. A kind whose values
+    // sorted pools keep calls it on every store (see qbSortedPoolIndex).
+    void NoteChange()
+    {
+        if (m_Watched)
+            CountWatchedChange();
+    }
     // Removes this property's undo records, freeing their values. A kind whose CreateUndoValue
     // makes values calls it in its own destructor: by the time the base destructor runs, the
     // kind's DeleteUndoValue can no longer be reached and the values would leak.

@@ -35,10 +35,9 @@ bool qbSortedPool::Add(qbObjectWithProperties* object, bool sendEvent, bool cont
 {
     if (m_Keys.empty())
         return qbPool::Add(object, sendEvent, false);
-    wxCHECK_MSG(object, false, "qbSortedPool::Add: null object");
     LookUpKeys(object);
     const bool added = AddKeyed(object, sendEvent, continueFromLast);
-    m_Lookup.object = nullptr;
+    m_Lookup.active = false;
     return added;
 }
 
@@ -49,13 +48,12 @@ bool qbSortedPool::AddKeyed(qbObjectWithProperties* object, bool sendEvent, bool
 
     qbMarker* top = AppendMarker(&m_Markers, GetKeyValue(object, 0), 0, 0);
     InsertSorted(object, top, false, sendEvent);
-    m_LastIndex = static_cast<int>(GetList()->GetCount());
+    m_LastIndex = static_cast<int>(m_Objects.GetCount());
     return true;
 }
 
 qbMarker* qbSortedPool::FindMarker(qbObjectWithProperties* object)
 {
-    wxCHECK_MSG(object, nullptr, "qbSortedPool::FindMarker: null object");
     const qbMarkerList* markers = &m_Markers;
     qbMarker* found = nullptr;
     for (size_t level = 0; level < m_Keys.size(); ++level)
@@ -74,22 +72,21 @@ qbMarker* qbSortedPool::FindMarker(qbObjectWithProperties* object)
 bool qbSortedPool::InsertSorted(qbObjectWithProperties* object, qbMarker* marker, bool continueFromLast,
                                 bool sendEvent)
 {
-    wxCHECK_MSG(object && marker, false, "qbSortedPool::InsertSorted: null object or marker");
-    qbObjectWithPropertiesPool& list = *GetList();
-    const size_t count = list.GetCount();
+    wxCHECK_MSG(marker, false, "qbSortedPool::InsertSorted: null marker");
+    const size_t count = m_Objects.GetCount();
     int start = continueFromLast ? m_LastIndex - 1 : marker->m_Position;
     if (start < 0 || static_cast<size_t>(start) >= count)
         start = 0;
 
-    const bool looked = object == m_Lookup.object;
+    const bool looked = IsLookedUp(object);
     const size_t position =
-        m_Index->FindPosition(list, GetListChanges(), object, static_cast<size_t>(start),
+        m_Index->FindPosition(m_Objects, GetListChanges(), object, static_cast<size_t>(start),
                               looked ? &m_Lookup.properties : nullptr,
                               looked && m_Lookup.valuesAreTexts ? &m_Lookup.values : nullptr);
     if (continueFromLast && position < count)
         return InsertSorted(object, marker, false, sendEvent);
 
-    m_Index->Insert(list, object, position);
+    m_Index->Insert(m_Objects, object, position);
     CountEntry(object);
     m_Index->Inserted(GetListChanges());
     AddChildMarkers(marker, object, static_cast<int>(position));
@@ -102,7 +99,7 @@ bool qbSortedPool::InsertSorted(qbObjectWithProperties* object, qbMarker* marker
 
 void qbSortedPool::AddChildMarkers(qbMarker* marker, qbObjectWithProperties* object, int position)
 {
-    wxCHECK_RET(object && marker, "qbSortedPool::AddChildMarkers: null object or marker");
+    wxCHECK_RET(marker, "qbSortedPool::AddChildMarkers: null marker");
     while (marker->m_Level + 2 < static_cast<int>(m_Keys.size()))
     {
         const int level = marker->m_Level + 1;
@@ -136,10 +133,9 @@ void qbSortedPool::Clear(bool sendEvent, bool deleteObjects, bool deselect)
 
 void qbSortedPool::Resort()
 {
-    qbObjectWithPropertiesPool& list = *GetList();
-    if (list.IsEmpty())
+    if (m_Objects.IsEmpty())
         return;
-    const std::vector<qbObjectWithProperties*> objects(list.begin(), list.end());
+    const std::vector<qbObjectWithProperties*> objects(m_Objects.begin(), m_Objects.end());
     Clear(false, false, false);
     for (qbObjectWithProperties* object : objects)
         Add(object, false, false);
@@ -147,7 +143,7 @@ void qbSortedPool::Resort()
 
 void qbSortedPool::Remove(qbObjectWithProperties* object)
 {
-    const int index = GetList()->IndexOf(object);
+    const int index = m_Objects.IndexOf(object);
     if (index == wxNOT_FOUND)
         return;
     qbPool::Remove(object, true, true, false);
@@ -176,34 +172,31 @@ void qbSortedPool::ShiftMarkers(int from, qbMarkerList* markers, int by)
 
 qbObjectWithProperties* qbSortedPool::GetPrevious(qbObjectWithProperties* object, bool wrap)
 {
-    qbObjectWithPropertiesPool& list = *GetList();
-    if (list.IsEmpty())
+    if (m_Objects.IsEmpty())
         return nullptr;
-    auto node = list.Find(object);
+    auto node = m_Objects.Find(object);
     if (node && node->GetPrevious() && node->GetPrevious()->GetData())
         return node->GetPrevious()->GetData();
-    return wrap ? list.GetLast()->GetData() : nullptr;
+    return wrap ? m_Objects.GetLast()->GetData() : nullptr;
 }
 
 qbObjectWithProperties* qbSortedPool::GetNext(qbObjectWithProperties* object, bool wrap)
 {
-    qbObjectWithPropertiesPool& list = *GetList();
-    auto node = list.Find(object);
+    auto node = m_Objects.Find(object);
     if (!node)
         return nullptr;
     if (node->GetNext() && node->GetNext()->GetData())
         return node->GetNext()->GetData();
-    return wrap ? list.GetFirst()->GetData() : nullptr;
+    return wrap ? m_Objects.GetFirst()->GetData() : nullptr;
 }
 
 bool qbSortedPool::InsertAfter(qbObjectWithProperties* after, qbObjectWithProperties* object)
 {
-    qbObjectWithPropertiesPool& list = *GetList();
-    auto node = list.Find(after);
+    auto node = m_Objects.Find(after);
     if (node && node->GetNext())
-        list.Insert(node->GetNext(), object);
+        m_Objects.Insert(node->GetNext(), object);
     else
-        list.Append(object);
+        m_Objects.Append(object);
     CountEntry(object);
     return true;
 }
@@ -211,15 +204,16 @@ bool qbSortedPool::InsertAfter(qbObjectWithProperties* after, qbObjectWithProper
 // A key without "." names the same property for the comparison and for the marker value.
 void qbSortedPool::LookUpKeys(qbObjectWithProperties* object)
 {
+    m_Lookup.active = true;
     m_Lookup.object = object;
     m_Lookup.properties.resize(m_Keys.size());
     m_Lookup.values.resize(m_Keys.size());
     m_Lookup.valuesAreTexts = true;
     for (size_t k = 0; k < m_Keys.size(); ++k)
     {
-        qbProperty* property = object->FindProperty(m_Keys[k]);
+        qbProperty* property = object ? object->FindProperty(m_Keys[k]) : nullptr;
         m_Lookup.properties[k] = property;
-        if (m_Keys[k].Find(wxUniChar('.')) != wxNOT_FOUND)
+        if (object && m_Keys[k].Find(wxUniChar('.')) != wxNOT_FOUND)
         {
             m_Lookup.values[k] = object->GetPropertyValue(m_Keys[k]);
             m_Lookup.valuesAreTexts = false;
@@ -229,11 +223,17 @@ void qbSortedPool::LookUpKeys(qbObjectWithProperties* object)
     }
 }
 
+bool qbSortedPool::IsLookedUp(const qbObjectWithProperties* object) const
+{
+    return m_Lookup.active && object == m_Lookup.object;
+}
+
+// A null entry has no properties: its key values are empty.
 wxString qbSortedPool::GetKeyValue(qbObjectWithProperties* object, int level) const
 {
-    if (object == m_Lookup.object)
+    if (IsLookedUp(object))
         return m_Lookup.values[static_cast<size_t>(level)];
-    return object->GetPropertyValue(m_Keys[static_cast<size_t>(level)]);
+    return object ? object->GetPropertyValue(m_Keys[static_cast<size_t>(level)]) : wxString();
 }
 
 qbMarker* qbSortedPool::AppendMarker(qbMarkerList* markers, const wxString& value, int position, int level)

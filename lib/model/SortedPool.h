@@ -27,7 +27,8 @@ public:
     const wxArrayString& GetKeys() const { return m_Keys; }
 
     // With keys: inserts the object at its place (never refused, the maximum plays no part) and
-    // returns true. Without keys: qbPool::Add without duplicates, and its result.
+    // returns true; a null object is one without any property. Without keys: qbPool::Add
+    // without duplicates, and its result.
     bool Add(qbObjectWithProperties* object, bool sendEvent = true, bool continueFromLast = false);
 
     qbMarker* FindMarker(qbObjectWithProperties* object);
@@ -61,6 +62,7 @@ private:
     // The key properties and marker values of the object that Add is placing, looked up once.
     struct KeyLookup
     {
+        bool active = false;
         qbObjectWithProperties* object = nullptr;
         std::vector<qbProperty*> properties;
         std::vector<wxString> values;
@@ -69,6 +71,7 @@ private:
     };
 
     void LookUpKeys(qbObjectWithProperties* object);
+    bool IsLookedUp(const qbObjectWithProperties* object) const;
     bool AddKeyed(qbObjectWithProperties* object, bool sendEvent, bool continueFromLast);
     // The key value of the object that names its marker at the given level.
     wxString GetKeyValue(qbObjectWithProperties* object, int level) const;

@@ -4,21 +4,26 @@
 #include "ObjectWithProperties.h"
 #include "Property.h"
 
+#include "StringProperty.h"
+
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace
 {
 
-// How a key's value compares. Number properties meet only number properties (objects whose
-// keys differ in kind have different shapes); a text that reads as a number precedes any other.
+// How a key's value compares: a text that reads as a number precedes any other. The value of a
+// property whose changes are not counted (see Classify) is not kept at all.
 enum class Kind : unsigned char
 {
     Absent,
-    NumberProperty,
+    Unkept,
     NumberText,
     Text,
 };
@@ -137,38 +142,46 @@ private:
     const unsigned char* m_At;
 };
 
+// The value of a plain string property is kept: its every store is counted (qbStringProperty
+// stores through StoreValue, which calls NoteChange), and its text depends on nothing else. Any
+// other kind, and any class derived from one, may change unseen.
+bool IsKept(const qbProperty& property)
+{
+    return typeid(property) == typeid(qbStringProperty);
+}
+
+// FindProperty may answer through a multi-value property's child names, which nothing counts.
+bool HasMulti(const qbObjectWithProperties& object)
+{
+    return std::any_of(object.m_Properties.begin(), object.m_Properties.end(),
+                       [](const qbProperty* property) { return property->m_IsMulti; });
+}
+
 // Appends the part of one key whose property the object has (or null) and returns its kind. The
 // property's text may be given.
-Kind AppendPart(const qbProperty* property, const wxString* text, bool shaped, std::vector<unsigned char>& bytes)
+Kind AppendPart(const qbProperty* property, const wxString* text, bool shaped,
+                std::vector<unsigned char>& bytes)
 {
     if (property == nullptr)
     {
         bytes.push_back(static_cast<unsigned char>(Kind::Absent) | (shaped ? 0 : kIrregular));
         return Kind::Absent;
     }
+    if (!IsKept(*property))
+    {
+        bytes.push_back(static_cast<unsigned char>(Kind::Unkept) | kIrregular);
+        return Kind::Unkept;
+    }
     const size_t flagsAt = bytes.size();
     bytes.push_back(0);
     Kind kind = Kind::Text;
     unsigned char flags = 0;
     double number = 0;
-    if (property->IsNumeric())
+    wxString fetched;
+    const wxString& value = text ? *text : (fetched = property->GetValueAsString());
+    if (qbNaturalOrder::ParseNumber(value, &number))
     {
-        kind = Kind::NumberProperty;
-        number = property->GetValueAsDouble();
-    }
-    else
-    {
-        wxString fetched;
-        const wxString& value = text ? *text : (fetched = property->GetValueAsString());
-        if (qbNaturalOrder::ParseNumber(value, &number))
-            kind = Kind::NumberText;
-        else if (!shaped || !AppendPlainAscii(value, bytes))
-            flags |= kIrregular;
-        else if (!value.empty() && value.Last() >= '0' && value.Last() <= '9')
-            flags |= kDigitEnd;
-    }
-    if (kind != Kind::Text)
-    {
+        kind = Kind::NumberText;
         if (!shaped || std::isnan(number))
             flags |= kIrregular;
         else
@@ -177,8 +190,18 @@ Kind AppendPart(const qbProperty* property, const wxString* text, bool shaped, s
             bytes.insert(bytes.end(), raw, raw + sizeof number);
         }
     }
+    else if (!shaped || !AppendPlainAscii(value, bytes))
+        flags |= kIrregular;
+    else if (!value.empty() && value.Last() >= '0' && value.Last() <= '9')
+        flags |= kDigitEnd;
     bytes[flagsAt] = static_cast<unsigned char>(kind) | flags;
     return kind;
+}
+
+// What the index keeps of the texts depends on how the C library reads numbers.
+std::string DecimalPoint()
+{
+    return std::localeconv()->decimal_point;
 }
 
 } // namespace
@@ -254,6 +277,9 @@ qbSortedPoolIndex::~qbSortedPoolIndex() = default;
 bool qbSortedPoolIndex::GoesBefore(const wxArrayString& keys, qbObjectWithProperties* object,
                                    qbObjectWithProperties* other)
 {
+    // A null entry has no properties: it compares equal to every object.
+    if (object == nullptr || other == nullptr)
+        return false;
     for (const wxString& name : keys)
     {
         qbProperty* mine = object->FindProperty(name);
@@ -280,11 +306,11 @@ void qbSortedPoolIndex::Reset()
     m_Chunks.clear();
     m_Breaks = 0;
     m_DigitLength.assign(m_Keys.size(), kNoDigitText);
-    m_ListChanges.reset();
+    m_Seen.reset();
     m_KeyBlocks.clear();
     m_KeyFree = nullptr;
     m_KeyFreeBytes = 0;
-    m_Pending = nullptr;
+    m_Pending.reset();
 }
 
 size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, std::uint64_t listChanges,
@@ -334,9 +360,11 @@ void qbSortedPoolIndex::Insert(qbObjectWithPropertiesPool& list, qbObjectWithPro
     KeyOf(object, nullptr, nullptr);
     Slot slot;
     slot.key = StoreKey(m_PendingKey);
-    m_Pending = nullptr;
+    m_Pending.reset();
 
     slot.node = position >= Size() ? list.Append(object) : list.Insert(At(position).node, object);
+    if (object)
+        object->Watch();
     slot.depth = static_cast<std::uint8_t>(Depth(slot.key));
     InsertSlot(position, slot);
     if (position > 0)
@@ -359,12 +387,20 @@ qbSortedPoolIndex::SortKey qbSortedPoolIndex::KeyOf(qbObjectWithProperties* obje
     return SortKey{m_PendingKey.data()};
 }
 
+void qbSortedPoolIndex::Inserted(std::uint64_t listChanges)
+{
+    if (m_Seen)
+        m_Seen->listChanges = listChanges;
+}
+
 void qbSortedPoolIndex::Sync(qbObjectWithPropertiesPool& list, std::uint64_t listChanges)
 {
-    if (m_ListChanges == listChanges)
+    // Taken before the entries are read: a change made while they are, is seen next time.
+    Seen now{listChanges, qbProperty::GetWatchedChanges(), DecimalPoint()};
+    if (m_Seen == now)
         return;
     Rebuild(list);
-    m_ListChanges = listChanges;
+    m_Seen = std::move(now);
 }
 
 void qbSortedPoolIndex::Rebuild(qbObjectWithPropertiesPool& list)
@@ -374,6 +410,8 @@ void qbSortedPoolIndex::Rebuild(qbObjectWithPropertiesPool& list)
     std::vector<unsigned char> bytes;
     for (Node* node = list.GetFirst(); node; node = node->GetNext())
     {
+        if (node->GetData())
+            node->GetData()->Watch();
         Classify(node->GetData(), nullptr, nullptr, bytes);
         Slot slot;
         slot.node = node;
@@ -397,14 +435,24 @@ void qbSortedPoolIndex::Classify(qbObjectWithProperties* object, const std::vect
 {
     // Beyond the shaped keys every value is compared the plain way.
     const bool shaped = m_Keys.size() <= kMaxShapedKeys;
+    // A null entry lacks every key for good; an object with a multi-value property keeps nothing.
+    const bool kept = object == nullptr || !HasMulti(*object);
     std::uint64_t shape = 0;
     bytes.clear();
     for (size_t k = 0; k < m_Keys.size(); ++k)
     {
-        const qbProperty* property = properties ? (*properties)[k] : object->FindProperty(m_Keys[k]);
-        const Kind kind = AppendPart(property, texts ? &(*texts)[k] : nullptr, shaped, bytes);
+        Kind kind = Kind::Unkept;
+        if (!kept)
+            bytes.push_back(static_cast<unsigned char>(kind) | kIrregular);
+        else
+        {
+            const qbProperty* property = properties ? (*properties)[k]
+                                         : object   ? object->FindProperty(m_Keys[k])
+                                                    : nullptr;
+            kind = AppendPart(property, texts ? &(*texts)[k] : nullptr, shaped, bytes);
+        }
         if (shaped && kind != Kind::Absent)
-            shape |= std::uint64_t(kind == Kind::NumberProperty ? 1 : 2) << (2 * k);
+            shape |= std::uint64_t(kind == Kind::Unkept ? 1 : 2) << (2 * k);
     }
     unsigned char prefix[kMaxVarintBytes];
     bytes.insert(bytes.begin(), prefix, prefix + PutVarint(shape, prefix));

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class qbObjectWithProperties;
@@ -49,7 +50,7 @@ public:
     // list must not have changed since FindPosition. The pool then counts the change and hands
     // its new count to Inserted, or the next search rebuilds the mirror.
     void Insert(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object, size_t position);
-    void Inserted(std::uint64_t listChanges) { m_ListChanges = listChanges; }
+    void Inserted(std::uint64_t listChanges);
 
     // Forgets the mirror (after the keys changed or the list was emptied).
     void Reset();
@@ -100,13 +101,25 @@ private:
     // Per key: the one length of its texts that end in digits, or a state below (see .cpp).
     std::vector<int> m_DigitLength;
     size_t m_Breaks = 0;
-    // The pool's count of list changes when the mirror last matched the list; none after Reset.
-    std::optional<std::uint64_t> m_ListChanges;
+    // What the mirror was read under: the pool's count of list changes, the count of changes of
+    // watched objects and properties, and the C library's decimal point. None after Reset.
+    struct Seen
+    {
+        std::uint64_t listChanges;
+        std::uint64_t watchedChanges;
+        std::string decimalPoint;
+        bool operator==(const Seen& other) const
+        {
+            return listChanges == other.listChanges && watchedChanges == other.watchedChanges &&
+                   decimalPoint == other.decimalPoint;
+        }
+    };
+    std::optional<Seen> m_Seen;
     // The mirror's keys, packed one after another into blocks that are only freed by Reset.
     std::vector<std::unique_ptr<unsigned char[]>> m_KeyBlocks;
     unsigned char* m_KeyFree = nullptr;
     size_t m_KeyFreeBytes = 0;
     // The object being placed and its key, classified once for its searches and its insertion.
-    qbObjectWithProperties* m_Pending = nullptr;
+    std::optional<const qbObjectWithProperties*> m_Pending;
     std::vector<unsigned char> m_PendingKey;
 };

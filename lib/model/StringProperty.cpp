@@ -373,6 +373,7 @@ wxString qbStringProperty::Cut(const wxString& value) const
 
 void qbStringProperty::StoreValue(const wxString& value)
 {
+    NoteChange();
     m_Value.Assign(value);
     const Codes<wchar_t> codes = CodesOf(value);
     double integer = 0;

@@ -14,7 +14,8 @@
 namespace qbtest
 {
 
-// A numeric property kind reduced to what a sorted pool reads of it.
+// A numeric property kind reduced to what a sorted pool reads of it. Like a kind of a library
+// user, it keeps its value its own way and tells nobody when it changes.
 class NumberProperty : public qbProperty
 {
 public:
@@ -22,6 +23,8 @@ public:
     {
         Init(owner, label, wxPG_LABEL, 0);
     }
+
+    void Set(double value) { m_Value = value; }
 
     bool IsNumeric() const override { return true; }
     double GetValueAsDouble() const override { return m_Value; }

@@ -1,7 +1,8 @@
 // The sorted pool's insertion done the plain way, step by step as it was first designed: a
 // linear search of the marker lists and a linear scan of the list, key values fetched for every
 // comparison. Tests compare qbSortedPool with it; benchmarks time it for comparison. It keeps
-// its own list and stands in for the base pool's operations on it as well.
+// its own list and stands in for the base pool's operations on it as well. A null entry is an
+// object without any property.
 #pragma once
 
 #include "ObjectWithProperties.h"
@@ -45,7 +46,7 @@ public:
             return BaseAdd(object, sendEvent, false, false);
         if (Marker* marker = FindMarker(object))
             return InsertSorted(object, marker, continueFromLast, sendEvent);
-        markers.push_back(std::make_unique<Marker>(Marker{object->GetPropertyValue(keys[0]), 0, 0, {}}));
+        markers.push_back(std::make_unique<Marker>(Marker{KeyValue(object, 0), 0, 0, {}}));
         InsertSorted(object, markers.back().get(), false, sendEvent);
         lastIndex = static_cast<int>(objects.size());
         return true;
@@ -57,7 +58,7 @@ public:
         Marker* result = nullptr;
         for (size_t i = 0; i < keys.size(); ++i)
         {
-            const wxString value = object->GetPropertyValue(keys[i]);
+            const wxString value = KeyValue(object, i);
             Marker* found = nullptr;
             for (auto& marker : *list)
                 if (marker->value == value)
@@ -108,17 +109,27 @@ public:
         {
             const int level = marker->level + 1;
             marker->children.push_back(std::make_unique<Marker>(
-                Marker{object->GetPropertyValue(keys[static_cast<size_t>(level)]), position, level, {}}));
+                Marker{KeyValue(object, static_cast<size_t>(level)), position, level, {}}));
             marker = marker->children.back().get();
         }
+    }
+
+    wxString KeyValue(qbObjectWithProperties* object, size_t key) const
+    {
+        return object ? object->GetPropertyValue(keys[key]) : wxString();
+    }
+
+    static qbProperty* Find(qbObjectWithProperties* object, const wxString& key)
+    {
+        return object ? object->FindProperty(key) : nullptr;
     }
 
     bool GoesBefore(qbObjectWithProperties* object, qbObjectWithProperties* other) const
     {
         for (const wxString& key : keys)
         {
-            qbProperty* a = object->FindProperty(key);
-            qbProperty* b = other->FindProperty(key);
+            qbProperty* a = Find(object, key);
+            qbProperty* b = Find(other, key);
             if (a == nullptr || b == nullptr)
                 continue;
             if (a->IsNumeric() && b->IsNumeric())
@@ -172,6 +183,17 @@ public:
         objects.clear();
         if (sendEvent)
             codes.push_back(qbPOOL_CLEARED);
+    }
+
+    // Every object again, in its old order, without notices.
+    void Resort()
+    {
+        if (objects.empty())
+            return;
+        const auto again = objects;
+        Clear(false);
+        for (qbObjectWithProperties* object : again)
+            Add(object, false, false);
     }
 
     // The sorted pool's own Remove: the first entry, then every marker at or above it moves down.

@@ -351,17 +351,17 @@ namespace
 {
 
 // Drives a qbSortedPool and the plain reference through the same random steps and checks after
-// every step that list, marker tree, last index and notifications agree.
+// every step that list, marker tree, last index and notifications agree. Between steps, values
+// and names of pooled objects change, and null entries come and go.
 class Differential
 {
 public:
     Differential(unsigned seed, bool awkward) : m_Random(seed), m_Awkward(awkward)
     {
-        const char* names[] = {"A", "B", "C", "D"};
         const size_t keyCount = m_Random() % 5;
         wxArrayString keys;
         for (size_t k = 0; k < keyCount; ++k)
-            keys.Add(names[m_Random() % 4]);
+            keys.Add(kNames[m_Random() % 4]);
         m_Pool = std::make_unique<qbSortedPool>(wxJoin(keys, ','), INT_MAX);
         m_Plain = std::make_unique<PlainSortedPool>(keys);
         m_Pool->AddReference(&m_Recorder);
@@ -373,11 +373,23 @@ public:
     bool Step(int step)
     {
         const unsigned choice = m_Random() % 100;
-        qbObjectWithProperties* object = m_Objects[m_Random() % m_Objects.size()].get();
+        KeyObject* keyObject = m_Objects[m_Random() % m_Objects.size()].get();
+        qbObjectWithProperties* object = m_Random() % 16 == 0 ? nullptr : keyObject;
         const bool flag = m_Random() % 2;
         const bool other = m_Random() % 2;
         wxString what;
-        if (choice < 55)
+        if (choice < 12)
+        {
+            what = "value change";
+            Change(*keyObject);
+        }
+        else if (choice < 14)
+        {
+            what = "rename";
+            if (qbProperty* property = keyObject->GetPropertyAt(static_cast<int>(m_Random() % 4)))
+                property->SetName(kNames[m_Random() % 4]);
+        }
+        else if (choice < 55)
         {
             what = "keyed Add";
             EXPECT_EQ(m_Pool->Add(object, flag, other), m_Plain->Add(object, flag, other));
@@ -438,8 +450,7 @@ public:
         {
             // A key added while objects stand in the pool changes later comparisons only.
             what = "AddKey";
-            const char* names[] = {"A", "B", "C", "D"};
-            const wxString name = names[m_Random() % 4];
+            const wxString name = kNames[m_Random() % 4];
             const int index = static_cast<int>(m_Random() % (m_Plain->keys.size() + 2)) - 1;
             m_Pool->AddKey(name, index);
             if (index == -1 || static_cast<size_t>(index) >= m_Plain->keys.size())
@@ -451,13 +462,7 @@ public:
         {
             what = "Resort";
             m_Pool->Resort();
-            if (!m_Plain->objects.empty())
-            {
-                const auto objects = m_Plain->objects;
-                m_Plain->Clear(false);
-                for (qbObjectWithProperties* again : objects)
-                    m_Plain->Add(again, false, false);
-            }
+            m_Plain->Resort();
         }
         return Agree(step, what);
     }
@@ -468,15 +473,72 @@ public:
         if (!same)
             ADD_FAILURE() << "step " << step << " (" << what << "): markers " << Describe(m_Pool->GetMarkers())
                           << " vs " << Describe(m_Plain->markers) << ", last index " << m_Pool->GetLastIndex()
-                          << " vs " << m_Plain->lastIndex;
+                          << " vs " << m_Plain->lastIndex << "\nkeys " << wxJoin(m_Plain->keys, ',') << "\n"
+                          << Dump();
         return same;
     }
 
 private:
+    static constexpr const char* kNames[] = {"A", "B", "C", "D"};
+
+    // Both lists, one object a line: each property's name and value, "#" marking a number.
+    wxString Dump() const
+    {
+        wxString text;
+        const auto line = [&text](const qbObjectWithProperties* object)
+        {
+            if (object)
+                for (const qbProperty* property : object->m_Properties)
+                    text << property->GetName() << "=" << property->GetValueAsString()
+                         << (property->IsNumeric() ? "# " : " ");
+            text << (object ? "\n" : "null\n");
+        };
+        text << "pool:\n";
+        for (const qbObjectWithProperties* object : *m_Pool->GetList())
+            line(object);
+        text << "plain:\n";
+        for (const qbObjectWithProperties* object : m_Plain->objects)
+            line(object);
+        return text;
+    }
+
     std::unique_ptr<KeyObject> MakeObject()
     {
-        // Awkward: numbers and texts that the natural order cannot rank consistently. Regular:
-        // numbers, same-length codes and texts that do not end in digits.
+        auto object = std::make_unique<KeyObject>();
+        for (const char* name : kNames)
+        {
+            const unsigned pick = m_Random() % 10;
+            if (pick == 0)
+                continue;
+            if (pick == 1)
+                object->Number(name, NewNumber());
+            else
+                object->Text(name, NewText());
+        }
+        return object;
+    }
+
+    // A new value for one of the object's properties, of the property's own kind.
+    void Change(KeyObject& object)
+    {
+        qbProperty* property = object.GetPropertyAt(static_cast<int>(m_Random() % 4));
+        if (auto* text = dynamic_cast<qbStringProperty*>(property))
+            text->SetValue(NewText());
+        else if (auto* number = dynamic_cast<qbtest::NumberProperty*>(property))
+            number->Set(NewNumber());
+    }
+
+    double NewNumber()
+    {
+        const double numbers[] = {
+            1, 2, -1, 2.5, std::numeric_limits<double>::infinity(), m_Awkward ? std::nan("") : 3.0};
+        return numbers[m_Random() % std::size(numbers)];
+    }
+
+    // Awkward: numbers and texts that the natural order cannot rank consistently. Regular:
+    // numbers, same-length codes and texts that do not end in digits.
+    wxString NewText()
+    {
         static const char* awkward[] = {"5",     "12",   "007",    "1.5",     "-3", "1e3",  "nan", "inf",
                                         "-inf",  "item9", "item10", "item10a", "9",  "12a", "",    " 5",
                                         "abc",   "ab",   "B",      "a",       "\xc3\xa9", "\xe2\x82\xac", "?",
@@ -484,24 +546,9 @@ private:
         static const char* regular[] = {"5",   "12",  "007", "1.5", "-3",  "1e3", "inf", "-inf",
                                         "",    "abc", "ab",  "B",   "a",   "N/A", "AB-12", "AB-07",
                                         "CD-99", "AB-1x", "0102-03040506", "0102-0304050A"};
-        auto object = std::make_unique<KeyObject>();
-        for (const char* name : {"A", "B", "C", "D"})
-        {
-            const unsigned pick = m_Random() % 10;
-            if (pick == 0)
-                continue;
-            if (pick == 1)
-            {
-                const double numbers[] = {1, 2, -1, 2.5, std::numeric_limits<double>::infinity(),
-                                          m_Awkward ? std::nan("") : 3.0};
-                object->Number(name, numbers[m_Random() % 6]);
-            }
-            else if (m_Awkward)
-                object->Text(name, wxString::FromUTF8(awkward[m_Random() % std::size(awkward)]));
-            else
-                object->Text(name, wxString::FromUTF8(regular[m_Random() % std::size(regular)]));
-        }
-        return object;
+        if (m_Awkward)
+            return wxString::FromUTF8(awkward[m_Random() % std::size(awkward)]);
+        return wxString::FromUTF8(regular[m_Random() % std::size(regular)]);
     }
 
     std::mt19937 m_Random;
@@ -627,18 +674,133 @@ TEST(SortedPoolDifferential, ManyKeysAgreeWithThePlainScan)
     pool.Clear(false, false, false);
 }
 
-// A null object or marker is a broken precondition: reported, and nothing changes.
-TEST(SortedPool, RefusesNullObjectsAndMarkers)
+// A null marker is a broken precondition: reported, and nothing changes.
+TEST(SortedPool, RefusesNullMarkers)
 {
     qbSortedPool pool("A", INT_MAX);
     KeyObject one;
     one.Text("A", "1");
     pool.Add(&one);
     qbtest::AssertCounter asserts;
-    EXPECT_FALSE(pool.Add(nullptr));
-    EXPECT_EQ(pool.FindMarker(nullptr), nullptr);
     EXPECT_FALSE(pool.InsertSorted(&one, nullptr, false, false));
     pool.AddChildMarkers(nullptr, &one, 0);
-    EXPECT_EQ(asserts.Asserts(), 4);
+    EXPECT_EQ(asserts.Asserts(), 2);
     EXPECT_EQ(Objects(pool), (std::vector<qbObjectWithProperties*>{&one}));
+}
+
+// The base pool takes null entries. A keyed Add meets one as an object without any property:
+// it compares equal to every object, and its key values are empty texts.
+TEST(SortedPool, NullEntriesAreObjectsWithoutProperties)
+{
+    qbSortedPool pool("A,B,C", INT_MAX);
+    PlainSortedPool plain(pool.GetKeys());
+    KeyObject one, two, three;
+    one.Text("A", "1").Text("B", "x");
+    two.Text("A", "0");
+    three.Text("B", "y");
+    enum How
+    {
+        Front,
+        Base,
+        Keyed,
+        KeyedFromLast,
+        Resort
+    };
+    const std::pair<How, qbObjectWithProperties*> steps[] = {
+        {Front, nullptr},        {Keyed, &one},     {Keyed, &two}, {Base, nullptr}, {Keyed, nullptr},
+        {KeyedFromLast, &three}, {Resort, nullptr}, {Keyed, &two},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        const auto [how, object] = steps[i];
+        if (how == Front)
+        {
+            pool.InsertFront(object, false, true);
+            plain.BaseAdd(object, false, true, true);
+        }
+        else if (how == Base)
+        {
+            pool.qbPool::Add(object, false, true);
+            plain.BaseAdd(object, false, true, false);
+        }
+        else if (how == Resort)
+        {
+            pool.Resort();
+            plain.Resort();
+        }
+        else
+        {
+            pool.Add(object, true, how == KeyedFromLast);
+            plain.Add(object, true, how == KeyedFromLast);
+        }
+        EXPECT_TRUE(plain.Matches(pool)) << "step " << i << ": markers " << Describe(pool.GetMarkers())
+                                         << " vs " << Describe(plain.markers);
+    }
+    EXPECT_EQ(Objects(pool),
+              (std::vector<qbObjectWithProperties*>{nullptr, &two, &two, &one, nullptr, nullptr, &three}));
+}
+
+// Whatever a caller changes in pooled entries between two inserts (values of any kind, names,
+// the property list), the next insert reads the entries as they are now, as the plain scan does.
+TEST(SortedPool, InsertsReadPooledEntriesAsTheyAreNow)
+{
+    auto text = [](KeyObject& object) -> qbStringProperty&
+    { return *static_cast<qbStringProperty*>(object.FindProperty("A")); };
+    const struct
+    {
+        const char* name;
+        std::function<void(KeyObject&)> make;
+        std::function<void(KeyObject&)> change;
+    } cases[] = {
+        {"SetValue", [](KeyObject& o) { o.Text("A", "1"); }, [&](KeyObject& o) { text(o).SetValue("3"); }},
+        {"SetValueFromVariant", [](KeyObject& o) { o.Text("A", "1"); },
+         [&](KeyObject& o) { text(o).SetValueFromVariant(wxVariant("3"), 0); }},
+        {"RestoreUndoValue", [](KeyObject& o) { o.Text("A", "3"); },
+         [&](KeyObject& o)
+         {
+             qbStringProperty earlier(nullptr, "A", wxPG_LABEL, 0, "1");
+             void* copy = earlier.CreateUndoValue();
+             text(o).RestoreUndoValue(copy);
+             earlier.DeleteUndoValue(copy);
+         }},
+        {"assignment", [](KeyObject& o) { o.Text("A", "3"); },
+         [&](KeyObject& o) { text(o) = qbStringProperty(nullptr, "A", wxPG_LABEL, 0, "1"); }},
+        {"SetMaxLength", [](KeyObject& o) { o.Text("A", "10"); },
+         [&](KeyObject& o) { text(o).SetMaxLength(1); }},
+        {"a kind that stores its own way", [](KeyObject& o) { o.Number("A", 1); },
+         [](KeyObject& o) { static_cast<qbtest::NumberProperty*>(o.FindProperty("A"))->Set(3); }},
+        {"SetName", [](KeyObject& o) { o.Text("A", "3"); }, [&](KeyObject& o) { text(o).SetName("Z"); }},
+        {"RemoveProperty", [](KeyObject& o) { o.Text("A", "3"); },
+         [&](KeyObject& o) { o.RemoveProperty(&text(o)); }},
+        {"AddProperty of the same name", [](KeyObject& o) { o.Text("A", "3"); },
+         [](KeyObject& o) { o.Text("A", "1"); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        qbSortedPool pool("A", INT_MAX);
+        PlainSortedPool plain(pool.GetKeys());
+        KeyObject first, second, third;
+        c.make(first);
+        if (first.FindProperty("A")->IsNumeric())
+        {
+            second.Number("A", 2);
+            third.Number("A", 2.5);
+        }
+        else
+        {
+            second.Text("A", "2");
+            third.Text("A", "2.5");
+        }
+        pool.Add(&first);
+        plain.Add(&first, true, false);
+        c.change(first);
+        for (KeyObject* next : {&second, &third})
+        {
+            pool.Add(next);
+            plain.Add(next, true, false);
+        }
+        EXPECT_TRUE(plain.Matches(pool));
+        pool.Clear(false, false, false);
+    }
 }
