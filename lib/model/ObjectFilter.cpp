@@ -132,7 +132,7 @@ private:
     size_t m_Count = 0;
 };
 
-qbObjectFilter::qbObjectFilter(qbObjectWithPropertiesPool* source) : m_Source(source)
+qbObjectFilter::qbObjectFilter(const qbObjectWithPropertiesPool* source) : m_Source(source)
 {
 }
 

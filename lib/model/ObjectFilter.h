@@ -37,7 +37,7 @@ class qbObjectFilter
 public:
     static constexpr int MaxTerms = 10;
 
-    explicit qbObjectFilter(qbObjectWithPropertiesPool* source);
+    explicit qbObjectFilter(const qbObjectWithPropertiesPool* source);
     qbObjectFilter(const qbObjectFilter&) = delete;
     qbObjectFilter& operator=(const qbObjectFilter&) = delete;
 
@@ -79,7 +79,7 @@ public:
     const wxArrayString& GetFieldNames() const { return m_FieldNames; }
     const wxArrayString& GetFieldAliases() const { return m_FieldAliases; }
 
-    qbObjectWithPropertiesPool* m_Source;
+    const qbObjectWithPropertiesPool* m_Source;
 
 private:
     // Objects whose properties are looked up side by side (see Load).

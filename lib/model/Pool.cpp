@@ -154,12 +154,6 @@ size_t qbPool::GetEntryCount(const qbObjectWithProperties* object) const
     return m_EntryCount.Count(object);
 }
 
-bool qbPool::IsOwnList(const qbObjectWithPropertiesPool* list) const
-{
-    wxCHECK_MSG(list != &m_Objects, true, "qbPool: its own list cannot be filled");
-    return false;
-}
-
 qbObjectWithPropertiesPool* qbPool::Filter(const wxString& expression)
 {
     return m_Filter->Filter(expression);
@@ -167,7 +161,7 @@ qbObjectWithPropertiesPool* qbPool::Filter(const wxString& expression)
 
 void qbPool::FilterInto(qbObjectWithPropertiesPool* list, const wxString& expression)
 {
-    if (list && !IsOwnList(list))
+    if (list)
         m_Filter->FilterInto(list, expression);
 }
 
@@ -194,7 +188,7 @@ qbObjectWithPropertiesPool* qbPool::GetSelected(const wxString& expression)
 
 void qbPool::GetSelectedInto(qbObjectWithPropertiesPool* list, const wxString& expression)
 {
-    if (!list || IsOwnList(list))
+    if (!list)
         return;
     for (auto* node = GetSelected(expression)->GetFirst(); node; node = node->GetNext())
         list->Append(node->GetData());
@@ -214,7 +208,7 @@ bool qbPool::Matches(qbObjectWithProperties* object, const wxString& condition)
 
 qbObjectWithPropertiesPool* qbPool::FindByTypeName(qbObjectWithPropertiesPool* list, const wxString& typeName)
 {
-    if (!list || IsOwnList(list))
+    if (!list)
         return list;
     for (auto* node = m_Objects.GetFirst(); node; node = node->GetNext())
         if (node->GetData() && node->GetData()->GetTypeName() == typeName)

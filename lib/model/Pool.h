@@ -48,9 +48,10 @@ public:
     void BeginUpdate();
     void EndUpdate();
 
-    // For reading only: the pool keeps an index of its entries in step with this list, so every
-    // change to it goes through the pool's own operations.
-    qbObjectWithPropertiesPool* GetList() { return &m_Objects; }
+    // The pool's own list, for reading only: the pool counts the entries of each object and a
+    // sorted pool keeps an index of its list, so the list changes only through the pool's own
+    // operations. A node's SetData, which the toolkit leaves open on a const list, is no exception.
+    const qbObjectWithPropertiesPool* GetList() const { return &m_Objects; }
     bool Contains(const qbObjectWithProperties* object) const;
     // How many entries of the object the list holds.
     size_t GetEntryCount(const qbObjectWithProperties* object) const;
@@ -88,8 +89,6 @@ private:
     void RemoveAllEntries(qbObjectWithProperties* object);
     // Drops the object's first entry; false when it has none.
     bool RemoveEntry(qbObjectWithProperties* object);
-    // A list handed in to be filled must not be the pool's own.
-    bool IsOwnList(const qbObjectWithPropertiesPool* list) const;
     void SetAllSelected(bool select, bool sendEvent);
 
     // Object -> number of its entries in m_Objects; objects without entries are absent. It lets

@@ -30,8 +30,9 @@ wxString Trimmed(wxString text)
 }
 } // namespace
 
-qbFilterComboCtrl::qbFilterComboCtrl(wxWindow* parent, wxWindowID id, qbObjectWithPropertiesPool* source,
-                                     const wxString& baseFilter, bool useCompletion, bool withRefresh)
+qbFilterComboCtrl::qbFilterComboCtrl(wxWindow* parent, wxWindowID id,
+                                     const qbObjectWithPropertiesPool* source, const wxString& baseFilter,
+                                     bool useCompletion, bool withRefresh)
     : wxPanel(parent, id, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE,
               "FilterComboControl"),
       m_BaseFilter(baseFilter), m_Filter(new qbObjectFilter(source)), m_Timer(this, ID_TIMER),

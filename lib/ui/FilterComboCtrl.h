@@ -33,7 +33,7 @@ public:
     };
     static constexpr size_t MaxHistory = 20;
 
-    qbFilterComboCtrl(wxWindow* parent, wxWindowID id, qbObjectWithPropertiesPool* source,
+    qbFilterComboCtrl(wxWindow* parent, wxWindowID id, const qbObjectWithPropertiesPool* source,
                       const wxString& baseFilter, bool useCompletion, bool withRefresh);
     ~qbFilterComboCtrl() override;
 

@@ -1,6 +1,5 @@
 // The pool's count of entries per object must follow every change of its list, whichever pool or
 // sorted-pool operation makes it, also when receivers add objects back while being notified.
-#include "AssertCounter.h"
 #include "Recorder.h"
 #include "SortedPool.h"
 #include "TextObject.h"
@@ -173,23 +172,6 @@ TEST(PoolEntryCount, AMaximumCountStillRefusesAndCountsNothing)
     EXPECT_EQ(pool.GetEntryCount(&b), 0u);
     pool.Clear(false, false, false);
     EXPECT_FALSE(pool.Contains(&a));
-}
-
-TEST(PoolEntryCount, ThePoolsOwnListIsNotFilledIntoItself)
-{
-    std::set<qbObjectWithProperties*> alive;
-    Tracked a(alive, "1", "1");
-    qbPool pool(10);
-    pool.Add(&a, false, false);
-    a.SetSelected(true, false);
-    qbtest::AssertCounter asserts;
-    pool.FilterInto(pool.GetList(), "");
-    pool.GetSelectedInto(pool.GetList(), "");
-    pool.FindByTypeName(pool.GetList(), a.GetTypeName());
-    EXPECT_EQ(asserts.Asserts(), 3);
-    EXPECT_EQ(pool.GetList()->GetCount(), 1u);
-    EXPECT_EQ(pool.GetEntryCount(&a), 1u);
-    pool.Clear(false, false, false);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "TextObject.h"
 
 #include <gtest/gtest.h>
+#include <type_traits>
 #include <vector>
 
 using qbtest::RecordedEvent;
@@ -81,7 +82,7 @@ protected:
 
     Objects Content() { return Listed(m_Pool.GetList()); }
 
-    static Objects Listed(qbObjectWithPropertiesPool* list)
+    static Objects Listed(const qbObjectWithPropertiesPool* list)
     {
         Objects content;
         for (auto* node = list->GetFirst(); node; node = node->GetNext())
@@ -358,6 +359,27 @@ TEST_F(PoolTest, FindsByTypeNameAndActsOnEveryObject)
     m_Pool.RemoveReferenceFromAll(&m_Recorder);
     m_Pool.SelectAll(true);
     EXPECT_EQ(m_Recorder.Count(), 0u);
+}
+
+// The list is handed out for walking only: the pool's counts of entries (and a sorted pool's
+// index) follow the list because only the pool's own operations can change it.
+TEST_F(PoolTest, HandsOutItsOwnListForWalkingOnly)
+{
+    static_assert(std::is_same_v<decltype(m_Pool.GetList()), const qbObjectWithPropertiesPool*>);
+    TextObject* a = Make();
+    TextObject* b = Make();
+    m_Pool.Add(a, false, false);
+    m_Pool.Add(b, false, false);
+    const qbObjectWithPropertiesPool* list = m_Pool.GetList();
+    EXPECT_EQ(list, m_Pool.GetList());
+    Objects walked;
+    for (qbObjectWithProperties* object : *list)
+        walked.push_back(object);
+    EXPECT_EQ(walked, (Objects{a, b}));
+    EXPECT_EQ(Listed(list), walked);
+    EXPECT_EQ(list->Item(1)->GetData(), b);
+    EXPECT_EQ(list->GetLast()->GetPrevious()->GetData(), a);
+    EXPECT_EQ(list->IndexOf(b), 1);
 }
 
 TEST_F(PoolTest, ANullEntryIsCarriedWithoutBeingTouched)
