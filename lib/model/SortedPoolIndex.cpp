@@ -28,30 +28,33 @@ enum class Kind : unsigned char
     Text,
 };
 
-// Texts that end in digits compare as plain bytes only while they all have one length; these
-// mark a key with none of them yet, and a key that holds them in several lengths.
-constexpr int kNoDigitText = -1;
-constexpr int kMixedLengths = -2;
-
 // Mirror chunks split at twice this size: small enough that an insert moves little, large
-// enough that the chunk table stays short.
+// enough that the chunk table stays short. As one array, 100,000 keyed inserts in shuffled order
+// took 4.0 s instead of 0.45 s (bench_SortedPoolBench KeyedAdd). Rests on each chunk's first
+// index following every insert before it (InsertSlot); LongLoadsAgreeWithThePlainScan spans
+// several chunks.
 constexpr size_t kChunkSize = 512;
 
 // Keys are packed into a 64-bit shape, two bits each.
 constexpr size_t kMaxShapedKeys = 32;
 
 // The mirror's keys are packed into blocks of this size; a key longer than an eighth of it gets
-// a block of its own, so that little of a block is left unused.
+// a block of its own, so that little of a block is left unused. A slot then holds a plain
+// pointer, and an insert moves slots as bytes: with a heap block owned by each slot instead,
+// 100,000 keyed inserts in shuffled order took a third longer, in order 5% (KeyedAdd). Rests on
+// no key being freed before Reset, which forgets every slot; LongKeyTextsAgreeWithThePlainScan
+// fills several blocks and gives long keys blocks of their own.
 constexpr size_t kKeyBlockSize = 64 * 1024;
 
 // A kept key is its shape, then per key one byte of kind and flags, followed for a regular number
 // by its 8 bytes and for a regular text by its length and its characters, one byte each. The
 // shape and the lengths take 7 bits a byte, lowest first, the top bit telling that more follow.
 // Comparisons stop before the first value that is not regular, so such a value keeps only its
-// flags.
+// flags. A notes entry's key takes 12 to 26 bytes so; as a vector of parts, each a kind, a number
+// and a std::string, it would take about 160 bytes more (9% of the entry). The differential tests
+// check that the packed order is the pool's own.
 constexpr unsigned char kKindBits = 0x03;
 constexpr unsigned char kIrregular = 0x04;
-constexpr unsigned char kDigitEnd = 0x08;
 
 // A 64-bit number takes at most this many bytes so.
 constexpr size_t kMaxVarintBytes = 10;
@@ -79,6 +82,11 @@ std::uint64_t GetVarint(const unsigned char*& at)
     }
 }
 
+bool EndsInDigit(const wxString& text)
+{
+    return !text.empty() && text.Last() >= '0' && text.Last() <= '9';
+}
+
 // Appends the text's length and characters when every character is plain ASCII (and not NUL);
 // otherwise appends nothing and returns false.
 bool AppendPlainAscii(const wxString& text, std::vector<unsigned char>& bytes)
@@ -104,7 +112,6 @@ struct Part
     Kind kind = Kind::Absent;
     // False for a value with no place in the strict order (not a number, other characters).
     bool regular = true;
-    bool digitEnd = false;
     double number = 0;
     std::string_view text;
 };
@@ -121,7 +128,6 @@ public:
         const unsigned char flags = *m_At++;
         part.kind = static_cast<Kind>(flags & kKindBits);
         part.regular = (flags & kIrregular) == 0;
-        part.digitEnd = (flags & kDigitEnd) != 0;
         if (!part.regular || part.kind == Kind::Absent)
             return part;
         if (part.kind == Kind::Text)
@@ -190,10 +196,9 @@ Kind AppendPart(const qbProperty* property, const wxString* text, bool shaped,
             bytes.insert(bytes.end(), raw, raw + sizeof number);
         }
     }
-    else if (!shaped || !AppendPlainAscii(value, bytes))
+    // The natural order reads the digits that end two texts as numbers, which bytes do not.
+    else if (!shaped || EndsInDigit(value) || !AppendPlainAscii(value, bytes))
         flags |= kIrregular;
-    else if (!value.empty() && value.Last() >= '0' && value.Last() <= '9')
-        flags |= kDigitEnd;
     bytes[flagsAt] = static_cast<unsigned char>(kind) | flags;
     return kind;
 }
@@ -305,7 +310,6 @@ void qbSortedPoolIndex::Reset()
 {
     m_Chunks.clear();
     m_Breaks = 0;
-    m_DigitLength.assign(m_Keys.size(), kNoDigitText);
     m_Seen.reset();
     m_KeyBlocks.clear();
     m_KeyFree = nullptr;
@@ -381,8 +385,6 @@ qbSortedPoolIndex::SortKey qbSortedPoolIndex::KeyOf(qbObjectWithProperties* obje
     {
         Classify(object, properties, texts, m_PendingKey);
         m_Pending = object;
-        if (!NoteDigitLengths(SortKey{m_PendingKey.data()}))
-            Reclassify();
     }
     return SortKey{m_PendingKey.data()};
 }
@@ -416,7 +418,7 @@ void qbSortedPoolIndex::Rebuild(qbObjectWithPropertiesPool& list)
         Slot slot;
         slot.node = node;
         slot.key = StoreKey(bytes);
-        NoteDigitLengths(slot.key);
+        slot.depth = static_cast<std::uint8_t>(Depth(slot.key));
         chunk.slots.push_back(slot);
         if (chunk.slots.size() == kChunkSize)
         {
@@ -427,7 +429,7 @@ void qbSortedPoolIndex::Rebuild(qbObjectWithPropertiesPool& list)
     }
     if (!chunk.slots.empty())
         m_Chunks.push_back(std::move(chunk));
-    Reclassify();
+    UpdateAllBreaks();
 }
 
 void qbSortedPoolIndex::Classify(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
@@ -483,30 +485,6 @@ qbSortedPoolIndex::SortKey qbSortedPoolIndex::StoreKey(const std::vector<unsigne
     return SortKey{space};
 }
 
-bool qbSortedPoolIndex::NoteDigitLengths(SortKey key)
-{
-    bool single = true;
-    PartReader parts = key.Parts();
-    for (size_t k = 0; k < m_Keys.size(); ++k)
-    {
-        const Part part = parts.Next();
-        if (!part.regular || !part.digitEnd)
-            continue;
-        int& length = m_DigitLength[k];
-        const int mine = static_cast<int>(part.text.size());
-        if (length == kNoDigitText)
-            length = mine;
-        else if (length != mine && length != kMixedLengths)
-        {
-            length = kMixedLengths;
-            single = false;
-        }
-    }
-    return single;
-}
-
-// Texts that end in digits of one common length compare as plain bytes: the natural order's
-// number rule then only meets digit runs of equal length, which it orders as bytes do.
 size_t qbSortedPoolIndex::Depth(SortKey key) const
 {
     size_t depth = 0;
@@ -514,7 +492,7 @@ size_t qbSortedPoolIndex::Depth(SortKey key) const
     for (; depth < m_Keys.size(); ++depth)
     {
         const Part part = parts.Next();
-        if (!part.regular || (part.digitEnd && m_DigitLength[depth] == kMixedLengths))
+        if (!part.regular)
             break;
     }
     return depth;
@@ -539,14 +517,6 @@ bool qbSortedPoolIndex::InOrder(const Slot& slot, const Slot& next) const
     const size_t common = std::min(slot.depth, next.depth);
     const int order = slot.key.ComparePrefix(next.key, common);
     return order < 0 || (order == 0 && slot.depth == next.depth);
-}
-
-void qbSortedPoolIndex::Reclassify()
-{
-    for (Chunk& chunk : m_Chunks)
-        for (Slot& slot : chunk.slots)
-            slot.depth = static_cast<std::uint8_t>(Depth(slot.key));
-    UpdateAllBreaks();
 }
 
 void qbSortedPoolIndex::UpdateBreak(size_t index)

@@ -1,14 +1,31 @@
 // The sorted pool's index over its list: finds, in about log n steps, the place that the plain
 // scan from a start position gives. Owned by its qbSortedPool; holds no objects of its own.
 //
-// It mirrors the list with each object's key values, cached in a form that compares in a strict
-// order wherever the pool's own comparison is one (finite numbers, plain ASCII texts). Stretches
-// of the list known to be in that order are binary searched. A value without a place in it
-// (not-a-number, other characters, texts ending in digits of several lengths) stops the cached
-// comparison at its key: entries that the keys before it cannot tell apart from the object are
-// compared the plain way, one by one, as are entries whose keys differ in kind or presence.
-// The list may change behind the index's back (through the base pool): the pool's count of list
-// changes tells, and the mirror is rebuilt before the next search.
+// It mirrors the list with each entry's key values, kept in a form that compares in a strict
+// order wherever the pool's own comparison is one (finite numbers, plain ASCII texts that do not
+// end in digits). Stretches of the list known to be in that order are binary searched. A value
+// without a place in it stops the kept comparison at its key: entries that the keys before it
+// cannot tell apart from the object are compared the plain way, one by one, as are entries whose
+// keys differ in kind or presence. A null entry has no properties: it lacks every key.
+//
+// The mirror is read afresh before a search whenever one of these may have changed what the
+// scan would read; each is checked as one count (Sync):
+// - the list: it changes only through the pool (qbPool hands it out const), whose count of list
+//   changes tells;
+// - a kept value: only values of plain string properties are kept, all of whose stores are
+//   counted once a sorted pool watches the property (qbProperty::GetWatchedChanges); values of
+//   other kinds and of derived classes, and all keys of an object with a multi-value property,
+//   are read by the plain comparison every time;
+// - the property a key names: renaming a watched property, and adding or removing properties of
+//   a watched object, are counted too;
+// - the C library's decimal point, by which texts are read as numbers.
+// Not seen: edits of an object's m_Properties by hand, and SetData on a node of the pool's list.
+// Tests: SortedPoolTest (InsertsReadPooledEntriesAsTheyAreNow, NullEntriesAreObjectsWithoutProperties,
+// and the differential tests against tests/model/PlainSortedPool.h) and fuzz/SortedPoolFuzz.cpp.
+//
+// Without the index, 10,000 entries added in the order of a log take 23 s instead of 10 ms
+// (bench_SortedPoolBench, PlainKeyedAdd against KeyedAdd): the scan for each new timestamp
+// starts at the top of the list.
 #pragma once
 
 #include <wx/arrstr.h>
@@ -69,9 +86,6 @@ private:
                   const std::vector<wxString>* texts, std::vector<unsigned char>& bytes) const;
     // A lasting copy of a classified key, kept until Reset.
     SortKey StoreKey(const std::vector<unsigned char>& bytes);
-    // Records the length of the key's texts that end in digits; false when the key now holds
-    // such texts of more than one length.
-    bool NoteDigitLengths(SortKey key);
     // How many leading keys of the key have their place in the strict order.
     size_t Depth(SortKey key) const;
     // Where the object goes next to an entry, as far as the ordered keys tell; in this order
@@ -84,7 +98,6 @@ private:
     };
     Relation Relate(SortKey key, size_t depth, const Slot& slot) const;
     bool InOrder(const Slot& slot, const Slot& next) const;
-    void Reclassify();
     void UpdateBreak(size_t index);
     void UpdateAllBreaks();
     size_t StretchEnd(size_t from) const;
@@ -98,8 +111,6 @@ private:
 
     const wxArrayString& m_Keys;
     std::vector<Chunk> m_Chunks;
-    // Per key: the one length of its texts that end in digits, or a state below (see .cpp).
-    std::vector<int> m_DigitLength;
     size_t m_Breaks = 0;
     // What the mirror was read under: the pool's count of list changes, the count of changes of
     // watched objects and properties, and the C library's decimal point. None after Reset.
