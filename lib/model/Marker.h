@@ -1,6 +1,5 @@
 // A group marker of the sorted pool: where the scan for one value of a leading key may start.
-// Owned by the marker list that holds it; a marker owns its child list (kept inside the marker)
-// and the markers in it.
+// Owned by the marker list that holds it; a marker owns its child list and the markers in it.
 #pragma once
 
 #include <wx/list.h>
@@ -23,10 +22,6 @@ public:
     wxString m_Value;
     int m_Position;
     int m_Level;
-    // The markers of the next level under this one: the list kept below.
+    // The markers of the next level under this one.
     qbMarkerList* m_Children;
-
-private:
-    // A sorted pool has about as many markers as entries: one heap block for both halves.
-    qbMarkerList m_OwnChildren;
 };
