@@ -1,6 +1,9 @@
 // A text kept in as few bytes as it needs: one pointer, null when empty, else one heap block with
 // the characters in a UTF-8-like form (one byte each for ASCII). Every wide character survives,
-// including those that are not valid Unicode. The notes log holds a million of these.
+// including those that are not valid Unicode. The notes log holds a million of these: kept as
+// wxString instead, the eight texts of a loaded notes entry take 448 bytes more (1.84 KB an entry
+// becomes 2.29 KB; bench_NotesLogBench heap_B_per_entry). CompactTextTest and the string fuzz
+// target check that every text comes back as it was stored.
 #pragma once
 
 #include <wx/string.h>

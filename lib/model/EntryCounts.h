@@ -2,7 +2,12 @@
 // its qbPool; looks at the addresses only, never at the objects.
 //
 // Open addressing with linear probing over parallel arrays (12 bytes a slot, at most seven
-// eighths of the slots used): a large log's pool counts every one of its entries here.
+// eighths of the slots used): a large log's pool counts every one of its entries here. Against
+// a std::unordered_map, a log of 100,000 rows opened 13% slower and 100,000 keyed inserts took
+// 41% longer (bench_NotesLogBench, bench_SortedPoolBench). Rests on the pool's list changing
+// only through the pool (it hands the list out const), each change told here; PoolEntryCountTest
+// checks the counts against the list after every pool operation, EntryCountsTest the table
+// against a plain map.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,11 @@
 // Finds the first marker of a marker list that has a given value, without walking lists that
 // hold a marker per distinct key value. Owned by its qbSortedPool; points at the pool's markers.
+//
+// Rests on markers only being appended, and keeping their values, until the pool frees them all
+// and clears this index first: the first marker of a value in a list never changes. The sorted
+// pool's differential tests compare its marker trees with a plain walk of the lists. Against a
+// std::unordered_map keyed the same way, a log of 100,000 rows opened 31% slower and 100,000
+// keyed inserts took 82% longer (bench_NotesLogBench, bench_SortedPoolBench).
 #pragma once
 
 #include "Marker.h"

@@ -59,7 +59,10 @@ public:
     int GetLastIndex() const { return m_LastIndex; }
 
 private:
-    // The key properties and marker values of the object that Add is placing, looked up once.
+    // The key properties and marker values of the object that Add is placing, looked up once
+    // rather than for the markers and again for the index: without it, 100,000 keyed inserts in
+    // order took 13% longer and more (bench_SortedPoolBench KeyedAdd). Rests on nothing changing
+    // the object during one Add: the notification goes out after the insert.
     struct KeyLookup
     {
         bool active = false;
