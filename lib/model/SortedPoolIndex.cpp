@@ -3,7 +3,6 @@
 #include "NaturalOrder.h"
 #include "ObjectWithProperties.h"
 #include "Property.h"
-
 #include "StringProperty.h"
 
 #include <algorithm>

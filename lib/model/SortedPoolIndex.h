@@ -19,9 +19,11 @@
 // - the property a key names: renaming a watched property, and adding or removing properties of
 //   a watched object, are counted too;
 // - the C library's decimal point, by which texts are read as numbers.
-// Not seen: edits of an object's m_Properties by hand, and SetData on a node of the pool's list.
+// Not seen: edits by hand of an object's m_Properties or a property's m_IsMulti, and SetData on
+// a node of the pool's list.
 // Tests: SortedPoolTest (InsertsReadPooledEntriesAsTheyAreNow, NullEntriesAreObjectsWithoutProperties,
-// and the differential tests against tests/model/PlainSortedPool.h) and fuzz/SortedPoolFuzz.cpp.
+// ReadsNumbersWithTheDecimalPointOfTheMoment, and the differential tests against
+// tests/model/PlainSortedPool.h) and fuzz/SortedPoolFuzz.cpp.
 //
 // Without the index, 10,000 entries added in the order of a log take 23 s instead of 10 ms
 // (bench_SortedPoolBench, PlainKeyedAdd against KeyedAdd): the scan for each new timestamp

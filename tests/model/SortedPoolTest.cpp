@@ -3,10 +3,13 @@
 #include "PlainSortedPool.h"
 #include "Recorder.h"
 #include "SortedPool.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <random>
@@ -803,4 +806,39 @@ TEST(SortedPool, InsertsReadPooledEntriesAsTheyAreNow)
         EXPECT_TRUE(plain.Matches(pool));
         pool.Clear(false, false, false);
     }
+}
+
+// Texts are read as numbers with the C library's decimal point of the moment: after a change of
+// the numeric locale, an insert reads the pooled texts as the plain scan then does.
+TEST(SortedPool, ReadsNumbersWithTheDecimalPointOfTheMoment)
+{
+    qbtest::TempDir folder;
+    const std::string make = "localedef -i de_DE -f UTF-8 '" + folder.File("de_DE.UTF-8") + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0)
+        GTEST_SKIP() << "localedef could not make de_DE.UTF-8";
+    const char* before = std::getenv("LOCPATH");
+    const std::string earlierPath = before ? before : "";
+    setenv("LOCPATH", folder.Path().c_str(), 1);
+
+    qbSortedPool pool("A", INT_MAX);
+    PlainSortedPool plain(pool.GetKeys());
+    KeyObject decimalComma, two;
+    // Ends in no digit, so that the index keeps it as it reads it.
+    decimalComma.Text("A", "1,");
+    two.Text("A", "2");
+    pool.Add(&decimalComma);
+    plain.Add(&decimalComma, true, false);
+    const bool german = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    pool.Add(&two);
+    plain.Add(&two, true, false);
+    std::setlocale(LC_NUMERIC, "C");
+    if (before)
+        setenv("LOCPATH", earlierPath.c_str(), 1);
+    else
+        unsetenv("LOCPATH");
+
+    ASSERT_TRUE(german);
+    EXPECT_TRUE(plain.Matches(pool));
+    // Read with a decimal comma, "1," is the number 1, which goes before 2.
+    EXPECT_EQ(Objects(pool), (std::vector<qbObjectWithProperties*>{&decimalComma, &two}));
 }
