@@ -29,7 +29,7 @@ public:
     // Numbers as they are; a text only when all of it is a number, anything else reads 0.
     void SetValueFromVariant(const wxVariant& value, int childIndex) override;
     void CheckGridValue(wxPGProperty* row) override;
-    // Two decimals.
+    // Two decimals, in the C notation: objects copy values through this text.
     wxString GetValueAsString() const override;
     // A NaN on either side compares as larger.
     int Compare(const qbProperty* other) const override;

@@ -284,9 +284,10 @@ bool qbProperty::ParseValue(const wxString& text, int multiplier, double& out)
         return false;
     double first = 0.0;
     double second = 0.0;
-    if (!parts[0].ToDouble(&first))
+    // The C notation, as the multi-value rows show their numbers whatever the locale.
+    if (!parts[0].ToCDouble(&first))
         return false;
-    if (parts.GetCount() == 2 && !parts[1].ToDouble(&second))
+    if (parts.GetCount() == 2 && !parts[1].ToCDouble(&second))
         return false;
     out = first + multiplier * second;
     return true;

@@ -53,6 +53,25 @@ TEST(FloatProperty, GivesItsValueAsTextNumberAndVariant)
     EXPECT_TRUE(property.IsNumeric());
 }
 
+TEST(FloatProperty, ItsTextsReadBackIntoAnotherProperty)
+{
+    // Objects copy values through GetValueAsString, and XML holds the attribute's text: both
+    // must read back whatever number notation the user's locale has.
+    for (const float value : {2.5f, -0.25f, 1234.5f})
+    {
+        qbFloatProperty source(nullptr, "Gain", wxPG_LABEL, 0, value);
+        qbFloatProperty copy(nullptr, "Gain", wxPG_LABEL, 0);
+        copy.SetValueFromVariant(wxVariant(source.GetValueAsString()), 0);
+        EXPECT_EQ(copy.GetValue(), value) << source.GetValueAsString();
+
+        wxXmlNode element(wxXML_ELEMENT_NODE, "Device");
+        source.SaveToXml(&element);
+        qbFloatProperty read(nullptr, "Gain", wxPG_LABEL, 0);
+        EXPECT_TRUE(read.LoadValueFromXml(&element));
+        EXPECT_EQ(read.GetValue(), value) << element.GetAttribute("Gain");
+    }
+}
+
 TEST(FloatProperty, ReadsBackFromXmlAndRaisesChangedOnlyForADifferentValue)
 {
     wxXmlNode element(wxXML_ELEMENT_NODE, "Device");
