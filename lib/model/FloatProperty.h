@@ -13,7 +13,7 @@ public:
     qbFloatProperty(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags,
                     float value = 0.0f);
 
-    // Copies value, label, name and flags; the pool stays.
+    // Copies value, label, name and flags; the pool and the precision stay.
     qbFloatProperty& operator=(const qbFloatProperty& other);
 
     // Raises m_Changed when the value differs; a NaN on either side always does.
@@ -39,8 +39,8 @@ public:
     bool IsNumeric() const override;
     double GetValueAsDouble() const override;
 
-    // Decimals the grid row shows; nothing changes it.
-    static constexpr int m_Precision = 6;
+    // Decimals the grid row shows; the user of the class sets it. Assignment leaves it.
+    int m_Precision = 6;
 
 private:
     qbPool* m_Pool = nullptr;

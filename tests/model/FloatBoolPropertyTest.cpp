@@ -132,6 +132,7 @@ TEST(FloatProperty, UndoAndAssignmentLeaveTheKindsOwnSettings)
     qbFloatProperty source(nullptr, "Tilt", "HeadTilt", qbPROP_NO_UNDO, 0.5f);
     qbFloatProperty target(nullptr, "Pan", wxPG_LABEL, 0, 4.0f);
     target.SetPool(&pool);
+    target.m_Precision = 3;
     void* saved = target.CreateUndoValue();
     target = source;
     EXPECT_EQ(target.GetValue(), 0.5f);
@@ -140,7 +141,8 @@ TEST(FloatProperty, UndoAndAssignmentLeaveTheKindsOwnSettings)
     EXPECT_EQ(target.GetXmlName(), "Pan");
     EXPECT_EQ(target.m_Flags, qbPROP_NO_UNDO);
     EXPECT_EQ(target.GetPool(), &pool);
-    EXPECT_EQ(qbFloatProperty::m_Precision, 6);
+    EXPECT_EQ(target.m_Precision, 3);
+    EXPECT_EQ(source.m_Precision, 6);
 
     target.m_Changed = false;
     target.RestoreUndoValue(saved);
