@@ -310,6 +310,50 @@ TEST_F(FilterBoxTest, RightAcceptsAndLeftRejectsTheCompletion)
     EXPECT_EQ(box->GetCompletion(), "");
 }
 
+// Accepting or rejecting a completion and choosing a history entry apply at once, and the
+// next pause compares the field with what they applied: going back to the text applied
+// before them must apply again, or the list would stay filtered by text no longer shown.
+TEST_F(FilterBoxTest, ThePauseAfterAnImmediateApplyComparesWithIt)
+{
+    const auto addWords = [&]
+    {
+        box->AddKeyword("Message", "GenericMessage");
+        box->AddKeyword("Member", "GenericMember");
+    };
+    const auto expectApplied = [&](const wxString& text)
+    {
+        const size_t before = Applied();
+        field->ChangeValue(wxEmptyString);
+        field->WriteText(text);
+        EXPECT_TRUE(qbtest::WaitFor([&] { return Applied() > before; }, 2000)) << text;
+        EXPECT_EQ(box->GetFilterExpression(), text);
+    };
+
+    addWords();
+    TypeAndWait("me");
+    Key(WXK_RIGHT);
+    ASSERT_EQ(box->GetFilterExpression(), "message");
+    expectApplied("me");
+
+    TearDown();
+    SetUp();
+    addWords();
+    TypeAndWait("me");
+    const size_t before = Applied();
+    Key(WXK_UP); // the pause that shows "member" applies the field as it was, "message"
+    ASSERT_TRUE(qbtest::WaitFor([&] { return Applied() > before; }, 2000));
+    Key(WXK_LEFT);
+    ASSERT_EQ(box->GetFilterExpression(), "me");
+    expectApplied("message");
+
+    TearDown();
+    SetUp();
+    TypeAndWait("Name=L1");
+    ChooseHistory("Value=2");
+    ASSERT_EQ(box->GetFilterExpression(), "Value=2");
+    expectApplied("Name=L1");
+}
+
 // The history keeps 20 filters, newest first; a known filter moves to the front, and blanks
 // at the ends do not make a second entry. Every new filter also becomes a completion word.
 TEST_F(FilterBoxTest, HistoryOfTwentyWithMovesToTheFront)
