@@ -3,6 +3,8 @@
 #include <wx/msgdlg.h>
 #include <wx/socket.h>
 
+#include <algorithm>
+#include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
 
@@ -17,7 +19,7 @@ void kvBaseSocket::Close()
 {
     if (m_datagramSocket)
     {
-        m_datagramSocket->Notify(false);
+        m_received.Stop();
         m_datagramSocket->Destroy();
         m_datagramSocket = nullptr;
     }
@@ -49,13 +51,25 @@ bool kvBaseSocket::Open(uint16_t localPort, uint16_t remotePort, bool reuseAddre
     if (!socket->SetOption(SOL_SOCKET, SO_BROADCAST, &on, sizeof on))
         wxMessageBox("Ip broadcast failed", "Message", wxOK | wxCENTRE);
 
+    // The toolkit's own input events come only when its event loop gets round to them, and a
+    // burst overruns the kernel's buffer meanwhile: a thread takes the datagrams instead.
     if (m_owner)
-    {
-        socket->SetEventHandler(*m_owner, m_id);
-        socket->SetNotify(wxSOCKET_INPUT_FLAG);
-        socket->Notify(true);
-    }
+        m_received.Start(socket->GetSocket(), [this] { PostInputEvent(); });
     return true;
+}
+
+void kvBaseSocket::PostInputEvent()
+{
+    wxSocketEvent event(m_id);
+    event.m_event = wxSOCKET_INPUT;
+    event.m_clientData = nullptr;
+    event.SetEventObject(m_datagramSocket);
+    wxQueueEvent(m_owner, event.Clone());
+}
+
+void kvBaseSocket::RequestInputEvent()
+{
+    m_received.WakeUpAgain();
 }
 
 bool kvBaseSocket::SendTo(const void* data, int length, const wxString& address)
@@ -82,6 +96,16 @@ int kvBaseSocket::ReceiveFrom(void* buffer, int capacity, uint32_t& sender)
     wxMutexLocker lock(m_mutex);
     if (!lock.IsOk() || !m_datagramSocket || !buffer || capacity <= 0)
         return 0;
+    if (m_received.IsRunning())
+    {
+        kvReceiveQueue::Datagram datagram;
+        if (!m_received.Take(datagram))
+            return 0;
+        const size_t count = std::min(datagram.bytes.size(), static_cast<size_t>(capacity));
+        std::memcpy(buffer, datagram.bytes.data(), count);
+        sender = datagram.sender;
+        return static_cast<int>(count);
+    }
     wxIPV4address from;
     m_datagramSocket->RecvFrom(from, buffer, static_cast<wxUint32>(capacity));
     if (m_datagramSocket->Error())

@@ -38,6 +38,7 @@ const std::string Header = "EPOCH Time,ISO Date,ISO Time,UID,Note,Showname,Fixtu
 const std::string RowB = "2000,1970-01-01,00:00:02,0000-0000000B,b,S,2,Ann\n";
 const std::string RowA = "1000,1970-01-01,00:00:01,0000-0000000A,a,S,1,Ann\n";
 const std::string RowC = "3000,1970-01-01,00:00:03,0000-0000000C,c,S,3,Ann\n";
+const uint32_t Loopback = 0x7F000001;
 
 SorvelEntryPacket Record(const char* timestamp, uint8_t lowUidByte, const char* message)
 {
@@ -67,7 +68,7 @@ public:
     // The next datagram, or "" when none came.
     std::string Receive()
     {
-        char buffer[64];
+        char buffer[512];
         const ssize_t size = recv(m_fd, buffer, sizeof buffer, 0);
         return size > 0 ? std::string(buffer, size) : std::string();
     }
@@ -344,20 +345,60 @@ TEST_F(MainFrameTest, TimerAppendsTheKeptEntriesInArrivalOrderThenPolls)
     qbtest::Recorder recorder;
     g_Pool->AddReference(&recorder);
 
-    frame->AddReceivedEntry(Record("9000", 0x09, "from the network"));
-    frame->AddReceivedEntry(Record("8000", 0x08, "and another"));
+    frame->AddReceivedEntry(Record("9000", 0x09, "from the network"), Loopback);
+    frame->AddReceivedEntry(Record("8000", 0x08, "and another"), Loopback);
     EXPECT_EQ(recorder.Values(qbEVT_POOL), (std::vector<int>{qbPOOL_OBJECT_ADDED, qbPOOL_OBJECT_ADDED}));
     EXPECT_EQ(ListedTimestamps().size(), 3u);
     EXPECT_EQ(frame->GetNotesLog().GetPendingEntries().GetCount(), 2u);
 
     PollListener poll;
     Tick();
+    // The records' acknowledgements go to their sender (this host) once the rows are written,
+    // before the poll.
+    for (const char* message : {"from the network", "and another"})
+        EXPECT_NE(poll.Receive().find(message), std::string::npos) << message;
     EXPECT_EQ(poll.Receive(), std::string("Sorvel\0\x01\0\x30\0\0\0\0\0\0", 16));
     EXPECT_EQ(Log(), Header + RowA + "9000,1970-01-01,00:00:09,0000-00000009,from the network,,0,\n" +
                          "8000,1970-01-01,00:00:08,0000-00000008,and another,,0,\n");
     EXPECT_EQ(frame->GetNotesLog().GetPendingEntries().GetCount(), 0u);
     EXPECT_FALSE(wxFileExists(logDir.File("FixtureNotesLog.lck")));
     g_Pool->RemoveReference(&recorder);
+}
+
+// A peer's record over the network while the log cannot be written: kept once however often it
+// comes, and not acknowledged; once the log can be written again, the tick writes its row and
+// acknowledges it, before the poll.
+TEST_F(MainFrameTest, ReceivedRecordIsAcknowledgedOnlyOnceItsRowIsInTheLog)
+{
+    StartWithLog(RowA);
+    PollListener peer; // the peer's side: acknowledgements and polls arrive at 8224
+    const SorvelEntryPacket record = Record("9000", 0x09, "over the wire");
+    const int out = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in program{};
+    program.sin_family = AF_INET;
+    program.sin_port = htons(8225);
+    program.sin_addr.s_addr = htonl(Loopback);
+    const std::string away = logPath + ".away";
+    ASSERT_EQ(0, std::rename(logPath.c_str(), away.c_str()));
+    ASSERT_TRUE(wxMkdir(logPath));
+    for (int arrival = 0; arrival < 2; ++arrival)
+    {
+        sendto(out, &record, sizeof record, 0, reinterpret_cast<sockaddr*>(&program), sizeof program);
+        EXPECT_TRUE(qbtest::WaitFor([] { return g_Pool->GetList()->GetCount() == 2; }));
+        qbtest::Pump(50);
+        Tick();
+        EXPECT_EQ(peer.Receive(), std::string("Sorvel\0\x01\0\x30\0\0\0\0\0\0", 16));
+    }
+    EXPECT_EQ(g_Pool->GetList()->GetCount(), 2u);
+    close(out);
+
+    ASSERT_TRUE(wxRmdir(logPath));
+    ASSERT_EQ(0, std::rename(away.c_str(), logPath.c_str()));
+    Tick();
+    const SorvelEntryPacket ack = SorvelAcknowledgement(record);
+    EXPECT_EQ(peer.Receive(), std::string(reinterpret_cast<const char*>(&ack), sizeof ack));
+    EXPECT_EQ(peer.Receive(), std::string("Sorvel\0\x01\0\x30\0\0\0\0\0\0", 16));
+    EXPECT_EQ(Log(), Header + RowA + "9000,1970-01-01,00:00:09,0000-00000009,over the wire,,0,\n");
 }
 
 TEST_F(MainFrameTest, ManualEntryKeepsAConfirmedNoteOnly)
@@ -452,7 +493,7 @@ TEST_F(MainFrameTest, ForeignPoolsAndTheInterfaceDialogLeaveTheLogAlone)
 TEST_F(MainFrameTest, ClosingWritesPendingEntriesAndKeepsLastFile)
 {
     StartWithLog(RowA);
-    frame->AddReceivedEntry(Record("9000", 0x09, "late"));
+    frame->AddReceivedEntry(Record("9000", 0x09, "late"), Loopback);
     Command(wxID_EXIT);
     qbtest::WaitFor([] { return g_MainFrame == nullptr; });
     frame = nullptr;
