@@ -10,7 +10,6 @@
 #include "Trace.h"
 #include "images/ImportData.xpm"
 #include "images/ManualEntry.xpm"
-#include "images/Network.xpm"
 
 #include <chrono>
 #include <climits>
@@ -31,7 +30,8 @@ const wxColour White(255, 255, 255);
 const wxColour BorderGrey(50, 50, 50);
 const wxColour FilterFieldGrey(80, 80, 80);
 const wxColour DialogGrey(100, 100, 100);
-const int ToolImageSize = 512;
+// The tool pictures are drawn at twice the size of a tool.
+const int ToolImageSize = 64;
 const int ToolBitmapSize = 32;
 // Columns of the entry list, in the entry's column order.
 const int UIDColumn = 1;
@@ -215,7 +215,7 @@ void kvMainFrame::FitColumnWidths()
 
 void kvMainFrame::CreateToolBar()
 {
-    for (const char* const* xpm : {ImportData_xpm, ManualEntry_xpm, Network_xpm})
+    for (const char* const* xpm : {ImportData_xpm, ManualEntry_xpm})
         m_toolImages.Add(wxBitmap(xpm));
     auto* toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxBORDER_NONE | wxTB_HORZ_TEXT, "toolbar");
