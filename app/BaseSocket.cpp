@@ -8,6 +8,12 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 
+namespace
+{
+// About 3,000 entry records, as the kernel counts their memory.
+const int ReceiveBufferBytes = 4 << 20;
+} // namespace
+
 kvBaseSocket::kvBaseSocket(wxEvtHandler* owner, int id) : m_owner(owner), m_id(id) {}
 
 kvBaseSocket::~kvBaseSocket()
@@ -52,9 +58,15 @@ bool kvBaseSocket::Open(uint16_t localPort, uint16_t remotePort, bool reuseAddre
         wxMessageBox("Ip broadcast failed", "Message", wxOK | wxCENTRE);
 
     // The toolkit's own input events come only when its event loop gets round to them, and a
-    // burst overruns the kernel's buffer meanwhile: a thread takes the datagrams instead.
+    // burst overruns the kernel's buffer meanwhile: a thread takes the datagrams instead. On a
+    // busy machine that thread, too, may wait for a processor for a while: the buffer is made as
+    // large as the kernel grants without privilege (it cuts the request to its own limit).
     if (m_owner)
+    {
+        const int wanted = ReceiveBufferBytes;
+        setsockopt(socket->GetSocket(), SOL_SOCKET, SO_RCVBUF, &wanted, sizeof wanted);
         m_received.Start(socket->GetSocket(), [this] { PostInputEvent(); });
+    }
     return true;
 }
 

@@ -188,25 +188,24 @@ TEST_F(SorvelSocketTest, DatagramsAreReadOneByOne)
     EXPECT_EQ(20u, m_receiver.records.size());
 }
 
-// A thousand fixtures answer one poll within a few dozen milliseconds while the owner's thread
-// is busy: the kernel's buffer holds about 150 such datagrams, so they must leave it without
-// that thread.
-TEST_F(SorvelSocketTest, BurstIsTakenWholeWhileTheOwnerIsBusy)
+// Datagrams keep coming while the owner's thread is busy for longer than any receive buffer
+// lasts: they must leave the kernel without that thread, all of them and in order.
+TEST_F(SorvelSocketTest, DatagramsAreTakenWhileTheOwnerIsBusy)
 {
     m_receiver.acknowledgeThrough = nullptr;
-    const int burst = 1000;
-    for (int i = 0; i < burst; ++i)
+    const int count = 20000; // some 25 MB as the kernel counts them; its buffer holds far less
+    for (int i = 0; i < count; ++i)
     {
         Bytes datagram = Record(393);
         std::memcpy(&datagram[10], &i, sizeof i);
         ASSERT_TRUE(m_peer.SendTo(datagram.data(), 393, "127.0.0.1"));
-        if (i % 25 == 24)
+        if (i % 20 == 19)
             wxMilliSleep(1);
     }
-    wxMilliSleep(300); // the owner's thread does something else meanwhile
-    EXPECT_TRUE(Until([&] { return m_receiver.records.size() == burst; }));
-    ASSERT_EQ(static_cast<size_t>(burst), m_receiver.records.size());
-    for (int i = 0; i < burst; ++i)
+    wxMilliSleep(300); // the owner's thread did something else all along
+    EXPECT_TRUE(Until([&] { return m_receiver.records.size() == count; }));
+    ASSERT_EQ(static_cast<size_t>(count), m_receiver.records.size());
+    for (int i = 0; i < count; ++i)
     {
         int sequence = 0;
         std::memcpy(&sequence, &m_receiver.records[i][10], sizeof sequence);
