@@ -4,6 +4,7 @@
 #include <wx/socket.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -89,6 +90,16 @@ bool kvBaseSocket::SendTo(const void* data, int length, const wxString& address)
     wxMutexLocker lock(m_mutex);
     if (!lock.IsOk() || !m_datagramSocket || !data || length < 0)
         return false;
+    // A dotted address goes straight to the system: the toolkit's way costs several system
+    // calls per datagram, which a tick's acknowledgements of thousands of records feel.
+    sockaddr_in numeric{};
+    if (inet_pton(AF_INET, address.utf8_str(), &numeric.sin_addr) == 1)
+    {
+        numeric.sin_family = AF_INET;
+        numeric.sin_port = htons(m_remotePort);
+        return ::sendto(m_datagramSocket->GetSocket(), data, static_cast<size_t>(length), 0,
+                        reinterpret_cast<const sockaddr*>(&numeric), sizeof numeric) == length;
+    }
     wxIPV4address remote;
     if (!remote.Hostname(address) || !remote.Service(m_remotePort))
         return false;

@@ -80,10 +80,9 @@ public:
     kvReceivedRecords received{headless.log, socket};
 };
 
-void ReceivePath(benchmark::State& state)
+void ReceivePath(benchmark::State& state, const std::string& dir)
 {
     const int window = static_cast<int>(state.range(0));
-    const std::string dir = MakeLogFolder();
     wxConsoleEventLoop loop;
     wxEventLoopActivator activate(&loop);
     Copy copy(dir + "/FixtureNotesLog.csv");
@@ -131,9 +130,15 @@ void ReceivePath(benchmark::State& state)
     state.counters["records/s"] = benchmark::Counter(static_cast<double>(copy.Kept()), benchmark::Counter::kIsRate);
     state.counters["lost"] = static_cast<double>(sent - static_cast<long>(copy.Kept()));
     state.counters["acks missing"] = static_cast<double>(static_cast<long>(copy.Kept()) - acks);
+}
+
+void ReceivePath(benchmark::State& state)
+{
+    const std::string dir = MakeLogFolder();
+    ReceivePath(state, dir); // the copy writes its settings into the folder as it goes
     std::system(("rm -rf " + dir).c_str());
 }
-BENCHMARK(ReceivePath)->ArgName("window")->Arg(1)->Arg(64)->Arg(1024)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ReceivePath)->ArgName("window")->Arg(1)->Arg(64)->Arg(1024)->Arg(5000)->UseRealTime()->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)
