@@ -183,6 +183,18 @@ protected:
         frame->OnTimer(tick);
     }
 
+    // As a peer on this host sends a record to the program.
+    static void SendToProgram(const SorvelEntryPacket& record)
+    {
+        const int out = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in program{};
+        program.sin_family = AF_INET;
+        program.sin_port = htons(8225);
+        program.sin_addr.s_addr = htonl(Loopback);
+        sendto(out, &record, sizeof record, 0, reinterpret_cast<sockaddr*>(&program), sizeof program);
+        close(out);
+    }
+
     void Command(int id)
     {
         wxCommandEvent command(wxEVT_MENU, id);
@@ -375,24 +387,18 @@ TEST_F(MainFrameTest, ReceivedRecordIsAcknowledgedOnlyOnceItsRowIsInTheLog)
     StartWithLog(RowA);
     PollListener peer; // the peer's side: acknowledgements and polls arrive at 8224
     const SorvelEntryPacket record = Record("9000", 0x09, "over the wire");
-    const int out = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in program{};
-    program.sin_family = AF_INET;
-    program.sin_port = htons(8225);
-    program.sin_addr.s_addr = htonl(Loopback);
     const std::string away = logPath + ".away";
     ASSERT_EQ(0, std::rename(logPath.c_str(), away.c_str()));
     ASSERT_TRUE(wxMkdir(logPath));
     for (int arrival = 0; arrival < 2; ++arrival)
     {
-        sendto(out, &record, sizeof record, 0, reinterpret_cast<sockaddr*>(&program), sizeof program);
+        SendToProgram(record);
         EXPECT_TRUE(qbtest::WaitFor([] { return g_Pool->GetList()->GetCount() == 2; }));
         qbtest::Pump(50);
         Tick();
         EXPECT_EQ(peer.Receive(), std::string("Sorvel\0\x01\0\x30\0\0\0\0\0\0", 16));
     }
     EXPECT_EQ(g_Pool->GetList()->GetCount(), 2u);
-    close(out);
 
     ASSERT_TRUE(wxRmdir(logPath));
     ASSERT_EQ(0, std::rename(away.c_str(), logPath.c_str()));
@@ -401,6 +407,38 @@ TEST_F(MainFrameTest, ReceivedRecordIsAcknowledgedOnlyOnceItsRowIsInTheLog)
     EXPECT_EQ(peer.Receive(), std::string(reinterpret_cast<const char*>(&ack), sizeof ack));
     EXPECT_EQ(peer.Receive(), std::string("Sorvel\0\x01\0\x30\0\0\0\0\0\0", 16));
     EXPECT_EQ(Log(), Header + RowA + "9000,1970-01-01,00:00:09,0000-00000009,over the wire,,0,\n");
+}
+
+// A modal dialog runs a nested event loop: a record that arrives meanwhile is still kept,
+// written by the window's own timer and acknowledged.
+TEST_F(MainFrameTest, RecordsAreTakenAndAcknowledgedWhileADialogIsOpen)
+{
+    StartWithLog(RowA);
+    PollListener peer;
+    const SorvelEntryPacket record = Record("9000", 0x09, "during a dialog");
+    const std::string row = "9000,1970-01-01,00:00:09,0000-00000009,during a dialog,,0,\n";
+    wxDialog dialog(frame, wxID_ANY, "busy");
+    wxTimer watcher;
+    int ticks = 0;
+    watcher.Bind(wxEVT_TIMER,
+                 [&](wxTimerEvent&)
+                 {
+                     if (ticks++ == 0)
+                         SendToProgram(record);
+                     if (Log().find(row) != std::string::npos || ticks > 100)
+                         dialog.EndModal(wxID_OK);
+                 });
+    watcher.Start(50);
+    dialog.ShowModal();
+    watcher.Stop();
+
+    EXPECT_EQ(Log(), Header + RowA + row);
+    const SorvelEntryPacket ack = SorvelAcknowledgement(record);
+    std::string got;
+    while ((got = peer.Receive()).size() == 16) // the polls of the ticks before
+    {
+    }
+    EXPECT_EQ(got, std::string(reinterpret_cast<const char*>(&ack), sizeof ack));
 }
 
 TEST_F(MainFrameTest, ManualEntryKeepsAConfirmedNoteOnly)
