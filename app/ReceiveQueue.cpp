@@ -20,6 +20,12 @@ bool kvReceiveQueue::Start(int fd, std::function<void()> wakeUp)
 {
     if (IsRunning() || fd < 0 || ::pipe(m_stopPipe) != 0)
         return false;
+    {
+        // What an earlier socket left is not this one's.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.clear();
+        m_told = false;
+    }
     ::fcntl(m_stopPipe[0], F_SETFD, FD_CLOEXEC);
     ::fcntl(m_stopPipe[1], F_SETFD, FD_CLOEXEC);
     m_wakeUp = std::move(wakeUp);

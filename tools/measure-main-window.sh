@@ -6,7 +6,9 @@
 #  - a stream of RATE records per second for SECONDS while ROWS rows are shown: datagrams the
 #    kernel dropped, records lost, rows written twice, and a screenshot taken 300 ms after a row
 #    was clicked during the stream;
-#  - a log of one 50 MB line: how long until the window shows and answers Ctrl+Q.
+#  - a log of one 50 MB line: how long until the window shows and answers Ctrl+Q;
+#  - Remove of one row of a log of REMOVE_ROWS rows (default 500,000; 0 leaves it out) while
+#    1,000 records per second come in: the slowest acknowledgement (a tick is 1,000 ms).
 # Every wait has a deadline, and the whole run ends after LIMIT seconds (default 900).
 # usage: measure-main-window.sh BUILD_FOLDER [ROWS] [RATE] [SECONDS]   (as root)
 set -euo pipefail
@@ -58,13 +60,16 @@ sleep 3
 empty_kb=$(resident_kb "$program")
 stop_program
 
+# make_log ROWS FILE: a log of that many rows, in reverse key order.
+make_log() {
+    awk -v rows="$1" -v header="$header" 'BEGIN {
+        print header
+        for (i = rows; i > 0; --i)
+            printf "%d000,2020-09-13,12:26:40,0001-%08X,lamp %d checked,Gala,%d,Ann\n", 1600000000 + i, i, i, i % 512
+    }' >"$2"
+}
 log=$work/FixtureNotesLog.csv
-{
-    echo "$header"
-    for ((i = rows; i > 0; --i)); do
-        printf '%d000,2020-09-13,12:26:40,0001-%08X,lamp %d checked,Gala,%d,Ann\n' $((1600000000 + i)) "$i" "$i" $((i % 512))
-    done
-} >"$log"
+make_log "$rows" "$log"
 start_program "$log"
 echo "window shown after $shown_ms ms (from exec, $rows rows)"
 sleep 3
@@ -121,5 +126,27 @@ if wait_until 120 ended; then
 else
     echo "one line of 50 MB: window shown after $shown_ms ms, Ctrl+Q unanswered after 120 s"
     status=1
+fi
+
+# --- Remove on a large log while records come in ------------------------------------------------------
+remove_rows=${REMOVE_ROWS:-500000}
+if [ "$remove_rows" -gt 0 ]; then
+    mkdir -p "$work/large"
+    make_log "$remove_rows" "$work/large/FixtureNotesLog.csv"
+    start_program "$work/large/FixtureNotesLog.csv"
+    sleep 3
+    nsenter -t "$b" -n "$build/tools/sorvel-flood" stream 198.18.0.1 1000 12 >"$work/remove.out" &
+    flood=$!
+    pids+=("$flood")
+    sleep 4
+    geometry=$(in_a xwininfo -name "Kelvra Zib")
+    x0=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
+    y0=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+    timeout 60 nsenter -t "$a" -n env DISPLAY="$DISPLAY" "$build/tools/ui-input" move:$((x0 + 250)),$((y0 + 179)) click \
+        sleep:400 rclick sleep:400 key:down key:return 2>/dev/null
+    wait "$flood" || status=$?
+    [ "$(wc -l <"$work/large/FixtureNotesLog.csv")" -le "$((remove_rows + 12000))" ] || echo "(the Remove did not happen)"
+    echo "Remove on $remove_rows rows while 1,000 records per second came in: $(cat "$work/remove.out")"
+    stop_program
 fi
 exit "$status"

@@ -138,8 +138,9 @@ public:
             twice += count > 1;
         const size_t acknowledged = Acknowledged();
         std::printf("%s: records %zu, sent %zu, acknowledged %zu, missing %zu, acknowledged twice %zu, "
-                    "slowest %.0f ms\n",
-                    what, m_acks.size(), m_sent, acknowledged, m_acks.size() - acknowledged, twice, m_slowestMs);
+                    "slowest %.0f ms, longest pause between acknowledgements %.0f ms\n",
+                    what, m_acks.size(), m_sent, acknowledged, m_acks.size() - acknowledged, twice, m_slowestMs,
+                    m_longestPauseMs);
         return acknowledged == m_acks.size() && twice == 0;
     }
 
@@ -154,6 +155,9 @@ private:
         if (sequence >= m_acks.size() || ++m_acks[sequence] > 1)
             return;
         m_slowestMs = std::max(m_slowestMs, MsSince(m_sentAt[sequence]));
+        if (m_lastAck != Clock::time_point())
+            m_longestPauseMs = std::max(m_longestPauseMs, MsSince(m_lastAck));
+        m_lastAck = Clock::now();
         if (m_ackLog)
         {
             std::fprintf(m_ackLog, "%u\n", sequence);
@@ -167,6 +171,9 @@ private:
     std::vector<int> m_acks;
     size_t m_sent = 0;
     double m_slowestMs = 0;
+    // Acknowledgements come once a tick: a pause longer than a tick is a stall of the program.
+    double m_longestPauseMs = 0;
+    Clock::time_point m_lastAck;
     std::FILE* m_ackLog = nullptr;
 };
 
