@@ -79,7 +79,6 @@ public:
     qbPropertyGrid* GetPropertyGrid() const { return m_grid; }
     kvNotesLog& GetNotesLog() { return *m_notesLog; }
     kvSorvelSocket& GetSocket() { return m_socket; }
-    kvReceivedRecords& GetReceivedRecords() { return *m_received; }
     wxAuiManager& GetAuiManager() { return m_auiManager; }
     wxTimer& GetTimer() { return m_timer; }
     qbNICSelectionDialog& GetNICDialog() { return m_nicDialog; }

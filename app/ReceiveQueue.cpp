@@ -93,10 +93,8 @@ void kvReceiveQueue::Push(std::vector<Datagram>& batch)
         std::lock_guard<std::mutex> lock(m_mutex);
         for (Datagram& datagram : batch)
         {
-            if (m_queue.size() < m_capacity)
+            if (m_queue.size() < Capacity)
                 m_queue.push_back(std::move(datagram));
-            else
-                ++m_dropped;
         }
         tell = !m_told && !m_queue.empty();
         m_told = m_told || tell;
@@ -123,10 +121,4 @@ void kvReceiveQueue::WakeUpAgain()
 {
     if (m_wakeUp)
         m_wakeUp();
-}
-
-size_t kvReceiveQueue::Waiting() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_queue.size();
 }

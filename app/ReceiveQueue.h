@@ -4,7 +4,6 @@
 // window. Owned by the socket whose descriptor it reads; that socket stays open while it runs.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -23,9 +22,9 @@ public:
 
     // Datagrams beyond the capacity are dropped, as a full receive buffer would drop them; a
     // peer sends again what was never acknowledged.
-    static constexpr size_t DefaultCapacity = 100000;
+    static constexpr size_t Capacity = 100000;
 
-    explicit kvReceiveQueue(size_t capacity = DefaultCapacity) : m_capacity(capacity) {}
+    kvReceiveQueue() = default;
     ~kvReceiveQueue() { Stop(); }
     kvReceiveQueue(const kvReceiveQueue&) = delete;
     kvReceiveQueue& operator=(const kvReceiveQueue&) = delete;
@@ -43,20 +42,14 @@ public:
     // For a taker that stops before the queue is empty: the wake-up comes again at once.
     void WakeUpAgain();
 
-    size_t Waiting() const;
-    // Datagrams dropped because the queue was full.
-    uint64_t Dropped() const { return m_dropped; }
-
 private:
     void Run(int fd);
     void Push(std::vector<Datagram>& batch);
 
-    const size_t m_capacity;
     std::function<void()> m_wakeUp;
-    mutable std::mutex m_mutex;
+    std::mutex m_mutex;
     std::deque<Datagram> m_queue;
     bool m_told = false; // the taker was woken and has not yet found the queue empty
-    std::atomic<uint64_t> m_dropped{0};
     int m_stopPipe[2] = {-1, -1};
     std::thread m_thread;
 };

@@ -46,7 +46,7 @@ public:
 private:
     struct Waiting
     {
-        std::string key; // the record's bytes followed by the sender's four
+        std::string key;               // the record's bytes followed by the sender's four
         qbObjectWithProperties* entry; // null once the entry is gone
     };
     using WaitingList = std::list<Waiting>;

@@ -12,16 +12,15 @@
 #include "SorvelSocket.h"
 
 #include <benchmark/benchmark.h>
-#include <wx/app.h>
-#include <wx/evtloop.h>
-#include <wx/socket.h>
-#include <wx/unix/evtloop.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/socket.h>
+#include <wx/unix/evtloop.h>
 
 namespace
 {
@@ -94,7 +93,8 @@ void ReceivePath(benchmark::State& state, const std::string& dir)
     long sent = 0, acks = 0;
     uint8_t ack[2048];
     uint32_t sender = 0;
-    const auto takeAcks = [&] {
+    const auto takeAcks = [&]
+    {
         while (peer.ReceiveFrom(ack, sizeof ack, sender) > 0)
             ++acks;
     };
@@ -127,7 +127,8 @@ void ReceivePath(benchmark::State& state, const std::string& dir)
     while (acks < static_cast<long>(copy.Kept()) && std::chrono::steady_clock::now() < deadline)
         takeAcks();
     state.SetItemsProcessed(static_cast<int64_t>(copy.Kept()));
-    state.counters["records/s"] = benchmark::Counter(static_cast<double>(copy.Kept()), benchmark::Counter::kIsRate);
+    state.counters["records/s"] =
+        benchmark::Counter(static_cast<double>(copy.Kept()), benchmark::Counter::kIsRate);
     state.counters["lost"] = static_cast<double>(sent - static_cast<long>(copy.Kept()));
     state.counters["acks missing"] = static_cast<double>(static_cast<long>(copy.Kept()) - acks);
 }
@@ -138,7 +139,14 @@ void ReceivePath(benchmark::State& state)
     ReceivePath(state, dir); // the copy writes its settings into the folder as it goes
     std::system(("rm -rf " + dir).c_str());
 }
-BENCHMARK(ReceivePath)->ArgName("window")->Arg(1)->Arg(64)->Arg(1024)->Arg(5000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(ReceivePath)
+    ->ArgName("window")
+    ->Arg(1)
+    ->Arg(64)
+    ->Arg(1024)
+    ->Arg(5000)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -139,8 +139,8 @@ public:
         const size_t acknowledged = Acknowledged();
         std::printf("%s: records %zu, sent %zu, acknowledged %zu, missing %zu, acknowledged twice %zu, "
                     "slowest %.0f ms, longest pause between acknowledgements %.0f ms\n",
-                    what, m_acks.size(), m_sent, acknowledged, m_acks.size() - acknowledged, twice, m_slowestMs,
-                    m_longestPauseMs);
+                    what, m_acks.size(), m_sent, acknowledged, m_acks.size() - acknowledged, twice,
+                    m_slowestMs, m_longestPauseMs);
         return acknowledged == m_acks.size() && twice == 0;
     }
 
@@ -221,8 +221,8 @@ bool Bursts(Peer& peer, int size, int rounds)
             acknowledged = now;
             usleep(500);
         }
-        std::printf("round %d: %d sent at once, %zu acknowledged, the last %.0f ms after the burst\n", round, size,
-                    acknowledged, lastMs);
+        std::printf("round %d: %d sent at once, %zu acknowledged, the last %.0f ms after the burst\n", round,
+                    size, acknowledged, lastMs);
         whole = whole && acknowledged == static_cast<size_t>(size);
     }
     return peer.Report("bursts") && whole;
@@ -268,7 +268,7 @@ int main(int argc, char** argv)
     }
     std::FILE* acks = argc == 6 ? std::fopen(argv[5], "a") : nullptr;
     peer.SetAckLog(acks);
-    const bool whole = mode == "stream" ? Stream(peer, first, second)
+    const bool whole = mode == "stream"   ? Stream(peer, first, second)
                        : mode == "bursts" ? Bursts(peer, first, second)
                                           : Answer(peer, first, second);
     if (acks)

@@ -9,6 +9,10 @@
 #include "ReceivedRecords.h"
 #include "SorvelSocket.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/filename.h>
@@ -16,11 +20,6 @@
 #include <wx/socket.h>
 #include <wx/timer.h>
 #include <wx/unix/evtloop.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
 namespace
 {

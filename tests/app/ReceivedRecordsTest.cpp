@@ -1,8 +1,9 @@
 // When a received record is acknowledged: only once its entry's row is in the log (or the user
 // removed the entry), never for a row that could not be written, and a record that arrives again
 // while it waits is kept once. The socket's sends are recorded instead of sent.
-#include "../../tools/HeadlessCopy.h"
 #include "ReceivedRecords.h"
+
+#include "../../tools/HeadlessCopy.h"
 #include "SorvelSocket.h"
 #include "TestSupport.h"
 
@@ -117,7 +118,8 @@ protected:
 TEST_F(ReceivedRecordsTest, AcknowledgedOnlyOnceItsRowIsInTheLog)
 {
     const std::vector<Blocker> blockers = {
-        {"a folder in place of the log", [](const std::string& log) { std::filesystem::create_directory(log); },
+        {"a folder in place of the log",
+         [](const std::string& log) { std::filesystem::create_directory(log); },
          [](const std::string& log) { std::filesystem::remove(log); }},
         {"a full disk", [](const std::string&) { FullDisk::Set(0); },
          [](const std::string&) { FullDisk::Set(RLIM_INFINITY); }},
