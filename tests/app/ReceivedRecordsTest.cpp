@@ -111,13 +111,17 @@ protected:
 };
 } // namespace
 
-// The log cannot be written (a folder in its place, a full disk): nothing is acknowledged, and a
+// The log cannot be written (another copy holds the lock, a folder in its place, a full disk):
+// nothing is acknowledged, and a
 // record the peer sends again meanwhile is kept once. Once the log can be written, the row is
 // written once and the record acknowledged once, to its sender; sent again after that, it is a
 // new note.
 TEST_F(ReceivedRecordsTest, AcknowledgedOnlyOnceItsRowIsInTheLog)
 {
+    const std::string lock = logDir.File("FixtureNotesLog.lck");
     const std::vector<Blocker> blockers = {
+        {"another copy's lock", [&](const std::string&) { qbtest::WriteFile(lock, "In use by:\nKelvra Zib\n"); },
+         [&](const std::string&) { std::filesystem::remove(lock); }},
         {"a folder in place of the log",
          [](const std::string& log) { std::filesystem::create_directory(log); },
          [](const std::string& log) { std::filesystem::remove(log); }},
