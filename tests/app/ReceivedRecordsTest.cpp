@@ -120,7 +120,8 @@ TEST_F(ReceivedRecordsTest, AcknowledgedOnlyOnceItsRowIsInTheLog)
 {
     const std::string lock = logDir.File("FixtureNotesLog.lck");
     const std::vector<Blocker> blockers = {
-        {"another copy's lock", [&](const std::string&) { qbtest::WriteFile(lock, "In use by:\nKelvra Zib\n"); },
+        {"another copy's lock",
+         [&](const std::string&) { qbtest::WriteFile(lock, "In use by:\nKelvra Zib\n"); },
          [&](const std::string&) { std::filesystem::remove(lock); }},
         {"a folder in place of the log",
          [](const std::string& log) { std::filesystem::create_directory(log); },
