@@ -284,12 +284,15 @@ void qbFilterList::FitFirstColumn(const qbObjectWithProperties& object)
 int qbFilterList::FittedWidth(const qbObjectWithProperties& object, int width) const
 {
     // Every row is judged on each rebuild, most without their text being copied.
+    // Only what the cell shows of the text is measured.
     const int limit = width - TextAir;
     int textWidth = 0;
     std::string_view ascii;
-    const bool wider = object.GetPropertyAscii(m_ShownNames[0], ascii)
-                           ? m_Gauge->ExceedsAscii(ascii, limit, &textWidth)
-                           : m_Gauge->Exceeds(object.GetPropertyText(m_ShownNames[0]), limit, &textWidth);
+    const bool wider =
+        object.GetPropertyAscii(m_ShownNames[0], ascii)
+            ? m_Gauge->ExceedsAscii(ascii.substr(0, qbBaseListPropertyGrid::MaxCellChars), limit, &textWidth)
+            : m_Gauge->Exceeds(qbBaseListPropertyGrid::CellPart(object.GetPropertyText(m_ShownNames[0])), limit,
+                               &textWidth);
     return wider ? textWidth + TextAir : width;
 }
 

@@ -513,6 +513,23 @@ TEST_F(FilterListTest, TheFirstColumnWidensToFitItsTexts)
     EXPECT_EQ(list->GetColumnWidth(1), list->GetColumnWidth(1)); // the others keep theirs
 }
 
+// Only the part of a text that a cell shows is measured, also for a text of any length.
+TEST_F(FilterListTest, TheFirstColumnFitsWhatItsCellsShow)
+{
+    Fill({"1"});
+    MakePanel();
+    const size_t shown = qbBaseListPropertyGrid::MaxCellChars;
+    for (const wxString& name : {wxString(wxUniChar('W'), 100000), wxString(wxUniChar(0x416), 100000)})
+    {
+        auto* probe = new wxStaticText(panel, wxID_ANY, name.Left(shown));
+        const int expected = probe->GetSize().GetWidth() + 5;
+        probe->Destroy();
+        pool->Add(new Lamp(nullptr, name, "2"), true, false);
+        EXPECT_EQ(list->GetColumnWidth(0), expected);
+        list->SetColumnWidth(0, 10);
+    }
+}
+
 TEST_F(FilterListTest, AnotherPoolIsShownFromTheNextRebuild)
 {
     Fill({"1", "2"});
