@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <cwchar>
+#include <functional>
 #include <iterator>
 #include <wx/intl.h>
 #include <wx/utils.h>
@@ -134,4 +135,10 @@ void kvEntry::FromCSVRow(const kvCsvReader& row)
 {
     for (int i = 0; i < RowFieldCount; ++i)
         (this->*RowOrder[i]).SetValue(row.Field(i));
+}
+
+uint64_t kvEntry::RowHashOf(std::string_view row)
+{
+    const uint64_t hash = std::hash<std::string_view>()(row);
+    return hash == NoRow ? 1 : hash;
 }

@@ -127,8 +127,8 @@ kvMainFrame::kvMainFrame()
 
 kvMainFrame::~kvMainFrame()
 {
-    // Nothing else writes the entries that the timer has not appended yet.
-    if (!m_notesLog->FlushPendingEntries(CloseLockWait))
+    // Nothing else writes what the timer has not written yet; only here is the lock waited for.
+    if (!m_notesLog->Close(CloseLockWait))
         PrintTrace("Pending entries could not be appended\n");
     // What did not reach the log stays unacknowledged: its peer sends it to whoever runs next.
     m_received->AcknowledgeWritten();

@@ -45,7 +45,7 @@ public:
 
     // Reads the log named by "LastFile", or asks for a folder for a new one, before returning.
     kvMainFrame();
-    // Appends what is still pending, then deletes every entry without touching the log.
+    // Writes what the log is still owed, then deletes every entry without touching the log.
     ~kvMainFrame() override;
 
     void CreateMenuBar();

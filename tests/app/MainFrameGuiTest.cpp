@@ -22,9 +22,11 @@
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <wx/aboutdlg.h>
+#include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
@@ -472,17 +474,46 @@ TEST_F(MainFrameTest, ManualEntryKeepsAConfirmedNoteOnly)
     g_Pool->RemoveReference(&recorder);
 }
 
-TEST_F(MainFrameTest, RemovingASelectedRowRewritesTheLogWithoutIt)
+// Another copy appended a row since the log was read; two selected rows go, and only they.
+TEST_F(MainFrameTest, RemovingSelectedRowsRewritesTheLogWithoutExactlyThem)
 {
-    StartWithLog(RowA + RowB + RowC);
+    const std::string rowD = "4000,1970-01-01,00:00:04,0000-0000000D,d,S,4,Ann\n";
+    const std::string rowE = "5000,1970-01-01,00:00:05,0000-0000000E,e,S,5,Ann\n";
+    const std::string appended = "500,1970-01-01,00:00:00,0000-00000009,from another copy,S,9,Bob\n";
+    StartWithLog(RowA + RowB + RowC + rowD + rowE);
+    qbtest::WriteFile(logPath, Log() + appended);
     List()->GetRowObject(1)->SetSelected(true, true);
-    qbtest::WaitFor([&] { return frame->GetPropertyGrid()->GetObjectCount() == 1; }, 1000);
+    List()->GetRowObject(2)->SetSelected(true, true);
+    qbtest::WaitFor([&] { return frame->GetPropertyGrid()->GetObjectCount() == 2; }, 1000);
 
     frame->GetList()->RemoveSelected();
 
-    EXPECT_EQ(Log(), Header + RowA + RowC);
-    EXPECT_EQ(ListedTimestamps(), (std::vector<wxString>{"1000", "3000"}));
+    EXPECT_EQ(Log(), Header + RowA + rowD + rowE + appended);
+    EXPECT_EQ(ListedTimestamps(), (std::vector<wxString>{"1000", "4000", "5000"}));
     EXPECT_EQ(frame->GetPropertyGrid()->GetObjectCount(), 0u);
+}
+
+// A log that cannot be written is shown once in a notice that keeps nothing waiting: the timer
+// goes on, and the notice does not come again every second.
+TEST_F(MainFrameTest, ALogThatCannotBeWrittenIsShownOnceWithoutStoppingTheWindow)
+{
+    StartWithLog(RowA);
+    frame->AddReceivedEntry(Record("9000", 0x09, "waits"), Loopback);
+    ASSERT_EQ(::unlink(logPath.c_str()), 0);
+    ASSERT_EQ(::mkdir(logPath.c_str(), 0777), 0); // a folder where the log should be
+    Tick();
+    auto* notice = dynamic_cast<wxDialog*>(wxWindow::FindWindowByName("notesLogProblem"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsShown());
+    EXPECT_FALSE(notice->IsModal());
+    notice->Hide();
+    Tick();
+    EXPECT_FALSE(notice->IsShown());
+    EXPECT_EQ(frame->GetNotesLog().GetPendingEntries().GetCount(), 1u);
+
+    ASSERT_EQ(::rmdir(logPath.c_str()), 0);
+    Tick();
+    EXPECT_EQ(Log(), "9000,1970-01-01,00:00:09,0000-00000009,waits,,0,\n");
 }
 
 TEST_F(MainFrameTest, RemoveDuplicatesRefillsTheListAndRewritesOnlyWhenSomethingWent)
