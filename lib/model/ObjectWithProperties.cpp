@@ -1,6 +1,5 @@
 #include "ObjectWithProperties.h"
 
-#include "LabelList.h"
 #include "MultiProperty.h"
 #include "PropertyGridLink.h"
 #include "SortedPool.h"
@@ -49,42 +48,30 @@ bool IsShadowed(const std::vector<qbProperty*>& properties, const qbProperty* pr
 }
 } // namespace
 
-// The column caches: labels and names of the list-column properties. Objects of one kind have
-// equal caches, so each distinct cache is kept once and objects point at it; a list of 100,000
-// entries then fills no per-object arrays. The texts are shared label-list copies.
-struct qbObjectWithProperties::ColumnSet
+size_t qbObjectWithProperties::ColumnSetHash::operator()(const ColumnSet& columns) const
 {
-    std::vector<const wxString*> labels;
-    std::vector<const wxString*> names;
-
-    bool operator<(const ColumnSet& other) const
-    {
-        const auto less = [](const std::vector<const wxString*>& a, const std::vector<const wxString*>& b) {
-            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), std::less<const wxString*>());
-        };
-        return labels != other.labels ? less(labels, other.labels) : less(names, other.names);
-    }
-};
-
-const qbObjectWithProperties::ColumnSet* qbObjectWithProperties::ShareColumns(ColumnSet&& columns)
-{
-    static std::set<ColumnSet> shared;
-    return &*shared.insert(std::move(columns)).first;
+    std::hash<const void*> hash;
+    size_t seed = columns.labels.size();
+    for (const auto* texts : {&columns.labels, &columns.names})
+        for (const qbPropertyText& text : *texts)
+            seed = seed * 31 + hash(text.Identity());
+    return seed;
 }
 
 namespace
 {
-const wxString* SharedEmpty()
+const qbPropertyText& NoText()
 {
-    static const wxString* empty = qbLabelList::Intern(wxString());
-    return empty;
+    // Never destroyed: objects in statics may go after it would.
+    static const qbPropertyText* none = new qbPropertyText(wxString());
+    return *none;
 }
 } // namespace
 
 qbObjectWithProperties::qbObjectWithProperties(qbPropertyGridLink* grid)
     : m_PropertyGrid(grid),
-      m_Prefix(SharedEmpty()),
-      m_TypeName(SharedEmpty())
+      m_Prefix(NoText()),
+      m_TypeName(NoText())
 {
 }
 
@@ -297,7 +284,7 @@ wxString qbObjectWithProperties::GetColumnText(int column) const
     const ColumnSet& columns = Columns();
     if (column < 0 || static_cast<size_t>(column) >= columns.names.size())
         return wxString();
-    return GetPropertyText(*columns.names[column]);
+    return GetPropertyText(columns.names[column].Get());
 }
 
 int qbObjectWithProperties::GetCustomInt() const
@@ -334,12 +321,12 @@ void qbObjectWithProperties::AddProperty(qbProperty* property)
     wxCHECK_RET(property, "qbObjectWithProperties::AddProperty: no property");
     if (property->IsCategory())
     {
-        m_Prefix = qbLabelList::Intern(ReplaceSpaces(property->GetLabel()));
-        property->SetGroup(*m_Prefix);
+        m_Prefix = qbPropertyText(ReplaceSpaces(property->GetLabel()));
+        property->SetGroup(GetPrefix());
     }
     else
     {
-        property->SetGroupBeforeLabel(*m_Prefix);
+        property->SetGroupBeforeLabel(GetPrefix());
     }
     RemoveProperty(property);
     InsertAt(m_Properties.size(), property);
@@ -552,7 +539,7 @@ wxString qbObjectWithProperties::ReplaceSpaces(const wxString& text)
 
 void qbObjectWithProperties::SetTypeName(const wxString& typeName)
 {
-    m_TypeName = qbLabelList::Intern(ReplaceSpaces(typeName));
+    m_TypeName = qbPropertyText(ReplaceSpaces(typeName));
 }
 
 void qbObjectWithProperties::SetModified(void* changer, bool modified)
@@ -564,36 +551,36 @@ void qbObjectWithProperties::SetModified(void* changer, bool modified)
 const qbObjectWithProperties::ColumnSet& qbObjectWithProperties::Columns() const
 {
     if (m_Columns)
-        return *m_Columns;
+        return m_Columns.Get();
     ColumnSet columns;
     for (const qbProperty* property : m_Properties)
     {
         if (property->HasFlag(qbPROP_LIST_COLUMN))
         {
-            columns.labels.push_back(&property->GetLabel());
-            columns.names.push_back(&property->GetName());
+            columns.labels.emplace_back(property->GetLabel());
+            columns.names.emplace_back(property->GetName());
         }
     }
     static const ColumnSet none;
     if (columns.labels.empty())
         return none; // an empty cache is filled again at the next use
-    m_Columns = ShareColumns(std::move(columns));
-    return *m_Columns;
+    m_Columns = qbSharedValue<ColumnSet, ColumnSetHash>(columns);
+    return m_Columns.Get();
 }
 
 wxArrayString qbObjectWithProperties::GetColumnLabels() const
 {
     wxArrayString labels;
-    for (const wxString* label : Columns().labels)
-        labels.Add(*label);
+    for (const qbPropertyText& label : Columns().labels)
+        labels.Add(label.Get());
     return labels;
 }
 
 wxArrayString qbObjectWithProperties::GetColumnNames() const
 {
     wxArrayString names;
-    for (const wxString* name : Columns().names)
-        names.Add(*name);
+    for (const qbPropertyText& name : Columns().names)
+        names.Add(name.Get());
     return names;
 }
 

@@ -98,8 +98,8 @@ public:
 
     static wxString ReplaceSpaces(const wxString& text);
     void SetTypeName(const wxString& typeName);
-    const wxString& GetTypeName() const { return *m_TypeName; }
-    const wxString& GetPrefix() const { return *m_Prefix; }
+    const wxString& GetTypeName() const { return m_TypeName.Get(); }
+    const wxString& GetPrefix() const { return m_Prefix.Get(); }
 
     void SetModified(void* changer, bool modified);
     bool IsModified() const { return m_Modified; }
@@ -132,11 +132,25 @@ public:
     qbUndoController* m_UndoController = nullptr;
 
 private:
-    struct ColumnSet;
+    // The labels and names of the list-column properties, as they were at the first use.
+    struct ColumnSet
+    {
+        std::vector<qbPropertyText> labels;
+        std::vector<qbPropertyText> names;
+
+        bool operator==(const ColumnSet& other) const
+        {
+            return labels == other.labels && names == other.names;
+        }
+    };
+    struct ColumnSetHash
+    {
+        size_t operator()(const ColumnSet& columns) const;
+    };
+
     // The property named by the path up to its first ".".
     qbProperty* FindByPath(const wxString& path) const;
     const ColumnSet& Columns() const;
-    static const ColumnSet* ShareColumns(ColumnSet&& columns);
     void InsertAt(size_t index, qbProperty* property);
     void EraseAt(size_t index);
 
@@ -144,10 +158,10 @@ private:
     // m_Properties, so that a caller holding it or its nodes sees what it saw before.
     std::unique_ptr<qbPropertyList> m_PropertyList;
 
-    const wxString* m_Prefix;
-    const wxString* m_TypeName;
-    // Shared by every object whose list columns were the same at their first use.
-    mutable const ColumnSet* m_Columns = nullptr;
+    qbPropertyText m_Prefix;
+    qbPropertyText m_TypeName;
+    // Shared by every object whose list columns were the same at their first use; none until then.
+    mutable qbSharedValue<ColumnSet, ColumnSetHash> m_Columns;
 
     wxDECLARE_DYNAMIC_CLASS(qbObjectWithProperties);
 };
