@@ -42,7 +42,7 @@ kvEntry::kvEntry() : qbObjectWithProperties(g_PropertyGrid)
     static const wxString typeName = "Device";
     static const wxString noValue;
     // The category and the fields, in one allocation of the size the list would grow to anyway.
-    m_Properties.reserve(1 + std::size(fields));
+    ReserveProperties(1 + std::size(fields));
     SetTypeName(typeName);
     m_Category.Init(this, category);
     AddProperty(&m_Category);

@@ -403,7 +403,7 @@ void qbObjectFilter::Load(const Program& program, qbObjectWithProperties* const*
     {
         if (objects[row] && names > 0)
         {
-            const std::vector<qbProperty*>& properties = objects[row]->m_Properties;
+            const std::vector<qbProperty*>& properties = objects[row]->GetPropertyArray();
             nodes[row] = properties.data();
             ends[row] = properties.data() + properties.size();
         }

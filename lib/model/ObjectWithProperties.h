@@ -86,8 +86,13 @@ public:
     qbProperty* FindPropertyByLabel(const wxString& label) const;
     qbProperty* FindPropertyById(int id) const;
     qbProperty* GetPropertyAt(int index) const;
-    // With null: the object's own list (read it, do not change it). Otherwise fills the given list.
+    // With null: the object's own list, which stays the object's. What a caller changes through
+    // it (deletes, appends, reorders), the object has from then on. Otherwise fills the given list.
     qbPropertyList* GetProperties(qbPropertyList* list);
+    // The properties in order, read in place; valid until the object or its list is changed.
+    const std::vector<qbProperty*>& GetPropertyArray() const;
+    // Room for this many properties, so that adding them allocates once.
+    void ReserveProperties(size_t count);
     qbPropertyList* GetColumnProperties(qbPropertyList* list) const;
     size_t GetPropertyCount() const;
 
@@ -122,9 +127,6 @@ public:
     static void SaveSortedListToXml(wxXmlNode* parent, const qbObjectWithPropertiesPool* list,
                                     const wxString& keys, bool continueFromLast);
 
-    // The properties in order. A plain array: a wx list node per property cost an entry of a
-    // large log more than all its texts.
-    std::vector<qbProperty*> m_Properties;
     bool m_Selected = false;
     bool m_Modified = false;
     void* m_LastChanger = nullptr;
@@ -150,12 +152,20 @@ private:
 
     // The property named by the path up to its first ".".
     qbProperty* FindByPath(const wxString& path) const;
+    // The properties that XML holds, in list order: those that take no name an earlier one took.
+    std::vector<qbProperty*> WrittenProperties() const;
     const ColumnSet& Columns() const;
     void InsertAt(size_t index, qbProperty* property);
     void EraseAt(size_t index);
+    // Brings the array in line with the handed-out list after a caller changed that.
+    void TakeListEdits() const;
 
-    // The list GetProperties(nullptr) hands out: made at the first such call, then changed with
-    // m_Properties, so that a caller holding it or its nodes sees what it saw before.
+    // The properties in order. A plain array: a wx list node per property cost an entry of a
+    // large log more than all its texts.
+    mutable std::vector<qbProperty*> m_Array;
+    // The list GetProperties(nullptr) hands out, made at the first such call. From then on it is
+    // what counts: the object changes it along with the array, and the array follows the changes
+    // that callers make to it.
     std::unique_ptr<qbPropertyList> m_PropertyList;
 
     qbPropertyText m_Prefix;
