@@ -353,12 +353,14 @@ qbObjectFilter::NameChain qbObjectFilter::ChainFor(Program& program, const wxStr
     NameChain chain;
     for (const wxString& name : AliasedNames(field))
     {
-        // A property is found by the part of the path before its first ".".
-        const wxString key = name.BeforeFirst('.');
-        auto at = std::find(program.names.begin(), program.names.end(), key);
+        auto at = std::find(program.names.begin(), program.names.end(), name);
         chain.push_back(static_cast<int>(at - program.names.begin()));
         if (at == program.names.end())
-            program.names.push_back(key);
+        {
+            program.names.push_back(name);
+            // A property is found by the part of the path before its first ".".
+            program.keys.push_back(name.BeforeFirst('.'));
+        }
     }
     return chain;
 }
@@ -368,6 +370,7 @@ void qbObjectFilter::Resolve(Program& program) const
     if (program.fieldsVersion == m_FieldsVersion)
         return;
     program.names.clear();
+    program.keys.clear();
     for (Condition& condition : program.conditions)
         for (int t = 0; t < condition.count; ++t)
         {
@@ -387,6 +390,8 @@ void qbObjectFilter::Load(const Program& program, qbObjectWithProperties* const*
                           Collector* collector)
 {
     const size_t names = program.names.size();
+    m_Loaded = &program;
+    m_Rows.clear();
     m_Found.assign(count * names, nullptr);
     m_Fetched.assign(count * names, false);
     m_Texts.resize(count * names);
@@ -401,7 +406,8 @@ void qbObjectFilter::Load(const Program& program, qbObjectWithProperties* const*
     std::array<size_t, LoadBatch> missing{};
     for (size_t row = 0; row < count; ++row)
     {
-        if (objects[row] && names > 0)
+        m_Rows.push_back({objects[row], objects[row] && !objects[row]->HasPlainPropertyText()});
+        if (objects[row] && !m_Rows[row].asks && names > 0)
         {
             const std::vector<qbProperty*>& properties = objects[row]->GetPropertyArray();
             nodes[row] = properties.data();
@@ -420,7 +426,7 @@ void qbObjectFilter::Load(const Program& program, qbObjectWithProperties* const*
             {
                 qbProperty** found = &m_Found[row * names];
                 for (size_t i = 0; i < names; ++i)
-                    if (!found[i] && SameName(program.names[i], property->GetName()))
+                    if (!found[i] && SameName(program.keys[i], property->GetName()))
                     {
                         found[i] = property;
                         --missing[row];
@@ -440,7 +446,12 @@ const wxString& qbObjectFilter::Fetch(size_t index)
 {
     if (!m_Fetched[index])
     {
-        m_Texts[index] = m_Found[index] ? m_Found[index]->GetDisplayString() : wxString();
+        const size_t names = m_Loaded->names.size();
+        const Row& row = m_Rows[index / names];
+        if (row.asks)
+            m_Texts[index] = row.object->GetPropertyText(m_Loaded->names[index % names]);
+        else
+            m_Texts[index] = m_Found[index] ? m_Found[index]->GetDisplayString() : wxString();
         m_Fetched[index] = true;
     }
     return m_Texts[index];
@@ -463,13 +474,14 @@ wxString qbObjectFilter::GetFieldValue(qbObjectWithProperties* object, const wxS
     Program program;
     const NameChain chain = ChainFor(program, field);
     Load(program, &object, 1);
+    m_Row = 0;
     m_RowBase = 0;
     return TextOf(chain);
 }
 
 bool qbObjectFilter::Evaluate(qbObjectWithProperties* object)
 {
-    return JudgeOne(m_Current, object);
+    return m_TermCount > 0 && JudgeOne(m_Current, object);
 }
 
 bool qbObjectFilter::JudgeOne(Program& program, qbObjectWithProperties* object)
@@ -481,6 +493,7 @@ bool qbObjectFilter::JudgeOne(Program& program, qbObjectWithProperties* object)
 
 bool qbObjectFilter::Judge(const Program& program, size_t row)
 {
+    m_Row = row;
     m_RowBase = row * program.names.size();
     for (const Condition& condition : program.conditions)
         if (!Satisfies(condition))
@@ -539,6 +552,8 @@ bool qbObjectFilter::HoldsWithoutNumbers(int op)
 
 bool qbObjectFilter::AsciiTextOf(const NameChain& chain, std::string_view& bytes) const
 {
+    if (m_Rows[m_Row].asks)
+        return false;
     for (int name : chain)
     {
         const qbProperty* property = m_Found[m_RowBase + name];

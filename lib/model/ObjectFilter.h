@@ -66,9 +66,8 @@ public:
     int ParseCondition(const wxString& condition);
     // True when the object satisfies at least one term of the condition parsed last.
     bool Evaluate(qbObjectWithProperties* object);
-    // A field's text is the display text of the object's first property whose name equals the
-    // field up to its first "." (as qbObjectWithProperties::GetPropertyText gives it; an override
-    // of that is not consulted), else that of the first aliased name that has a non-empty text.
+    // A field's text is the object's GetPropertyText of the field, else that of the first aliased
+    // name that has a non-empty text.
     wxString GetFieldValue(qbObjectWithProperties* object, const wxString& field);
 
     // Splits at the separator; a separator right after a backslash belongs to the text.
@@ -85,8 +84,8 @@ private:
     // Objects whose properties are looked up side by side (see Load).
     static constexpr size_t LoadBatch = 12;
 
-    // Indices into Program::names: the property names a field stands for, tried in order until
-    // one gives a text (the field itself, then every name whose alias matches it ignoring case).
+    // Indices into Program::names: the names a field stands for, tried in order until one gives
+    // a text (the field itself, then every name whose alias matches it ignoring case).
     using NameChain = std::vector<int>;
 
     // A parsed condition with what its evaluation needs worked out once.
@@ -101,13 +100,23 @@ private:
         std::array<std::vector<NameChain>, MaxTerms> chains;
     };
 
-    // Conditions that are judged together, with the property names they read. An object's
-    // properties are looked up for all names in one walk, and each text is fetched once.
+    // Conditions that are judged together, with the names they read. An object's properties
+    // are looked up for all names in one walk, and each text is fetched once.
     struct Program
     {
         std::vector<Condition> conditions;
+        // As the expression and the registrations give them, for objects that answer themselves.
         std::vector<wxString> names;
+        // Each name up to its first ".": the name of the property that gives its text.
+        std::vector<wxString> keys;
         unsigned fieldsVersion = 0;
+    };
+
+    // A loaded object. One whose class overrides GetPropertyText is asked for every text.
+    struct Row
+    {
+        qbObjectWithProperties* object;
+        bool asks;
     };
 
     static Condition Parse(const wxString& condition);
@@ -148,11 +157,15 @@ private:
     std::optional<wxString> m_CompiledExpression;
     unsigned m_FieldsVersion = 1; // bumped by every change of the field registrations
 
-    // The loaded objects' properties for the program's names, and their texts as fetched, a
-    // row of names per object; m_RowBase is where the row of the object being judged starts.
+    // The loaded objects and their properties for the program's names, and their texts as
+    // fetched, a row of names per object; m_RowBase is where the row of the object being judged
+    // starts in the last three.
+    const Program* m_Loaded = nullptr;
+    std::vector<Row> m_Rows;
     std::vector<qbProperty*> m_Found;
     std::vector<wxString> m_Texts;
     std::vector<bool> m_Fetched;
+    size_t m_Row = 0;
     size_t m_RowBase = 0;
     std::wstring m_Lowered; // scratch buffer of the contains test
 };

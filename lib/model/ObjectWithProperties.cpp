@@ -12,8 +12,11 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -245,8 +248,53 @@ wxString qbObjectWithProperties::GetPropertyText(const wxString& path) const
     return property ? property->GetDisplayString() : wxString();
 }
 
+bool qbObjectWithProperties::HasPlainPropertyText() const
+{
+#if defined(__GXX_ABI_VERSION)
+    // The C++ ABI of GCC and Clang: the virtual table of every class derived from this one holds
+    // the final overrider of GetPropertyText (or a thunk to it) in one slot, which a pointer to
+    // the member function names: as one more than the slot's byte offset, or on ARM as the offset
+    // with the lowest bit of the adjustment set. A class that leaves the function alone has the
+    // function itself there. A pointer that does not read as such tells nothing.
+    using Reader = wxString (qbObjectWithProperties::*)(const wxString&) const;
+    struct MemberPointer
+    {
+        std::uintptr_t pointer;
+        std::ptrdiff_t adjustment;
+    };
+    static_assert(sizeof(Reader) == sizeof(MemberPointer), "a pointer to a member function of another form");
+    static const std::optional<std::uintptr_t> slotOffset = []() -> std::optional<std::uintptr_t> {
+        const Reader reader = &qbObjectWithProperties::GetPropertyText;
+        MemberPointer member;
+        std::memcpy(&member, &reader, sizeof member);
+#if defined(__arm__) || defined(__aarch64__)
+        if (member.adjustment & 1)
+            return member.pointer;
+#else
+        if (member.pointer & 1)
+            return member.pointer - 1;
+#endif
+        return std::nullopt;
+    }();
+    if (!slotOffset)
+        return false;
+    const auto slotOf = [](const qbObjectWithProperties* object) {
+        const void* const* table;
+        std::memcpy(&table, static_cast<const void*>(object), sizeof table);
+        return table[*slotOffset / sizeof(void*)];
+    };
+    static const qbObjectWithProperties* const plainObject = new qbObjectWithProperties; // never destroyed
+    static const void* const plain = slotOf(plainObject);
+    return slotOf(this) == plain;
+#else
+    return false;
+#endif
+}
+
 bool qbObjectWithProperties::GetPropertyAscii(const wxString& path, std::string_view& bytes) const
 {
+    if (!HasPlainPropertyText())
+        return false;
     const qbProperty* property = FindByPath(path);
     if (!property)
     {

@@ -49,9 +49,12 @@ public:
     virtual void LoadFromXml(wxXmlNode* element);
     virtual void OnLoadFromXml(wxXmlNode* element);
     virtual wxString GetPropertyText(const wxString& path) const;
-    // The text the base GetPropertyText gives, as stored bytes, when a plain string property
-    // holds it in ASCII (no property: the empty text); false when it must be asked for. Views
-    // that judge every row use it to skip the copy; an override of GetPropertyText is not seen.
+    // Whether the object's class leaves GetPropertyText as it is here, so that its texts may be
+    // read from its properties directly. False wherever that cannot be told.
+    bool HasPlainPropertyText() const;
+    // The text GetPropertyText gives, as stored bytes, when a plain string property holds it in
+    // ASCII (no property: the empty text) and the class leaves GetPropertyText alone; false when
+    // it must be asked for. Views that judge every row use it to skip the copy.
     bool GetPropertyAscii(const wxString& path, std::string_view& bytes) const;
     virtual void FillListItem(const wxString& column, wxListItem& item) const;
     virtual void SetSelected(bool select, bool sendEvent);
