@@ -3,8 +3,17 @@
 #include <wx/msgdlg.h>
 #include <wx/socket.h>
 
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
+
+namespace
+{
+// About 3,000 entry records, as the kernel counts their memory.
+const int ReceiveBufferBytes = 4 << 20;
+} // namespace
 
 kvBaseSocket::kvBaseSocket(wxEvtHandler* owner, int id) : m_owner(owner), m_id(id) {}
 
@@ -17,7 +26,7 @@ void kvBaseSocket::Close()
 {
     if (m_datagramSocket)
     {
-        m_datagramSocket->Notify(false);
+        m_received.Stop();
         m_datagramSocket->Destroy();
         m_datagramSocket = nullptr;
     }
@@ -49,13 +58,31 @@ bool kvBaseSocket::Open(uint16_t localPort, uint16_t remotePort, bool reuseAddre
     if (!socket->SetOption(SOL_SOCKET, SO_BROADCAST, &on, sizeof on))
         wxMessageBox("Ip broadcast failed", "Message", wxOK | wxCENTRE);
 
+    // The toolkit's own input events come only when its event loop gets round to them, and a
+    // burst overruns the kernel's buffer meanwhile: a thread takes the datagrams instead. On a
+    // busy machine that thread, too, may wait for a processor for a while: the buffer is made as
+    // large as the kernel grants without privilege (it cuts the request to its own limit).
     if (m_owner)
     {
-        socket->SetEventHandler(*m_owner, m_id);
-        socket->SetNotify(wxSOCKET_INPUT_FLAG);
-        socket->Notify(true);
+        const int wanted = ReceiveBufferBytes;
+        setsockopt(socket->GetSocket(), SOL_SOCKET, SO_RCVBUF, &wanted, sizeof wanted);
+        m_received.Start(socket->GetSocket(), [this] { PostInputEvent(); });
     }
     return true;
+}
+
+void kvBaseSocket::PostInputEvent()
+{
+    wxSocketEvent event(m_id);
+    event.m_event = wxSOCKET_INPUT;
+    event.m_clientData = nullptr;
+    event.SetEventObject(m_datagramSocket);
+    wxQueueEvent(m_owner, event.Clone());
+}
+
+void kvBaseSocket::RequestInputEvent()
+{
+    m_received.WakeUpAgain();
 }
 
 bool kvBaseSocket::SendTo(const void* data, int length, const wxString& address)
@@ -63,6 +90,16 @@ bool kvBaseSocket::SendTo(const void* data, int length, const wxString& address)
     wxMutexLocker lock(m_mutex);
     if (!lock.IsOk() || !m_datagramSocket || !data || length < 0)
         return false;
+    // A dotted address goes straight to the system: the toolkit's way costs several system
+    // calls per datagram, which a tick's acknowledgements of thousands of records feel.
+    sockaddr_in numeric{};
+    if (inet_pton(AF_INET, address.utf8_str(), &numeric.sin_addr) == 1)
+    {
+        numeric.sin_family = AF_INET;
+        numeric.sin_port = htons(m_remotePort);
+        return ::sendto(m_datagramSocket->GetSocket(), data, static_cast<size_t>(length), 0,
+                        reinterpret_cast<const sockaddr*>(&numeric), sizeof numeric) == length;
+    }
     wxIPV4address remote;
     if (!remote.Hostname(address) || !remote.Service(m_remotePort))
         return false;
@@ -82,6 +119,16 @@ int kvBaseSocket::ReceiveFrom(void* buffer, int capacity, uint32_t& sender)
     wxMutexLocker lock(m_mutex);
     if (!lock.IsOk() || !m_datagramSocket || !buffer || capacity <= 0)
         return 0;
+    if (m_received.IsRunning())
+    {
+        kvReceiveQueue::Datagram datagram;
+        if (!m_received.Take(datagram))
+            return 0;
+        const size_t count = std::min(datagram.bytes.size(), static_cast<size_t>(capacity));
+        std::memcpy(buffer, datagram.bytes.data(), count);
+        sender = datagram.sender;
+        return static_cast<int>(count);
+    }
     wxIPV4address from;
     m_datagramSocket->RecvFrom(from, buffer, static_cast<wxUint32>(capacity));
     if (m_datagramSocket->Error())

@@ -1,6 +1,10 @@
 // A UDP datagram socket bound to every local IPv4 address, with broadcast allowed and sending
-// and receiving guarded by a mutex. Its socket events go to the owner given at construction.
+// and receiving guarded by a mutex. With an owner, a thread of its own takes every datagram from
+// the socket as it arrives and queues it, and the owner gets an input event whenever datagrams
+// wait: ReceiveFrom then takes them from that queue, on the owner's thread.
 #pragma once
+
+#include "ReceiveQueue.h"
 
 #include <wx/arrstr.h>
 #include <wx/event.h>
@@ -30,7 +34,11 @@ public:
 
     // Receives one datagram of at most capacity bytes (a longer one is cut); returns its byte
     // count and the sender as a.b.c.d -> a<<24 | b<<16 | c<<8 | d, or 0 when nothing was read.
+    // With an owner, 0 also means that the next datagram brings a new input event.
     int ReceiveFrom(void* buffer, int capacity, uint32_t& sender);
+    // For an owner that stops taking before ReceiveFrom returned 0: another input event, so the
+    // rest is taken after whatever else waits on the owner's thread.
+    void RequestInputEvent();
 
     // The dotted text of a sender number from ReceiveFrom, highest byte first.
     static wxString AddressText(uint32_t address);
@@ -42,6 +50,9 @@ private:
     int m_id;
     wxDatagramSocket* m_datagramSocket = nullptr; // owned; released with Destroy()
     wxMutex m_mutex;
+    kvReceiveQueue m_received;
 
     void Close();
+    // On the receiving thread: tells the owner that datagrams wait.
+    void PostInputEvent();
 };

@@ -36,12 +36,17 @@ int SequenceLength(unsigned char lead)
     return 0;
 }
 
+// Copies of the original program read a log by splitting every line at every ",", and show a
+// quote as it stands; so only what would change the rows or read back as a quoted field is
+// quoted, and a quote inside an otherwise plain text stays as it is.
 bool NeedsQuotes(const wxString& value)
 {
+    if (!value.empty() && *value.begin() == '"')
+        return true;
     for (wxString::const_iterator it = value.begin(); it != value.end(); ++it)
     {
         const wxUniChar c = *it;
-        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+        if (c == ',' || c == '\r' || c == '\n')
             return true;
     }
     return false;

@@ -16,7 +16,8 @@ public:
     // maximal invalid part, so a damaged line still reads with everything else intact.
     static wxString DecodeUtf8(const char* bytes, size_t length);
 
-    // Appends one field of a row. A value that holds ",", a double quote, CR or LF is quoted
-    // with its double quotes doubled; any other value stands as it is, as older copies wrote it.
+    // Appends one field of a row. A value that holds ",", CR or LF, or begins with a double
+    // quote, is quoted with its double quotes doubled; any other value stands as it is, as the
+    // original program wrote every value.
     static void AppendField(std::string& out, const wxString& value);
 };

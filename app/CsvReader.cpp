@@ -2,8 +2,8 @@
 
 #include "Csv.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <sys/stat.h>
 
@@ -14,44 +14,90 @@ kvCsvReader::kvCsvReader(std::string bytes) : m_Data(std::move(bytes))
 bool kvCsvReader::Open(const wxString& path)
 {
     m_Data.clear();
+    m_Error = 0;
     m_Pos = m_RowBegin = m_RowEnd = 0;
     m_Fields.clear();
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.utf8_str(), "rb"), std::fclose);
     if (!file)
+    {
+        m_Error = errno;
         return false;
+    }
     // Read in one piece where the size is known, so the bytes are not moved as they grow.
     struct stat info;
     if (::fstat(::fileno(file.get()), &info) == 0 && info.st_size > 0)
         m_Data.reserve(static_cast<size_t>(info.st_size));
     char buffer[1 << 16];
     size_t got;
+    errno = 0;
     while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
         m_Data.append(buffer, got);
     // Files saved by spreadsheet programs may start with a byte-order mark; it is no text.
     if (m_Data.compare(0, 3, "\xEF\xBB\xBF") == 0)
         m_Pos = 3;
-    return !std::ferror(file.get());
+    // What was read stays readable; the caller decides whether a part is any use.
+    if (std::ferror(file.get()))
+        m_Error = errno ? errno : EIO;
+    return m_Error == 0;
+}
+
+namespace
+{
+// The original program writes eight fields, and one more for every "," inside a value.
+const size_t kWholeRowSeparators = 7;
+} // namespace
+
+bool kvCsvReader::IsWholeRow(size_t pos) const
+{
+    size_t separators = 0;
+    for (; pos < m_Data.size() && separators < kWholeRowSeparators; ++pos)
+    {
+        const char c = m_Data[pos];
+        if (c == '\r' || c == '\n')
+            break;
+        separators += c == ',';
+    }
+    return separators >= kWholeRowSeparators;
 }
 
 size_t kvCsvReader::QuotedFieldEnd(size_t pos) const
 {
     const size_t size = m_Data.size();
-    size_t q = pos + 1;
-    for (;;)
+    // A quoted field that holds none of these was not written by this program: it is the
+    // original's text with quotes around it, and the quotes are part of it.
+    bool needsQuotes = false;
+    for (size_t q = pos + 1;;)
     {
-        const void* found = std::memchr(m_Data.data() + q, '"', size - q);
-        if (!found)
+        const size_t hit = m_Data.find_first_of("\",\r\n", q);
+        if (hit == std::string::npos)
             return std::string::npos;
-        q = static_cast<const char*>(found) - m_Data.data();
-        if (q + 1 < size && m_Data[q + 1] == '"')
+        const char c = m_Data[hit];
+        if (c == ',')
         {
-            q += 2;
-            continue;
+            needsQuotes = true;
+            q = hit + 1;
         }
-        const size_t after = q + 1;
-        if (after == size || m_Data[after] == ',' || m_Data[after] == '\r' || m_Data[after] == '\n')
-            return after;
-        return std::string::npos;
+        else if (c == '\r' || c == '\n')
+        {
+            needsQuotes = true;
+            q = hit + 1;
+            if (c == '\r' && q < size && m_Data[q] == '\n')
+                ++q;
+            if (IsWholeRow(q))
+                return std::string::npos;
+        }
+        else if (hit + 1 < size && m_Data[hit + 1] == '"')
+        {
+            needsQuotes = true;
+            q = hit + 2;
+        }
+        else
+        {
+            const size_t after = hit + 1;
+            const bool closes =
+                after == size || m_Data[after] == ',' || m_Data[after] == '\r' || m_Data[after] == '\n';
+            return closes && needsQuotes ? after : std::string::npos;
+        }
     }
 }
 

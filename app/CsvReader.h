@@ -1,8 +1,11 @@
 // Splits the bytes of a notes-log file into rows and fields. Owned by whoever reads a log.
-// A row ends at "\n", "\r\n" or a lone "\r". A field that starts with a double quote and is
-// closed by one before a ",", a line end or the end of the data is an RFC 4180 quoted field,
-// which may hold line ends; any other field runs to the next "," or line end, as older copies
-// wrote them, so rows without quotes split exactly at every ",".
+// A row ends at "\n", "\r\n" or a lone "\r". Any field runs to the next "," or line end, as the
+// original program wrote every value, except an RFC 4180 quoted field as this program writes
+// one: it starts with a double quote, is closed by one before a ",", a line end or the end of
+// the data, and holds what made it need the quotes (",", a doubled quote, CR or LF). Such a
+// field spans lines only where no line it would swallow is a whole row on its own (eight or
+// more fields when split at every ","), so a text of an old log that begins or ends with a
+// quote never joins rows.
 #pragma once
 
 #include <cstddef>
@@ -17,8 +20,9 @@ public:
     kvCsvReader() = default;
     explicit kvCsvReader(std::string bytes);
 
-    // Reads the whole file; false (and no rows) when it cannot be read.
+    // Reads the whole file; false (and no rows) when it cannot be read, and Error tells why.
     bool Open(const wxString& path);
+    int Error() const { return m_Error; }
 
     // Moves to the next row; false at the end of the data.
     bool Next();
@@ -28,6 +32,11 @@ public:
     {
         return std::string_view(m_Data).substr(m_RowBegin, m_RowEnd - m_RowBegin);
     }
+    // All the bytes read, and where the current row starts and where the next one starts (past
+    // the current row's line end).
+    const std::string& Data() const { return m_Data; }
+    size_t RowBegin() const { return m_RowBegin; }
+    size_t NextRowBegin() const { return m_Pos; }
     size_t FieldCount() const { return m_Fields.size(); }
     // The field's text, unquoted and decoded; "" past the last field.
     wxString Field(size_t index) const;
@@ -40,11 +49,14 @@ private:
         bool quoted;
     };
 
-    // Returns the end of a well-formed quoted field starting at pos (just after its closing
-    // quote), or npos when the field is not one.
+    // Returns the end of a quoted field starting at pos (just after its closing quote), or npos
+    // when the field is not one.
     size_t QuotedFieldEnd(size_t pos) const;
+    // Whether the line starting at pos holds at least as many "," as a whole row.
+    bool IsWholeRow(size_t pos) const;
 
     std::string m_Data;
+    int m_Error = 0;
     size_t m_Pos = 0;
     size_t m_RowBegin = 0;
     size_t m_RowEnd = 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <cwchar>
+#include <functional>
 #include <iterator>
 #include <wx/intl.h>
 #include <wx/utils.h>
@@ -41,7 +42,7 @@ kvEntry::kvEntry() : qbObjectWithProperties(g_PropertyGrid)
     static const wxString typeName = "Device";
     static const wxString noValue;
     // The category and the fields, in one allocation of the size the list would grow to anyway.
-    m_Properties.reserve(1 + std::size(fields));
+    ReserveProperties(1 + std::size(fields));
     SetTypeName(typeName);
     m_Category.Init(this, category);
     AddProperty(&m_Category);
@@ -134,4 +135,10 @@ void kvEntry::FromCSVRow(const kvCsvReader& row)
 {
     for (int i = 0; i < RowFieldCount; ++i)
         (this->*RowOrder[i]).SetValue(row.Field(i));
+}
+
+uint64_t kvEntry::RowHashOf(std::string_view row)
+{
+    const uint64_t hash = std::hash<std::string_view>()(row);
+    return hash == NoRow ? 1 : hash;
 }

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class kvCsvReader;
 class qbPropertyGridLink;
@@ -51,6 +52,14 @@ public:
     // The same, from the reader's current row.
     void FromCSVRow(const kvCsvReader& row);
 
+    // The row of the current notes log that this entry stands for, as the hash of its bytes
+    // (as read, or as this copy wrote them); NoRow when it has none there. A rewrite drops one
+    // row of that hash per removed entry and keeps every other row as it is.
+    static constexpr uint64_t NoRow = 0;
+    static uint64_t RowHashOf(std::string_view row);
+    uint64_t GetRowHash() const { return m_RowHash; }
+    void SetRowHash(uint64_t hash) { m_RowHash = hash; }
+
     // Members in declaration order; the property list holds them in list order.
     qbCategoryProperty m_Category;
     qbStringProperty m_UID;
@@ -67,4 +76,6 @@ private:
     static qbStringProperty kvEntry::*const RowOrder[RowFieldCount];
 
     void SetMoment(long long seconds);
+
+    uint64_t m_RowHash = NoRow;
 };

@@ -1,9 +1,14 @@
 #include "LockFile.h"
 
+#include "ProcessStart.h"
+
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sstream>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/utils.h>
@@ -16,11 +21,90 @@ namespace
 // watched without a break counts as abandoned.
 const kvLockFile::Clock::duration kObservationBreak = std::chrono::seconds(5);
 
+// More than any lock file holds; a longer one is no lock of this program's.
+const size_t kLockFileMaxSize = 4096;
+
 long long Nanoseconds(const struct timespec& ts)
 {
     return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
+
+std::string HostName()
+{
+    char name[256] = "";
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return std::string();
+    return name;
+}
+
+// Written where the start time cannot be told.
+const char* const kUnknownStart = "-";
+
+std::string OwnStartTime()
+{
+    // Asked on every lock taken; a forked process asks afresh.
+    static pid_t asked = 0;
+    static std::string started;
+    if (asked != ::getpid())
+    {
+        asked = ::getpid();
+        started = ProcessStartTime(asked).utf8_string();
+        if (started.empty())
+            started = kUnknownStart;
+    }
+    return started;
+}
+
+// The holder named by a lock file's contents; none when it names no holder.
+struct Holder
+{
+    std::string host;
+    long pid = 0;
+    std::string started;
+
+    static Holder From(const std::string& contents)
+    {
+        Holder holder;
+        const size_t prefix = std::strlen(kvLockFile::Contents);
+        if (contents.compare(0, prefix, kvLockFile::Contents) != 0)
+            return holder;
+        std::istringstream in(contents.substr(prefix));
+        std::string hostKey, pidKey, startedKey;
+        if (!(in >> hostKey >> holder.host >> pidKey >> holder.pid >> startedKey >> holder.started) ||
+            hostKey != "host" || pidKey != "process" || startedKey != "started")
+            return Holder();
+        return holder;
+    }
+
+    bool IsOnThisHost() const { return pid > 0 && !host.empty() && host == HostName(); }
+
+    // A process with the holder's id that started when the holder did: a paused process runs
+    // too. Where the start time cannot be told, any process with that id counts.
+    bool Runs() const
+    {
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            return false;
+        const std::string now = ProcessStartTime(pid).utf8_string();
+        return now.empty() || started == kUnknownStart || now == started;
+    }
+};
+
+bool ReadSmallFile(int fd, std::string& contents)
+{
+    char buffer[kLockFileMaxSize];
+    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    if (got < 0)
+        return false;
+    contents.assign(buffer, static_cast<size_t>(got));
+    return true;
+}
 } // namespace
+
+wxString kvLockFile::HolderLine()
+{
+    return wxString::FromUTF8("host " + HostName() + " process " + std::to_string(::getpid()) + " started " +
+                              OwnStartTime() + "\n");
+}
 
 bool kvLockFile::Identity::SameFile(const Identity& other) const
 {
@@ -43,16 +127,23 @@ kvLockFile::~kvLockFile()
         Release();
 }
 
-bool kvLockFile::IdentityOf(const wxString& path, Identity& identity)
+kvLockFile::Identity kvLockFile::Identity::Of(const struct stat& st)
 {
-    struct stat st;
-    if (::lstat(path.utf8_str(), &st) != 0)
-        return false;
+    Identity identity;
     identity.device = st.st_dev;
     identity.inode = st.st_ino;
     identity.size = st.st_size;
     identity.modifiedNs = Nanoseconds(st.st_mtim);
     identity.changedNs = Nanoseconds(st.st_ctim);
+    return identity;
+}
+
+bool kvLockFile::IdentityOf(const wxString& path, Identity& identity)
+{
+    struct stat st;
+    if (::lstat(path.utf8_str(), &st) != 0)
+        return false;
+    identity = Identity::Of(st);
     return true;
 }
 
@@ -61,8 +152,9 @@ bool kvLockFile::Create(const wxString& path)
     const int fd = ::open(path.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
-    const size_t length = std::strlen(Contents);
-    const bool written = ::write(fd, Contents, length) == static_cast<ssize_t>(length);
+    const std::string contents = Contents + std::string(HolderLine().utf8_str());
+    const bool written =
+        ::write(fd, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size());
     ::close(fd);
     if (!written || !IdentityOf(path, m_Own))
     {
@@ -81,8 +173,9 @@ bool kvLockFile::Acquire(const wxString& path)
         return false;
     if (Create(path))
         return true;
-    m_LastFoundLock = errno == EEXIST;
-    return m_LastFoundLock && IsAbandoned(path) && TakeOver(path);
+    m_LastError = errno;
+    m_LastFoundLock = m_LastError == EEXIST;
+    return m_LastFoundLock && MayTakeOver(path) && TakeOver(path);
 }
 
 bool kvLockFile::AcquireWithin(const wxString& path, Clock::duration wait)
@@ -98,19 +191,55 @@ bool kvLockFile::AcquireWithin(const wxString& path, Clock::duration wait)
     }
 }
 
-bool kvLockFile::IsAbandoned(const wxString& path)
+bool kvLockFile::ReadLock(const wxString& path, Identity& identity, std::string& contents)
+{
+    // Identity and contents from the same open file.
+    const int fd = ::open(path.utf8_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool read = ::fstat(fd, &st) == 0 && ReadSmallFile(fd, contents);
+    ::close(fd);
+    if (read)
+        identity = Identity::Of(st);
+    return read;
+}
+
+bool kvLockFile::MayTakeOver(const wxString& path)
+{
+    Identity seen;
+    std::string contents;
+    if (!ReadLock(path, seen, contents))
+        return false;
+    const Holder holder = Holder::From(contents);
+    if (!holder.IsOnThisHost())
+        return IsAbandoned(path, seen, contents);
+    m_WaitPath.clear();
+    if (holder.Runs())
+        return false;
+    // A holder that ended after releasing its lock left another lock (or none) behind: only
+    // the very file it names is stale. A file made afterwards may have the same inode, size
+    // and times, so the contents count too.
+    Identity again;
+    std::string againContents;
+    if (!ReadLock(path, again, againContents) || !again.SameFile(seen) || againContents != contents)
+        return false;
+    m_WaitIdentity = seen;
+    m_WaitContents = contents;
+    return true;
+}
+
+bool kvLockFile::IsAbandoned(const wxString& path, const Identity& seen, const std::string& contents)
 {
     const Clock::time_point now = Clock::now();
-    Identity seen;
-    if (!IdentityOf(path, seen))
-        return false;
-    const bool watching =
-        path == m_WaitPath && seen == m_WaitIdentity && now - m_LastAttempt <= kObservationBreak;
+    const bool watching = path == m_WaitPath && seen == m_WaitIdentity && contents == m_WaitContents &&
+                          now - m_LastAttempt <= kObservationBreak;
     m_LastAttempt = now;
     if (!watching)
     {
         m_WaitPath = path;
         m_WaitIdentity = seen;
+        m_WaitContents = contents;
         m_WaitSince = now;
         return false;
     }
@@ -127,7 +256,9 @@ bool kvLockFile::TakeOver(const wxString& path)
         return false;
     // The rename itself changes the file's status time, so only the rest is compared.
     Identity moved;
-    const bool isAbandoned = IdentityOf(aside, moved) && moved.SameFile(m_WaitIdentity);
+    std::string contents;
+    const bool isAbandoned =
+        ReadLock(aside, moved, contents) && moved.SameFile(m_WaitIdentity) && contents == m_WaitContents;
     if (!isAbandoned)
     {
         if (::link(aside.utf8_str(), path.utf8_str()) == 0 || errno == EEXIST)
@@ -139,6 +270,12 @@ bool kvLockFile::TakeOver(const wxString& path)
     std::printf("Took over the abandoned lock file %s\n", static_cast<const char*>(path.utf8_str()));
     std::fflush(stdout);
     return Create(path);
+}
+
+bool kvLockFile::StillHeld() const
+{
+    Identity now;
+    return m_Held && IdentityOf(m_Path, now) && now.SameFile(m_Own);
 }
 
 bool kvLockFile::Release()

@@ -1,14 +1,22 @@
 // The lock file that orders the writes of several running copies to the logs of one folder.
 // Owned by the notes log; one object stands for this copy's hold on one lock path at a time.
 //
-// Taking the lock is one atomic create, so two copies never both hold it. A lock that a copy
-// left behind when it died is taken over once it has stayed present and unchanged for the
-// abandon period while this copy kept trying, measured on this copy's monotonic clock.
+// Taking the lock is one atomic create, so two copies never both hold it. The file names its
+// holder (host, process id and the process's start time) after the two lines every copy
+// writes. A copy on the same host takes a lock over only once its holder no longer runs,
+// however old the lock is. A lock of another host, or one that names no holder (as the
+// original program writes it), is taken over once it has stayed present and unchanged for the
+// abandon period while this copy kept trying, measured on this copy's monotonic clock. Since
+// a copy that was only paused may come back after that, a holder asks StillHeld just before
+// each write.
 #pragma once
 
 #include <chrono>
+#include <string>
 #include <sys/types.h>
 #include <wx/string.h>
+
+struct stat;
 
 class kvLockFile
 {
@@ -33,10 +41,18 @@ public:
     // (never removes a lock that another copy has taken over meanwhile).
     bool Release();
 
+    // Whether this object holds the lock and the lock file is still the one it made.
+    bool StillHeld() const;
+
     bool IsHeld() const { return m_Held; }
-    // Whether the last failed attempt found the lock taken (rather than unable to be made).
+    // Whether the last failed attempt found the lock taken (rather than unable to be made), and
+    // the system's error number when it could not be made.
     bool LastAttemptFoundLock() const { return m_LastFoundLock; }
+    int LastError() const { return m_LastError; }
     void SetAbandonAfter(Clock::duration abandonAfter) { m_AbandonAfter = abandonAfter; }
+
+    // The holder line this process writes into its lock files.
+    static wxString HolderLine();
 
 private:
     struct Identity
@@ -49,22 +65,29 @@ private:
         // The same file with the same contents; renaming it changes only its status time.
         bool SameFile(const Identity& other) const;
         bool operator==(const Identity& other) const;
+        static Identity Of(const struct stat& st);
     };
 
     static bool IdentityOf(const wxString& path, Identity& identity);
+    static bool ReadLock(const wxString& path, Identity& identity, std::string& contents);
     bool Create(const wxString& path);
-    bool IsAbandoned(const wxString& path);
+    // For a lock file found at path: whether it may be taken over now.
+    bool MayTakeOver(const wxString& path);
+    bool IsAbandoned(const wxString& path, const Identity& seen, const std::string& contents);
     bool TakeOver(const wxString& path);
 
     Clock::duration m_AbandonAfter;
     bool m_Held = false;
     bool m_LastFoundLock = false;
+    int m_LastError = 0;
     wxString m_Path;
     Identity m_Own;
 
-    // The foreign lock this copy is waiting on, and since when it has looked the same.
+    // The foreign lock this copy is waiting on (or judged stale), and since when it has looked
+    // the same.
     wxString m_WaitPath;
     Identity m_WaitIdentity;
+    std::string m_WaitContents;
     Clock::time_point m_WaitSince;
     Clock::time_point m_LastAttempt;
 };

@@ -7,11 +7,9 @@
 #include "PowerBlocker.h"
 #include "PropertyGrid.h"
 #include "SortedPool.h"
-#include "SorvelEntry.h"
 #include "Trace.h"
 #include "images/ImportData.xpm"
 #include "images/ManualEntry.xpm"
-#include "images/Network.xpm"
 
 #include <chrono>
 #include <climits>
@@ -32,15 +30,14 @@ const wxColour White(255, 255, 255);
 const wxColour BorderGrey(50, 50, 50);
 const wxColour FilterFieldGrey(80, 80, 80);
 const wxColour DialogGrey(100, 100, 100);
-const int ToolImageSize = 512;
+// The tool pictures are drawn at twice the size of a tool.
+const int ToolImageSize = 64;
 const int ToolBitmapSize = 32;
 // Columns of the entry list, in the entry's column order.
 const int UIDColumn = 1;
 const int MessageColumn = 4;
 const int MessageColumnChars = 22;
 const int ColumnAir = 24;
-// Bounds one pass over the socket, so the window still paints while a peer floods it.
-const int MaxRecordsPerSocketEvent = 256;
 // How long closing waits for another copy's lock before the pending entries are given up.
 const std::chrono::seconds CloseLockWait(3);
 
@@ -87,6 +84,7 @@ kvMainFrame::kvMainFrame()
     m_nicDialog.SetForegroundColour(GetGreyColour());
     m_nicDialog.SetBackgroundColour(DialogGrey);
     m_notesLog = std::make_unique<kvNotesLog>(*m_pool, m_logDialogs);
+    m_received = std::make_unique<kvReceivedRecords>(*m_notesLog, m_socket);
 
     m_list->Rebuild();
     m_list->GetList()->SortByColumn(0, true);
@@ -129,9 +127,12 @@ kvMainFrame::kvMainFrame()
 
 kvMainFrame::~kvMainFrame()
 {
-    // Nothing else writes the entries that the timer has not appended yet.
-    if (!m_notesLog->FlushPendingEntries(CloseLockWait))
+    // Nothing else writes what the timer has not written yet; only here is the lock waited for.
+    if (!m_notesLog->Close(CloseLockWait))
         PrintTrace("Pending entries could not be appended\n");
+    // What did not reach the log stays unacknowledged: its peer sends it to whoever runs next.
+    m_received->AcknowledgeWritten();
+    m_received.reset();
     m_timer.Stop();
     m_auiManager.DetachPane(m_list);
     m_list->Destroy();
@@ -214,7 +215,7 @@ void kvMainFrame::FitColumnWidths()
 
 void kvMainFrame::CreateToolBar()
 {
-    for (const char* const* xpm : {ImportData_xpm, ManualEntry_xpm, Network_xpm})
+    for (const char* const* xpm : {ImportData_xpm, ManualEntry_xpm})
         m_toolImages.Add(wxBitmap(xpm));
     auto* toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxBORDER_NONE | wxTB_HORZ_TEXT, "toolbar");
@@ -261,31 +262,23 @@ wxAboutDialogInfo kvMainFrame::AboutInfo()
     return info;
 }
 
-void kvMainFrame::AddReceivedEntry(const SorvelEntryPacket& record)
+void kvMainFrame::AddReceivedEntry(const SorvelEntryPacket& record, uint32_t sender)
 {
-    std::unique_ptr<kvEntry> entry = NewSorvelEntry(record);
-    if (m_notesLog->KeepEntry(entry.get()))
-        entry.release();
+    m_received->AddReceivedEntry(record, sender);
 }
 
 void kvMainFrame::OnTimer(wxTimerEvent&)
 {
+    // A peer forgets what is acknowledged: only rows in the log are, and before the poll, so
+    // that the peer does not send them again.
     m_notesLog->FlushPendingEntries();
+    m_received->AcknowledgeWritten();
     m_socket.SendPoll();
 }
 
 void kvMainFrame::OnSocket(wxSocketEvent& event)
 {
-    // One input event can stand for many waiting records. Taking only one per pass of the event
-    // loop lets a busy peer overrun the socket's buffer while the window paints; so read on while
-    // records keep arriving (the socket never waits), and leave the rest to the next event.
-    for (int taken = 0; taken < MaxRecordsPerSocketEvent; ++taken)
-    {
-        const size_t kept = m_pool->GetList()->GetCount();
-        m_socket.OnSocketEvent(event);
-        if (m_pool->GetList()->GetCount() == kept)
-            break;
-    }
+    m_socket.OnSocketEvent(event);
 }
 
 void kvMainFrame::OnImportData(wxCommandEvent& event)
@@ -357,8 +350,12 @@ void kvMainFrame::OnNetworkSettingsChanged(wxCommandEvent&)
 void kvMainFrame::OnEntryPoolEvent(wxCommandEvent& event)
 {
     // Other pools' notices may climb here from child windows; only the entry pool's count.
-    if (m_notesLog && event.GetEventObject() == m_pool.get())
-        m_notesLog->OnEntryPoolEvent(event);
+    if (!m_notesLog || event.GetEventObject() != m_pool.get())
+        return;
+    // Before the log forgets the pending entries that the clear deleted.
+    if (event.GetInt() == qbPOOL_CLEARED && m_received)
+        m_received->PoolCleared();
+    m_notesLog->OnEntryPoolEvent(event);
 }
 
 void kvMainFrame::OnExit(wxCommandEvent&)

@@ -6,6 +6,7 @@
 
 #include "NICSelectionDialog.h"
 #include "NotesLog.h"
+#include "ReceivedRecords.h"
 #include "SorvelReceiver.h"
 #include "SorvelSocket.h"
 #include "StandardNotesLogDialogs.h"
@@ -44,7 +45,7 @@ public:
 
     // Reads the log named by "LastFile", or asks for a folder for a new one, before returning.
     kvMainFrame();
-    // Appends what is still pending, then deletes every entry without touching the log.
+    // Writes what the log is still owed, then deletes every entry without touching the log.
     ~kvMainFrame() override;
 
     void CreateMenuBar();
@@ -70,8 +71,9 @@ public:
         return kvNotesLog::IsDuplicate(a, b);
     }
 
-    // A record accepted by the socket becomes an entry kept like a manual one.
-    void AddReceivedEntry(const SorvelEntryPacket& record) override;
+    // A record accepted by the socket becomes an entry kept like a manual one, unless it
+    // still waits from an earlier arrival; it is acknowledged once its row is in the log.
+    void AddReceivedEntry(const SorvelEntryPacket& record, uint32_t sender) override;
 
     qbFilterList* GetList() const { return m_list; }
     qbPropertyGrid* GetPropertyGrid() const { return m_grid; }
@@ -115,6 +117,8 @@ private:
     // The log file, the pending entries and the settings store; made once the pool exists.
     std::unique_ptr<kvNotesLog> m_notesLog;
     kvSorvelSocket m_socket;
+    // The received records still to be acknowledged; made with the notes log.
+    std::unique_ptr<kvReceivedRecords> m_received;
     std::unique_ptr<kvPowerBlocker> m_powerBlocker;
     std::unique_ptr<qbSortedPool> m_pool;
     qbPropertyGrid* m_grid = nullptr;

@@ -7,15 +7,15 @@
 #include "SortedPool.h"
 #include "Trace.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
+#include <unordered_map>
+#include <utility>
 #include <wx/fileconf.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -29,25 +29,26 @@ const char* const kvNotesLog::HeaderLine =
 namespace
 {
 const std::string_view kHeaderStart = "EPOCH Time,ISO Date,ISO Time,UID,Note,";
-const size_t kWriteChunk = 1 << 20;
+const std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+const kvLockFile::Clock::duration kNoWait = kvLockFile::Clock::duration::zero();
+
+bool IsHeader(std::string_view row)
+{
+    return row.substr(0, kHeaderStart.size()) == kHeaderStart;
+}
 
 // A row of the file that holds an entry: not the header, and with at least one separator.
 bool IsEntryRow(const kvCsvReader& reader)
 {
-    return reader.FieldCount() >= 2 && reader.Raw().substr(0, kHeaderStart.size()) != kHeaderStart;
+    return reader.FieldCount() >= 2 && !IsHeader(reader.Raw());
 }
 
-uint64_t RowHash(std::string_view row)
-{
-    return std::hash<std::string_view>()(row);
-}
-
-// Appends the entry's row to the bytes, and the row's hash to the hashes.
-void AppendRow(const kvEntry& entry, std::string& bytes, std::vector<uint64_t>& hashes)
+// Appends the entry's row to the bytes and returns the row's hash.
+uint64_t AppendRow(const kvEntry& entry, std::string& bytes)
 {
     const size_t start = bytes.size();
     entry.AppendCSVRow(bytes);
-    hashes.push_back(RowHash(std::string_view(bytes).substr(start, bytes.size() - start - 1)));
+    return kvEntry::RowHashOf(std::string_view(bytes).substr(start, bytes.size() - start - 1));
 }
 
 // What IsDuplicate compares, as one hash.
@@ -65,30 +66,26 @@ bool EndsInsideLine(int fd, off_t size)
     char last = '\n';
     return size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n' && last != '\r';
 }
+
+bool EndsInsideLine(const std::string& bytes)
+{
+    return !bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r';
+}
+
+wxString CannotWrite(const wxString& path, int error)
+{
+    return wxString::Format(_("The notes log \"%s\" cannot be written: %s.\nWhat is not written yet stays "
+                              "here and is written as soon as the log takes it."),
+                            path, wxSysErrorMsgStr(error));
+}
+
+wxString CannotRead(const wxString& path, int error)
+{
+    return wxString::Format(_("The notes log \"%s\" cannot be read: %s.\nNotes removed here stay in it, and "
+                              "new notes wait, until it can be read again."),
+                            path, wxSysErrorMsgStr(error));
+}
 } // namespace
-
-void kvNotesLog::RowHashes::Add(uint64_t hash)
-{
-    m_Hashes.push_back(hash);
-}
-
-bool kvNotesLog::RowHashes::Contains(uint64_t hash)
-{
-    if (m_Sorted != m_Hashes.size())
-    {
-        std::sort(m_Hashes.begin(), m_Hashes.end());
-        m_Hashes.erase(std::unique(m_Hashes.begin(), m_Hashes.end()), m_Hashes.end());
-        m_Sorted = m_Hashes.size();
-    }
-    return std::binary_search(m_Hashes.begin(), m_Hashes.end(), hash);
-}
-
-void kvNotesLog::RowHashes::Clear()
-{
-    m_Hashes.clear();
-    m_Hashes.shrink_to_fit();
-    m_Sorted = 0;
-}
 
 kvNotesLog::kvNotesLog(qbSortedPool& pool, kvNotesLogDialogs& dialogs)
     : m_pool(pool), m_dialogs(dialogs), m_config(new wxFileConfig("KelvraZib"))
@@ -98,45 +95,35 @@ kvNotesLog::kvNotesLog(qbSortedPool& pool, kvNotesLogDialogs& dialogs)
 
 kvNotesLog::~kvNotesLog() = default;
 
-void kvNotesLog::SetLockTimes(kvLockFile::Clock::duration abandonAfter, kvLockFile::Clock::duration wait)
+void kvNotesLog::SetLockAbandonAfter(kvLockFile::Clock::duration abandonAfter)
 {
     m_lock.SetAbandonAfter(abandonAfter);
-    m_lockWait = wait;
 }
 
-void kvNotesLog::SetLogFile(const wxString& path, bool rowsKnown)
+void kvNotesLog::SetLogFile(const wxString& path)
 {
     if (path == m_logFile)
         return;
+    if (!m_removedRows.empty())
+        PrintTrace("Rows removed from the former log stay in it\n");
     m_logFile = path;
-    m_knownRows.Clear();
-    m_knownRowsValid = rowsKnown;
-    m_rewriteDue = false;
+    m_removedRows.clear();
+    m_wholePoolDue = false;
+    // The pool's entries stand for rows of the former log, none of this one.
+    for (qbObjectWithProperties* object : *m_pool.GetList())
+        if (kvEntry* entry = dynamic_cast<kvEntry*>(object))
+            entry->SetRowHash(kvEntry::NoRow);
 }
 
 wxString kvNotesLog::LockPath(const wxString& logPath) const
 {
-    return wxFileName(logPath).GetPath(wxPATH_GET_SEPARATOR) + LockFileName;
-}
-
-void kvNotesLog::RememberRow(std::string_view row)
-{
-    m_knownRows.Add(RowHash(row));
-}
-
-void kvNotesLog::RememberEntry(const qbObjectWithProperties* entry)
-{
-    const kvEntry* known = dynamic_cast<const kvEntry*>(entry);
-    if (!known)
-        return;
-    std::string row;
-    known->AppendCSVRow(row);
-    RememberRow(std::string_view(row).substr(0, row.size() - 1));
+    // Beside the file itself, where every copy that reaches it, by a link or not, looks.
+    return wxFileName(kvFileReplacer::ResolveLinks(logPath)).GetPath(wxPATH_GET_SEPARATOR) + LockFileName;
 }
 
 void kvNotesLog::OpenLastFile()
 {
-    SetLogFile(m_config->Read("LastFile", wxString()), true);
+    SetLogFile(m_config->Read("LastFile", wxString()));
     if (!m_logFile.empty() && wxFileExists(m_logFile))
         LoadLogFile(m_logFile, false);
     else
@@ -157,8 +144,6 @@ void kvNotesLog::LoadLogFile(const wxString& path, bool import)
     if (!reader.Open(path))
         wxLogSysError(_("can't open file '%s'"), path);
     const bool readingCurrentLog = !import && path == m_logFile;
-    if (readingCurrentLog)
-        m_knownRowsValid = true;
     // A row whose key no entry has is not found by FindImportedEntry either, so the walk is
     // needed only for the others: importing many new rows stays linear.
     std::unordered_set<uint64_t> poolKeys;
@@ -189,11 +174,11 @@ void kvNotesLog::LoadLogFile(const wxString& path, bool import)
             }
             poolKeys.insert(key);
         }
+        if (readingCurrentLog)
+            entry->SetRowHash(kvEntry::RowHashOf(reader.Raw()));
         m_pool.Add(entry, true, false);
         if (import)
             m_pendingEntries.Append(entry);
-        else if (readingCurrentLog)
-            RememberRow(reader.Raw());
     }
     m_pool.EndUpdate();
 }
@@ -221,130 +206,206 @@ bool kvNotesLog::IsDuplicate(const qbObjectWithProperties* a, const qbObjectWith
            a->GetPropertyValue("GenericUID") == b->GetPropertyValue("GenericUID");
 }
 
-bool kvNotesLog::WriteLogFile(const wxString& path)
+kvNotesLog::Outcome kvNotesLog::Fail(const wxString& problem)
 {
-    return Rewrite(path, m_lockWait);
+    if (!m_problemShown)
+    {
+        m_problemShown = true;
+        PrintTrace("Could not open file..\n");
+        m_dialogs.ShowWriteProblem(problem);
+    }
+    return Outcome::Failed;
 }
 
-void kvNotesLog::TakeInForeignRows(const wxString& path)
+kvNotesLog::Outcome kvNotesLog::UnderLock(const wxString& logPath, kvLockFile::Clock::duration wait,
+                                          const std::function<Outcome()>& write)
+{
+    if (logPath.empty())
+        return Fail(
+            _("No notes log is open, so new notes cannot be written.\nChoose a log with New or Open."));
+    if (!m_lock.AcquireWithin(LockPath(logPath), wait))
+        return m_lock.LastAttemptFoundLock() ? Outcome::Busy : Fail(CannotWrite(logPath, m_lock.LastError()));
+    const Outcome outcome = write();
+    m_lock.Release();
+    if (outcome == Outcome::Written)
+        m_problemShown = false;
+    return outcome;
+}
+
+bool kvNotesLog::OwesLog() const
+{
+    return m_wholePoolDue || !m_removedRows.empty() || !m_pendingEntries.IsEmpty();
+}
+
+kvNotesLog::Outcome kvNotesLog::WriteOwed(kvLockFile::Clock::duration wait)
+{
+    if (!OwesLog())
+        return Outcome::Written;
+    return UnderLock(m_logFile, wait, [this] { return WriteOwedLocked(); });
+}
+
+kvNotesLog::Outcome kvNotesLog::WriteOwedLocked()
+{
+    if (m_wholePoolDue)
+        return WriteWholePool(m_logFile, true);
+    if (!m_removedRows.empty())
+        return DropRemovedRows();
+    return AppendPendingEntries();
+}
+
+kvNotesLog::Outcome kvNotesLog::Replace(const wxString& path, const std::string& bytes)
+{
+    kvFileReplacer file;
+    if (!file.Begin(path) || !file.Write(bytes) || !file.Finish())
+        return Fail(CannotWrite(path, errno));
+    // A copy that was paused while it held the lock may have lost it to another meanwhile; a
+    // rename now would undo what that one wrote since.
+    if (!m_lock.StillHeld())
+        return Outcome::Busy;
+    if (!file.Commit())
+        return Fail(CannotWrite(path, errno));
+    return Outcome::Written;
+}
+
+kvNotesLog::Outcome kvNotesLog::WriteWholePool(const wxString& path, bool currentLog)
+{
+    std::string bytes = HeaderLine;
+    std::vector<std::pair<kvEntry*, uint64_t>> rows;
+    rows.reserve(m_pool.GetList()->GetCount());
+    for (qbObjectWithProperties* object : *m_pool.GetList())
+        if (kvEntry* entry = dynamic_cast<kvEntry*>(object))
+            rows.emplace_back(entry, AppendRow(*entry, bytes));
+    const Outcome outcome = Replace(path, bytes);
+    if (outcome != Outcome::Written || !currentLog)
+        return outcome;
+    for (const auto& [entry, hash] : rows)
+        entry->SetRowHash(hash);
+    // Every pending entry stands in the pool and has just been written.
+    m_pendingEntries.Clear();
+    m_removedRows.clear();
+    m_wholePoolDue = false;
+    return outcome;
+}
+
+kvNotesLog::Outcome kvNotesLog::DropRemovedRows()
 {
     kvCsvReader reader;
-    if (!reader.Open(path))
-        return;
-    std::vector<kvEntry*> foreign;
-    std::unordered_set<uint64_t> taken;
+    if (!reader.Open(m_logFile) && reader.Error() != ENOENT)
+        return Fail(CannotRead(m_logFile, reader.Error()));
+    std::unordered_map<uint64_t, size_t> toDrop;
+    for (uint64_t hash : m_removedRows)
+        ++toDrop[hash];
+    // Kept rows are copied in runs, byte for byte, whoever wrote them and however.
+    const std::string& data = reader.Data();
+    std::string bytes;
+    size_t copied = 0;
+    bool dropped = false;
     while (reader.Next())
     {
-        if (!IsEntryRow(reader))
+        const auto found = toDrop.find(kvEntry::RowHashOf(reader.Raw()));
+        if (found == toDrop.end() || found->second == 0)
             continue;
-        const uint64_t hash = RowHash(reader.Raw());
-        if (m_knownRows.Contains(hash) || !taken.insert(hash).second)
-            continue;
-        foreign.push_back(new kvEntry);
-        foreign.back()->FromCSVRow(reader);
+        --found->second;
+        dropped = true;
+        bytes.append(data, copied, reader.RowBegin() - copied);
+        copied = reader.NextRowBegin();
     }
-    for (uint64_t hash : taken)
-        m_knownRows.Add(hash);
-    if (foreign.empty())
-        return;
-    m_pool.BeginUpdate();
-    for (kvEntry* entry : foreign)
-        m_pool.Add(entry, true, false);
-    m_pool.EndUpdate();
+    // The rows left to drop are gone already: another copy removed them.
+    if (!dropped)
+    {
+        m_removedRows.clear();
+        return AppendPendingEntries();
+    }
+    bytes.append(data, copied, std::string::npos);
+    // A log made by New or by an append gets the header with its first rewrite.
+    const size_t textStart =
+        bytes.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? kByteOrderMark.size() : 0;
+    if (!IsHeader(std::string_view(bytes).substr(textStart)))
+        bytes.insert(textStart, HeaderLine);
+    std::vector<uint64_t> hashes;
+    if (!m_pendingEntries.IsEmpty() && EndsInsideLine(bytes))
+        bytes += '\n';
+    AppendPendingRows(bytes, hashes);
+    const Outcome outcome = Replace(m_logFile, bytes);
+    if (outcome == Outcome::Written)
+    {
+        m_removedRows.clear();
+        PendingWritten(hashes);
+    }
+    return outcome;
 }
 
-bool kvNotesLog::Rewrite(const wxString& path, kvLockFile::Clock::duration wait)
+void kvNotesLog::AppendPendingRows(std::string& bytes, std::vector<uint64_t>& hashes) const
 {
-    const bool currentLog = path == m_logFile && !path.empty();
-    if (currentLog)
-        m_rewriteDue = false;
-    if (path.empty() || !m_lock.AcquireWithin(LockPath(path), wait))
-    {
-        // A lock that stays taken only delays the rewrite of the current log to a later tick;
-        // a log that cannot be written at all is not tried again every second.
-        if (currentLog && m_lock.LastAttemptFoundLock())
-        {
-            m_rewriteDue = true;
-            return false;
-        }
-        PrintTrace("Could not open file..\n");
-        return false;
-    }
-    if (currentLog && m_knownRowsValid)
-        TakeInForeignRows(path);
-
-    kvFileReplacer file;
-    bool written = file.Begin(path);
-    std::string bytes = HeaderLine;
-    std::vector<uint64_t> rows;
-    for (auto node = m_pool.GetList()->GetFirst(); node && written; node = node->GetNext())
-    {
-        if (const kvEntry* entry = dynamic_cast<const kvEntry*>(node->GetData()))
-            AppendRow(*entry, bytes, rows);
-        if (bytes.size() >= kWriteChunk)
-        {
-            written = file.Write(bytes);
-            bytes.clear();
-        }
-    }
-    written = written && file.Write(bytes) && file.Commit();
-    m_lock.Release();
-    if (!written)
-    {
-        PrintTrace("Could not open file..\n");
-        return false;
-    }
-    if (currentLog)
-    {
-        for (uint64_t row : rows)
-            m_knownRows.Add(row);
-        m_knownRowsValid = true;
-        // Every pending entry stands in the pool and has just been written.
-        m_pendingEntries.Clear();
-    }
-    m_config->Write("LastFile", path);
-    return true;
+    for (auto node = m_pendingEntries.GetFirst(); node; node = node->GetNext())
+        hashes.push_back(AppendRow(*static_cast<const kvEntry*>(node->GetData()), bytes));
 }
 
-bool kvNotesLog::AppendPendingEntries()
+void kvNotesLog::PendingWritten(const std::vector<uint64_t>& hashes)
 {
+    auto hash = hashes.begin();
+    for (auto node = m_pendingEntries.GetFirst(); node && hash != hashes.end(); node = node->GetNext())
+        static_cast<kvEntry*>(node->GetData())->SetRowHash(*hash++);
+    m_pendingEntries.Clear();
+}
+
+kvNotesLog::Outcome kvNotesLog::AppendPendingEntries()
+{
+    if (m_pendingEntries.IsEmpty())
+        return Outcome::Written;
     // Read access lets the append look at the last byte; a write-only log is appended all the same.
     int fd = ::open(m_logFile.utf8_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0 && errno == EACCES)
         fd = ::open(m_logFile.utf8_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
+        return Fail(CannotWrite(m_logFile, errno));
     struct stat st;
     const off_t size = ::fstat(fd, &st) == 0 ? st.st_size : 0;
     std::string bytes = EndsInsideLine(fd, size) ? "\n" : "";
-    std::vector<uint64_t> rows;
-    for (auto node = m_pendingEntries.GetFirst(); node; node = node->GetNext())
-        AppendRow(*static_cast<const kvEntry*>(node->GetData()), bytes, rows);
+    std::vector<uint64_t> hashes;
+    AppendPendingRows(bytes, hashes);
+    if (!m_lock.StillHeld())
+    {
+        ::close(fd);
+        return Outcome::Busy;
+    }
     // A write that fails part-way is taken back, so the entries stay pending and are never
     // written twice.
     const bool written = kvFileReplacer::WriteAll(fd, bytes);
+    const int error = errno;
     if (!written && ::ftruncate(fd, size) != 0)
         PrintTrace("Could not take back a failed append\n");
     ::close(fd);
     if (!written)
+        return Fail(CannotWrite(m_logFile, error));
+    PendingWritten(hashes);
+    return Outcome::Written;
+}
+
+bool kvNotesLog::WriteLogFile(const wxString& path)
+{
+    const bool currentLog = path == m_logFile && !path.empty();
+    const Outcome outcome = currentLog
+                                ? WriteOwed(kNoWait)
+                                : UnderLock(path, kNoWait, [&] { return WriteWholePool(path, false); });
+    if (outcome != Outcome::Written)
         return false;
-    m_pendingEntries.Clear();
-    for (uint64_t row : rows)
-        m_knownRows.Add(row);
+    m_config->Write("LastFile", path);
     return true;
 }
 
 bool kvNotesLog::FlushPendingEntries(kvLockFile::Clock::duration wait)
 {
-    if (m_rewriteDue)
-        return Rewrite(m_logFile, wait) && m_pendingEntries.IsEmpty();
-    if (m_pendingEntries.IsEmpty())
-        return true;
-    if (!m_lock.AcquireWithin(LockPath(m_logFile), wait))
-        return false;
-    const bool appended = AppendPendingEntries();
-    m_lock.Release();
-    return appended;
+    const bool written = WriteOwed(wait) == Outcome::Written;
+    if (m_openDue)
+        FinishOpen();
+    return written;
+}
+
+bool kvNotesLog::Close(kvLockFile::Clock::duration wait)
+{
+    m_openDue = false;
+    return WriteOwed(wait) == Outcome::Written;
 }
 
 bool kvNotesLog::LockLogFile(bool acquire)
@@ -362,7 +423,7 @@ void kvNotesLog::SelectLogLocation()
     std::fflush(stdout);
     if (wxFileExists(path))
         return;
-    SetLogFile(path, true);
+    SetLogFile(path);
     const int fd = ::open(path.utf8_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
     if (fd >= 0)
         ::close(fd);
@@ -375,27 +436,36 @@ bool kvNotesLog::SaveLogFile(const wxString& path)
     if (chosen.empty() && !m_dialogs.SelectSavePath(chosen))
         return false;
     // Rows of a file that only now becomes the log were never this copy's: they are replaced.
-    SetLogFile(chosen, false);
+    if (chosen != m_logFile)
+    {
+        SetLogFile(chosen);
+        m_wholePoolDue = true;
+    }
     return WriteLogFile(m_logFile);
 }
 
 bool kvNotesLog::ClearEntries()
 {
-    if (!FlushPendingEntries(m_lockWait))
-    {
-        PrintTrace("Pending entries could not be appended; the entries stay\n");
+    // Without a log the entries have nowhere to go; the user was asked before.
+    if (!m_logFile.empty() && WriteOwed(kNoWait) != Outcome::Written)
         return false;
-    }
     m_pool.DeselectAll(true);
     for (auto node = m_pool.GetList()->GetFirst(); node; node = node->GetNext())
         node->GetData()->RemoveAllReferences();
-    m_clearing = true;
     m_pool.BeginUpdate();
     m_pool.Clear(true, true, true);
     m_pool.EndUpdate();
-    m_clearing = false;
-    m_knownRows.Clear();
     return true;
+}
+
+void kvNotesLog::FinishOpen()
+{
+    if (!ClearEntries())
+        return;
+    m_openDue = false;
+    SetLogFile(m_openPath);
+    LoadLogFile(m_logFile, false);
+    m_config->Write("LastFile", m_logFile);
 }
 
 void kvNotesLog::ForgetPending(const std::unordered_set<const qbObjectWithProperties*>& gone)
@@ -407,6 +477,14 @@ void kvNotesLog::ForgetPending(const std::unordered_set<const qbObjectWithProper
             m_pendingEntries.DeleteNode(node);
         node = next;
     }
+}
+
+void kvNotesLog::RemoveRowOf(const qbObjectWithProperties* entry)
+{
+    // After a Save As that is not written yet, the whole pool replaces the log anyway.
+    const kvEntry* known = dynamic_cast<const kvEntry*>(entry);
+    if (known && known->GetRowHash() != kvEntry::NoRow && !m_wholePoolDue)
+        m_removedRows.push_back(known->GetRowHash());
 }
 
 bool kvNotesLog::RemoveDuplicates()
@@ -426,7 +504,7 @@ bool kvNotesLog::RemoveDuplicates()
     ForgetPending(std::unordered_set<const qbObjectWithProperties*>(dropped.begin(), dropped.end()));
     for (qbObjectWithProperties* entry : dropped)
     {
-        RememberEntry(entry);
+        RemoveRowOf(entry);
         delete entry;
     }
     return !dropped.empty();
@@ -442,21 +520,24 @@ void kvNotesLog::OnOpen(wxCommandEvent&)
     if (!m_pool.GetList()->IsEmpty())
     {
         const int answer = m_dialogs.AskSaveChanges();
-        if (answer == wxCANCEL || (answer == wxYES && !SaveLogFile(m_logFile)))
+        if (answer == wxCANCEL)
             return;
+        // Everything is written to the current log in any case; without one, Yes saves the
+        // entries to a file of the user's choice first.
+        wxString savePath;
+        if (answer == wxYES && m_logFile.empty())
+        {
+            if (!m_dialogs.SelectSavePath(savePath))
+                return;
+            SaveLogFile(savePath);
+        }
     }
-    if (!ClearEntries())
-        return;
     wxString path;
     if (m_dialogs.SelectOpenPath(path))
     {
-        SetLogFile(path, true);
-        LoadLogFile(m_logFile, false);
-    }
-    else if (!m_logFile.empty() && wxFileExists(m_logFile))
-    {
-        // The pool matches the current log again, so a later rewrite keeps all its rows.
-        LoadLogFile(m_logFile, false);
+        m_openPath = path;
+        m_openDue = true;
+        FlushPendingEntries();
     }
     m_config->Write("LastFile", m_logFile);
 }
@@ -480,17 +561,29 @@ void kvNotesLog::OnImportData(wxCommandEvent&)
 
 void kvNotesLog::OnEntryPoolEvent(wxCommandEvent& event)
 {
-    const int code = event.GetInt();
-    if (code == qbPOOL_OBJECT_REMOVED)
+    switch (event.GetInt())
+    {
+    case qbPOOL_OBJECT_REMOVED:
     {
         const auto* entry = static_cast<const qbObjectWithProperties*>(event.GetClientData());
         ForgetPending({entry});
-        RememberEntry(entry);
+        RemoveRowOf(entry);
+        if (m_bulkDepth == 0 && !m_removedRows.empty())
+            WriteOwed(kNoWait);
+        break;
     }
-    else if (code == qbPOOL_CLEARED)
-    {
+    case qbPOOL_CLEARED:
+        // The entries are gone; the log keeps their rows.
         m_pendingEntries.Clear();
+        break;
+    case qbPOOL_BEGIN_UPDATE:
+        ++m_bulkDepth;
+        break;
+    case qbPOOL_END_UPDATE:
+        if (m_bulkDepth > 0 && --m_bulkDepth == 0 && !m_removedRows.empty())
+            WriteOwed(kNoWait);
+        break;
+    default:
+        break;
     }
-    if ((code == qbPOOL_OBJECT_REMOVED || code == qbPOOL_CLEARED) && !m_clearing)
-        WriteLogFile(m_logFile);
 }

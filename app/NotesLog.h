@@ -3,17 +3,21 @@
 // Owned by the main window, which forwards its log commands and the entry pool's notifications
 // here; the entry pool and the dialogs belong to the caller and must outlive this object.
 //
-// Several copies may share one log. Appends and full rewrites both take the lock file; a
-// rewrite goes through a temporary file renamed over the log and first takes in the rows other
-// copies appended, so no copy ever loses another's rows.
+// Several copies may share one log, and copies of the original program too. Every write takes
+// the lock file and changes only what this copy did: an append adds the rows of the pending
+// entries, and a removal rewrites the log with one row fewer per removed entry (each entry
+// remembers the hash of its row), keeping every other row's bytes as they stand, whoever wrote
+// them. Other copies' rows never enter this copy's pool. Nothing ever waits for the lock but
+// closing: what cannot be written now is tried again on the next tick.
 #pragma once
 
 #include "LockFile.h"
 #include "ObjectWithProperties.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
-#include <string_view>
+#include <string>
 #include <unordered_set>
 #include <vector>
 #include <wx/event.h>
@@ -35,7 +39,7 @@ public:
     // caller without a window may register this object with the pool itself; the main window
     // registers itself instead and forwards (never both).
     kvNotesLog(qbSortedPool& pool, kvNotesLogDialogs& dialogs);
-    // Deletes the settings store, which writes it. Call FlushPendingEntries with a wait first.
+    // Deletes the settings store, which writes it. Call Close first.
     ~kvNotesLog() override;
 
     // Start-up: the log named by "LastFile" when that file exists, otherwise SelectLogLocation.
@@ -50,50 +54,80 @@ public:
     void LoadLogFile(const wxString& path, bool import);
     bool FindImportedEntry(kvEntry* entry, qbObjectWithPropertiesPool::compatibility_iterator& position,
                            bool first);
-    // Full rewrite of the file from the pool, under the lock, through a temporary file. For the
-    // current log it first takes in rows that other copies wrote, and it writes the pending
-    // entries, which are then no longer pending. When the lock stays taken, the rewrite of the
-    // current log is left to a later FlushPendingEntries. Stores "LastFile" on success.
+    // For the current log: writes what this copy owes it (see FlushPendingEntries). For another
+    // path: the header and a row for every entry of the pool, replacing that file. Stores
+    // "LastFile" = path on success.
     bool WriteLogFile(const wxString& path);
-    // Appends the pending entries (or makes a rewrite that was left over) under the lock; the
-    // one-second timer calls it with no wait. Returns true when nothing is left to write.
+    // The one-second tick: writes what this copy owes the current log (the whole pool after a
+    // Save As, the removal of removed entries' rows, the pending entries), then carries out an
+    // Open that waited for that. Waits for the lock only as long as given. True when nothing is
+    // left to write; what is left is tried again on the next call.
     bool FlushPendingEntries(kvLockFile::Clock::duration wait = kvLockFile::Clock::duration::zero());
+    // Closing: forgets an Open that waits, and writes what is owed, waiting for the lock up
+    // to the given time. False when something could not be written.
+    bool Close(kvLockFile::Clock::duration wait);
     bool LockLogFile(bool acquire);
     void SelectLogLocation();
-    // With "" asks for the path first. False when nothing was written.
+    // With "" asks for the path first. A path other than the current log becomes the current
+    // log and gets the whole pool. False when that is not written yet (it is tried again).
     bool SaveLogFile(const wxString& path);
-    // Appends what is pending (waiting briefly for the lock), then empties the pool without
-    // rewriting the log. False, with the pool unchanged, when pending entries could not be
-    // written.
+    // Writes what is owed, then empties the pool without rewriting the log. False, with the
+    // pool unchanged, when something could not be written.
     bool ClearEntries();
     // Drops (and deletes) every entry equal to its predecessor in the pool's list.
     bool RemoveDuplicates();
     static bool IsDuplicate(const qbObjectWithProperties* a, const qbObjectWithProperties* b);
 
     void OnNew(wxCommandEvent& event);
+    // The chosen log is read once what is owed to the current one is written: at once, or on
+    // a later tick. A cancelled dialog changes nothing.
     void OnOpen(wxCommandEvent& event);
     void OnSave(wxCommandEvent& event);
     void OnSaveAs(wxCommandEvent& event);
     void OnImportData(wxCommandEvent& event);
-    // Forget removed entries; rewrite the log on qbPOOL_OBJECT_REMOVED and qbPOOL_CLEARED.
+    // A removed entry leaves the pending list and its row is removed from the log: at once, or
+    // at the end of the bulk change it belongs to (6006 ... 6007), so that removing a selection
+    // rewrites the log once.
     void OnEntryPoolEvent(wxCommandEvent& event);
 
     const wxString& GetLogFile() const { return m_logFile; }
     const qbObjectWithPropertiesPool& GetPendingEntries() const { return m_pendingEntries; }
     wxFileConfig* GetConfig() { return m_config.get(); }
-    // How long an unchanged lock must be waited on before it counts as abandoned, and how long
-    // a rewrite, Open and closing wait for the lock.
-    void SetLockTimes(kvLockFile::Clock::duration abandonAfter, kvLockFile::Clock::duration wait);
+    // How long a lock that names no running holder of this host must stay unchanged before it
+    // counts as abandoned.
+    void SetLockAbandonAfter(kvLockFile::Clock::duration abandonAfter);
 
 private:
-    void SetLogFile(const wxString& path, bool rowsKnown);
+    enum class Outcome
+    {
+        Written,
+        Busy,  // the lock is held elsewhere, or was lost before the write: try again later
+        Failed // the log cannot be read or written; the user has been told
+    };
+
+    // A path that is not the current log's makes the pool's entries stand for no row.
+    void SetLogFile(const wxString& path);
     wxString LockPath(const wxString& logPath) const;
-    bool Rewrite(const wxString& path, kvLockFile::Clock::duration wait);
-    void TakeInForeignRows(const wxString& path);
-    bool AppendPendingEntries();
+    bool OwesLog() const;
+    Outcome WriteOwed(kvLockFile::Clock::duration wait);
+    Outcome WriteOwedLocked();
+    Outcome UnderLock(const wxString& logPath, kvLockFile::Clock::duration wait,
+                      const std::function<Outcome()>& write);
+    Outcome WriteWholePool(const wxString& path, bool currentLog);
+    Outcome DropRemovedRows();
+    Outcome AppendPendingEntries();
+    // Replaces the file with the bytes, unless the lock was lost meanwhile.
+    Outcome Replace(const wxString& path, const std::string& bytes);
+    // The pending entries' rows, appended to the bytes, with the hash of each.
+    void AppendPendingRows(std::string& bytes, std::vector<uint64_t>& hashes) const;
+    // The pending entries' rows stand in the log: they remember them and are no longer pending.
+    void PendingWritten(const std::vector<uint64_t>& hashes);
+    // Tells the user, once until a write succeeds again.
+    Outcome Fail(const wxString& problem);
+    void FinishOpen();
     void ForgetPending(const std::unordered_set<const qbObjectWithProperties*>& gone);
-    void RememberRow(std::string_view row);
-    void RememberEntry(const qbObjectWithProperties* entry);
+    // The entry's row is to be taken out of the log.
+    void RemoveRowOf(const qbObjectWithProperties* entry);
 
     qbSortedPool& m_pool;
     kvNotesLogDialogs& m_dialogs;
@@ -101,27 +135,17 @@ private:
     qbObjectWithPropertiesPool m_pendingEntries;
     std::unique_ptr<wxFileConfig> m_config;
     kvLockFile m_lock;
-    kvLockFile::Clock::duration m_lockWait = std::chrono::seconds(3);
 
-    // Hashes of rows, sorted only when a lookup needs it: loading a log adds one per row, and
-    // lookups come only with a rewrite.
-    class RowHashes
-    {
-    public:
-        void Add(uint64_t hash);
-        bool Contains(uint64_t hash);
-        void Clear();
-
-    private:
-        std::vector<uint64_t> m_Hashes;
-        size_t m_Sorted = 0;
-    };
-
-    // The rows of the current log that this copy has read, written or removed; a rewrite
-    // takes in every other row it finds. Valid only once the log has been read, written or
-    // created by this copy.
-    RowHashes m_knownRows;
-    bool m_knownRowsValid = false;
-    bool m_rewriteDue = false;
-    bool m_clearing = false;
+    // Hashes of rows of removed entries still to be taken out of the current log, one per
+    // entry (identical rows stand in it as often as they were removed).
+    std::vector<uint64_t> m_removedRows;
+    // The current log is to get the whole pool (a Save As that could not be written yet).
+    bool m_wholePoolDue = false;
+    // A path chosen by Open, read once the current log has all it is owed.
+    bool m_openDue = false;
+    wxString m_openPath;
+    // Removals within a bulk change of the pool are written at its end.
+    int m_bulkDepth = 0;
+    // A failure has been shown; the next one is shown only after a write succeeded.
+    bool m_problemShown = false;
 };

@@ -17,4 +17,7 @@ public:
     virtual bool SelectOpenPath(wxString& path) = 0;
     // "Save Changes?" before Open empties the pool: wxYES, wxNO or wxCANCEL.
     virtual int AskSaveChanges() = 0;
+    // Tells the user that the log cannot be written (or read for a removal), without keeping
+    // the window waiting. The notes log tells once, and again only after a write succeeded.
+    virtual void ShowWriteProblem(const wxString& message) = 0;
 };

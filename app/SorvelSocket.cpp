@@ -1,8 +1,15 @@
 #include "SorvelSocket.h"
 
+#include "Trace.h"
+
 #include <wx/socket.h>
 
-#include <cstdio>
+namespace
+{
+// Bounds one pass, so the window still paints and answers while a peer floods it; the rest is
+// taken in the next pass.
+const int MaxDatagramsPerEvent = 512;
+} // namespace
 
 bool kvSorvelSocket::Open()
 {
@@ -19,17 +26,23 @@ void kvSorvelSocket::OnSocketEvent(wxSocketEvent& event)
 {
     if (!event.GetEventObject() || event.GetSocketEvent() != wxSOCKET_INPUT)
         return;
-    uint8_t buffer[SORVEL_RECEIVE_CAPACITY];
-    uint32_t sender = 0;
-    const int count = ReceiveFrom(buffer, sizeof buffer, sender);
-    if (count <= 0 || !m_receiver)
-        return;
-    const std::optional<SorvelEntryPacket> record = SorvelEntryFromDatagram(buffer, count);
-    if (!record)
-        return;
-    m_receiver->AddReceivedEntry(*record);
+    for (int taken = 0; taken < MaxDatagramsPerEvent; ++taken)
+    {
+        uint8_t buffer[SORVEL_RECEIVE_CAPACITY];
+        uint32_t sender = 0;
+        const int count = ReceiveFrom(buffer, sizeof buffer, sender);
+        if (count <= 0)
+            return;
+        const std::optional<SorvelEntryPacket> record = SorvelEntryFromDatagram(buffer, count);
+        if (record && m_receiver)
+            m_receiver->AddReceivedEntry(*record, sender);
+    }
+    RequestInputEvent();
+}
 
-    const SorvelEntryPacket ack = SorvelAcknowledgement(*record);
-    std::fputs("Sending ACK\n", stdout);
-    SendTo(&ack, sizeof ack, AddressText(sender));
+bool kvSorvelSocket::Acknowledge(const SorvelEntryPacket& record, uint32_t sender)
+{
+    const SorvelEntryPacket ack = SorvelAcknowledgement(record);
+    PrintTrace("Sending ACK\n");
+    return SendTo(&ack, sizeof ack, AddressText(sender));
 }

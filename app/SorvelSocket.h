@@ -1,6 +1,6 @@
-// The Sorvel socket: listens on UDP 8225 for entry records, hands each one to its receiver and
-// acknowledges it to the sender at 8224; broadcasts the poll. Owned by the main window, which
-// passes its socket events to OnSocketEvent.
+// The Sorvel socket: listens on UDP 8225 for entry records and hands each one to its receiver,
+// which acknowledges it to the sender at 8224 once it is kept safely; broadcasts the poll. Owned
+// by the main window, which passes its socket events to OnSocketEvent.
 #pragma once
 
 #include "BaseSocket.h"
@@ -21,8 +21,11 @@ public:
     bool Open();
     // Broadcasts the poll to 255.255.255.255; a failed send is not reported.
     void SendPoll();
-    // Reads one datagram; an entry record goes to the receiver and is then acknowledged.
+    // Takes the datagrams that wait; each entry record goes to the receiver.
     void OnSocketEvent(wxSocketEvent& event);
+    // Prints "Sending ACK\n" and sends the record, its opcode's top bit set, back to the sender
+    // at 8224. False when the send failed.
+    bool Acknowledge(const SorvelEntryPacket& record, uint32_t sender);
 
 private:
     kvSorvelReceiver* m_receiver = nullptr;

@@ -1,8 +1,11 @@
 #include "StandardNotesLogDialogs.h"
 
+#include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
 
 bool kvStandardNotesLogDialogs::SelectLogFolder(wxString& folder)
 {
@@ -38,4 +41,25 @@ bool kvStandardNotesLogDialogs::SelectOpenPath(wxString& path)
 int kvStandardNotesLogDialogs::AskSaveChanges()
 {
     return wxMessageBox(_("Save Changes?"), _("Exit"), wxYES_NO | wxCANCEL | wxICON_QUESTION, m_Parent);
+}
+
+void kvStandardNotesLogDialogs::ShowWriteProblem(const wxString& message)
+{
+    // Modeless: the timer, the socket and the person's work go on while it is shown.
+    if (!m_Notice)
+    {
+        m_Notice = new wxDialog(m_Parent, wxID_ANY, _("Notes log"), wxDefaultPosition, wxDefaultSize,
+                                wxDEFAULT_DIALOG_STYLE, "notesLogProblem");
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        m_NoticeText = new wxStaticText(m_Notice, wxID_ANY, wxString());
+        sizer->Add(m_NoticeText, 1, wxEXPAND | wxALL, 12);
+        sizer->Add(m_Notice->CreateSeparatedButtonSizer(wxOK), 0, wxEXPAND | wxALL, 8);
+        m_Notice->SetSizer(sizer);
+    }
+    m_NoticeText->SetLabel(message);
+    m_NoticeText->Wrap(480);
+    m_Notice->GetSizer()->Fit(m_Notice);
+    m_Notice->CentreOnParent();
+    m_Notice->Show();
+    m_Notice->Raise();
 }

@@ -1,12 +1,12 @@
 // Start-up of the main window on a notes log of N rows: construction (which reads the log), Show,
-// and the event loop run until every row is listed and nothing is left to do. Counters: resident
-// memory of the whole process with the entries loaded, and its growth per entry.
+// and the event loop run until every row is listed and nothing is left to do. Memory is not
+// counted here: a second run in one process starts with what the first left behind, so
+// tools/measure-main-window.sh measures it, each start in a process of its own.
 // Needs a display and a network namespace of its own (the window opens its socket):
 //   unshare -n sh -c 'ip link set lo up && xvfb-run -a bench_MainFrameStartBench'
 #include "BenchMain.h"
 #include "FilterList.h"
 #include "MainFrame.h"
-#include "SizeCounters.h"
 #include "SortedPool.h"
 
 #include <benchmark/benchmark.h>
@@ -45,8 +45,6 @@ void BM_StartMainWindow(benchmark::State& state)
     const int rows = static_cast<int>(state.range(0));
     const std::string home = MakeHome(rows);
     setenv("HOME", home.c_str(), 1);
-    const double before = ResidentBytes();
-    double loaded = before;
     for (auto _ : state)
     {
         auto* frame = new kvMainFrame;
@@ -55,16 +53,13 @@ void BM_StartMainWindow(benchmark::State& state)
         if (frame->GetList()->GetList()->GetItemCount() != rows)
             state.SkipWithError("not every row is listed");
         state.PauseTiming();
-        loaded = ResidentBytes();
         frame->Destroy();
         RunUntilIdle();
         state.ResumeTiming();
     }
-    state.counters["resident_MB"] = loaded / 1e6;
-    state.counters["bytes_per_entry"] = (loaded - before) / rows;
     std::system(("rm -rf " + home).c_str());
 }
-BENCHMARK(BM_StartMainWindow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_StartMainWindow)->Arg(0)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

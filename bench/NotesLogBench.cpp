@@ -1,17 +1,20 @@
-// LoadLogFile without a window: a notes log of n rows read into the sorted entry pool at
+// The notes log without a window: a notes log of n rows read into the sorted entry pool at
 // start-up, reporting time and, per loaded entry, the heap in use and the growth of resident
-// memory; and the import of another log into it.
+// memory; the import of another log into it; removing a selection of its entries (one rewrite
+// of the log); and the rewrite of the log beside a plain copy of the file.
 #include "../tools/HeadlessCopy.h"
 #include "SizeCounters.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <malloc.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 #include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/init.h>
@@ -133,6 +136,98 @@ void BM_ImportLogFile(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ImportLogFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+// A fresh copy of the log, loaded by a copy of the program: the removals rewrite it.
+std::string WorkLog(int rows)
+{
+    const std::string path = Folder() + "/work-" + std::to_string(rows) + ".csv";
+    std::filesystem::copy_file(LogOf(rows), path, std::filesystem::copy_options::overwrite_existing);
+    return path;
+}
+
+// Removing n selected entries (every hundredth) of a 100,000-row log, as the list's Remove does:
+// one bulk change of the pool, one rewrite.
+void BM_RemoveSelection(benchmark::State& state)
+{
+    const int rows = 100000;
+    const int selected = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        {
+            HeadlessCopy copy(WorkLog(rows));
+            copy.log.OpenLastFile();
+            std::vector<qbObjectWithProperties*> selection;
+            int index = 0;
+            for (qbObjectWithProperties* entry : *copy.pool.GetList())
+                if (index++ % (rows / selected) == 0 && static_cast<int>(selection.size()) < selected)
+                    selection.push_back(entry);
+            state.ResumeTiming();
+
+            copy.pool.BeginUpdate();
+            for (qbObjectWithProperties* entry : selection)
+                copy.pool.Remove(entry, true, true, true);
+            copy.pool.EndUpdate();
+
+            state.PauseTiming();
+            if (copy.pool.GetList()->GetCount() != static_cast<size_t>(rows - selected) ||
+                !copy.log.FlushPendingEntries())
+                state.SkipWithError("the selection was not removed");
+        }
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RemoveSelection)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The rewrite alone: one entry of an n-row log removed, the pool already without it.
+void BM_RewriteLog(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        {
+            HeadlessCopy copy(WorkLog(rows));
+            copy.log.OpenLastFile();
+            copy.pool.BeginUpdate();
+            copy.pool.Remove(copy.pool.GetList()->GetFirst()->GetData(), true, true, true);
+            state.ResumeTiming();
+
+            copy.pool.EndUpdate();
+
+            state.PauseTiming();
+            if (!copy.log.FlushPendingEntries())
+                state.SkipWithError("the log was not rewritten");
+        }
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(LogOf(rows)));
+}
+BENCHMARK(BM_RewriteLog)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// What the rewrite is measured against: the file read whole and written to a new file beside
+// it, which is flushed to disk and renamed over it, as every replacement that survives a
+// crash must be; and a plain copy without the flush.
+void BM_CopyLogFile(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    const bool durable = state.range(1) != 0;
+    const std::string path = WorkLog(rows);
+    for (auto _ : state)
+    {
+        std::string bytes;
+        {
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        const std::string temp = path + ".copy";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+            (durable && ::fsync(fd) != 0) || ::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0)
+            state.SkipWithError("the copy failed");
+    }
+    state.SetBytesProcessed(state.iterations() * std::filesystem::file_size(path));
+}
+BENCHMARK(BM_CopyLogFile)->Args({100000, 1})->Args({100000, 0})->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv)

@@ -1,65 +1,30 @@
-// The receive path of the Sorvel socket at full speed over loopback: datagram in, entry decoded
-// and kept in a pool of 100,000 entries (plus a pending list, as the main window keeps them),
-// acknowledgement out. Counters: records per second, records lost, acknowledgements missing.
-// Arguments: the records sent before waiting for them (a large window overruns the socket's
-// receive buffer), and whether the pool's Add may skip its search for the entry in the pool.
+// The program's receive path at full speed over loopback, without the window: the socket's
+// receiving thread takes the datagrams, each record becomes an entry of a notes log that holds
+// 100,000 entries, and after every `window` records sent the log is appended and the records
+// whose rows were written are acknowledged, as the window's timer does once a second. Every
+// record is distinct, so each must give one entry, one row and one acknowledgement.
+// Counters: records per second, records lost, acknowledgements missing.
 // Run it inside a network namespace of its own, with its trace out of the way:
 //   unshare -n sh -c 'ip link set lo up && bench_SorvelReceive --benchmark_out=r.json >/dev/null'
+#include "../tools/HeadlessCopy.h"
 #include "BenchMain.h"
-#include "Entry.h"
-#include "Pool.h"
-#include "SorvelEntry.h"
+#include "ReceivedRecords.h"
 #include "SorvelSocket.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/socket.h>
 #include <wx/unix/evtloop.h>
 
-#include <chrono>
-#include <cstring>
-#include <vector>
-
 namespace
 {
-constexpr int kPoolSize = 100000;
-
-// Keeps every received record the way the main window does.
-class Keeper : public wxEvtHandler, public kvSorvelReceiver
-{
-public:
-    explicit Keeper(bool allowDuplicate) : m_allowDuplicate(allowDuplicate), m_pool(2147483647)
-    {
-        Bind(wxEVT_SOCKET, &kvSorvelSocket::OnSocketEvent, &m_socket);
-        m_socket.SetReceiver(this);
-        m_socket.Open();
-        for (int i = 0; i < kPoolSize; ++i)
-        {
-            auto* entry = new kvEntry;
-            entry->SetTimestamp(wxString::Format("%d000", 1600000000 + i));
-            entry->m_UID.SetValue(wxString::Format("1234-%08X", i));
-            m_pool.Add(entry, false, true);
-        }
-    }
-    ~Keeper() override { m_pool.Clear(false, true, false); }
-
-    void AddReceivedEntry(const SorvelEntryPacket& record) override
-    {
-        kvEntry* entry = NewSorvelEntry(record).release();
-        m_pool.Add(entry, true, m_allowDuplicate);
-        m_pending.push_back(entry);
-        ++received;
-    }
-
-    long received = 0;
-
-private:
-    bool m_allowDuplicate;
-    kvSorvelSocket m_socket{this, 6002};
-    qbPool m_pool;
-    std::vector<kvEntry*> m_pending; // as the window's pending list: pointers into the pool
-};
+constexpr int kLogSize = 100000;
 
 SorvelEntryPacket SampleRecord(int n)
 {
@@ -70,61 +35,116 @@ SorvelEntryPacket SampleRecord(int n)
     record.opcode[1] = 0x31;
     std::memcpy(record.uid, &n, sizeof n);
     record.fixtureId[0] = static_cast<uint8_t>(n);
-    std::snprintf(record.timestamp, sizeof record.timestamp, "%lld", 1623837600123LL + n);
+    std::snprintf(record.timestamp, sizeof record.timestamp, "%lld", 1623837600123LL + 1000LL * n);
     std::strcpy(record.message, "lamp 3 flickers after the second cue");
     std::strcpy(record.showName, "Gala");
     std::strcpy(record.userName, "Ann");
     return record;
 }
 
-void ReceivePath(benchmark::State& state)
+// A folder with a log of kLogSize rows, which is also the HOME of the copy's settings.
+std::string MakeLogFolder()
+{
+    char folder[] = "/tmp/kz-receive-XXXXXX";
+    const std::string dir = mkdtemp(folder);
+    setenv("HOME", dir.c_str(), 1);
+    std::ofstream out(dir + "/FixtureNotesLog.csv");
+    for (int i = 0; i < kLogSize; ++i)
+        out << (1600000000LL + i) * 1000 << ",2020-09-13,12:26:40,1234-" << std::hex << i << std::dec
+            << ",lamp checked,Gala,1,Ann\n";
+    return dir;
+}
+
+// One running copy without its window, on the path the window uses.
+class Copy : public wxEvtHandler
+{
+public:
+    explicit Copy(const std::string& logPath) : headless(logPath)
+    {
+        headless.log.OpenLastFile();
+        Bind(wxEVT_SOCKET, &kvSorvelSocket::OnSocketEvent, &socket);
+        socket.SetReceiver(&received);
+        socket.Open();
+    }
+
+    size_t Kept() { return headless.pool.GetList()->GetCount() - kLogSize; }
+    void Tick()
+    {
+        headless.log.FlushPendingEntries();
+        received.AcknowledgeWritten();
+    }
+
+    HeadlessCopy headless;
+    kvSorvelSocket socket{this, 6002};
+    kvReceivedRecords received{headless.log, socket};
+};
+
+void ReceivePath(benchmark::State& state, const std::string& dir)
 {
     const int window = static_cast<int>(state.range(0));
     wxConsoleEventLoop loop;
     wxEventLoopActivator activate(&loop);
-    Keeper keeper(state.range(1) != 0);
-    kvBaseSocket peer(nullptr, 0);
+    Copy copy(dir + "/FixtureNotesLog.csv");
+    // With an owner of its own the peer, too, takes its acknowledgements on a thread, so a
+    // window of them does not overrun its socket.
+    wxEvtHandler peerOwner;
+    kvBaseSocket peer(&peerOwner, 1);
     peer.Open(SORVEL_REMOTE_PORT, SORVEL_LOCAL_PORT, true);
-    const SorvelEntryPacket record = SampleRecord(7);
     long sent = 0, acks = 0;
     uint8_t ack[2048];
     uint32_t sender = 0;
+    const auto takeAcks = [&]
+    {
+        while (peer.ReceiveFrom(ack, sizeof ack, sender) > 0)
+            ++acks;
+    };
 
     for (auto _ : state)
     {
-        const long target = keeper.received + window;
+        const size_t target = copy.Kept() + window;
         for (int i = 0; i < window; ++i)
+        {
+            const SorvelEntryPacket record = SampleRecord(static_cast<int>(sent));
             sent += peer.SendTo(&record, sizeof record, "127.0.0.1");
+        }
         // Wait for the window, or for a quiet moment when datagrams were lost.
         auto quietSince = std::chrono::steady_clock::now();
-        while (keeper.received < target)
+        while (copy.Kept() < target)
         {
-            if (loop.Pending())
-            {
-                loop.Dispatch(); // queues the socket event on the keeper
-                wxTheApp->ProcessPendingEvents();
+            const size_t before = copy.Kept();
+            while (loop.Pending())
+                loop.Dispatch();
+            wxTheApp->ProcessPendingEvents();
+            if (copy.Kept() != before)
                 quietSince = std::chrono::steady_clock::now();
-            }
             else if (std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(20))
                 break;
         }
-        while (peer.ReceiveFrom(ack, sizeof ack, sender) > 0)
-            ++acks;
+        copy.Tick();
+        takeAcks();
     }
-    while (peer.ReceiveFrom(ack, sizeof ack, sender) > 0)
-        ++acks;
-    state.SetItemsProcessed(keeper.received);
-    state.counters["records/s"] = benchmark::Counter(keeper.received, benchmark::Counter::kIsRate);
-    state.counters["lost"] = static_cast<double>(sent - keeper.received);
-    state.counters["acks missing"] = static_cast<double>(keeper.received - acks);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
+    while (acks < static_cast<long>(copy.Kept()) && std::chrono::steady_clock::now() < deadline)
+        takeAcks();
+    state.SetItemsProcessed(static_cast<int64_t>(copy.Kept()));
+    state.counters["records/s"] =
+        benchmark::Counter(static_cast<double>(copy.Kept()), benchmark::Counter::kIsRate);
+    state.counters["lost"] = static_cast<double>(sent - static_cast<long>(copy.Kept()));
+    state.counters["acks missing"] = static_cast<double>(static_cast<long>(copy.Kept()) - acks);
+}
+
+void ReceivePath(benchmark::State& state)
+{
+    const std::string dir = MakeLogFolder();
+    ReceivePath(state, dir); // the copy writes its settings into the folder as it goes
+    std::system(("rm -rf " + dir).c_str());
 }
 BENCHMARK(ReceivePath)
-    ->ArgNames({"window", "allowDuplicate"})
-    ->Args({1, 0})
-    ->Args({64, 0})
-    ->Args({1, 1})
-    ->Args({64, 1})
-    ->Args({1024, 1})
+    ->ArgName("window")
+    ->Arg(1)
+    ->Arg(64)
+    ->Arg(1024)
+    ->Arg(5000)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 } // namespace

@@ -1,12 +1,35 @@
 // Any bytes as a notes-log file: the reader must split them without reading past them, and
-// every row of two or more fields must come back unchanged after it is written out again.
+// every row of two or more fields must come back unchanged after it is written out again,
+// unless a value with line ends holds a line that would be a whole row on its own (the reader
+// then keeps the lines apart, as it must for logs of the original program).
 #include "Csv.h"
 #include "CsvReader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+namespace
+{
+// Whether a line after the row's first one has the seven "," of a whole row.
+bool HoldsAWholeRowLine(const std::string& row)
+{
+    size_t begin = row.find_first_of("\r\n");
+    while (begin != std::string::npos)
+    {
+        begin = row.find_first_not_of("\r\n", begin);
+        if (begin == std::string::npos)
+            return false;
+        const size_t end = std::min(row.find_first_of("\r\n", begin), row.size());
+        if (std::count(row.begin() + begin, row.begin() + end, ',') >= 7)
+            return true;
+        begin = end == row.size() ? std::string::npos : end;
+    }
+    return false;
+}
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -27,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 row += ',';
             kvCsv::AppendField(row, fields[i]);
         }
+        if (HoldsAWholeRowLine(row))
+            continue;
         kvCsvReader again(row + "\n");
         if (!again.Next() || again.FieldCount() != fields.size() || again.Next())
             std::abort();

@@ -43,7 +43,7 @@ template <class Kind> void RoundTrip(const wxString& text)
 void CheckUniverse(const qbUniverseProperty& universe)
 {
     Check(universe.GetValue() == universe.EncodeValue());
-    Check(universe.GetUniverse() >= 0 && universe.GetUniverse() <= INT_MAX - 0x300);
+    Check(universe.GetUniverse() <= INT_MAX - 0x300);
     universe.GetValueAsString();
     universe.GetUniverseText();
 }
@@ -55,7 +55,9 @@ void CheckUniverse(const wxString& text)
     {
         qbUniverseProperty universe(nullptr, "Port", 0);
         universe.SetValue(value);
-        universe.SetUniverseFromText(text);
+        wxString typed = text;
+        universe.SetUniverseFromText(typed);
+        Check(typed == text.Lower());
         universe.SetValue(universe.EncodeValue());
         CheckUniverse(universe);
 

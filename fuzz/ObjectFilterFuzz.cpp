@@ -1,5 +1,6 @@
-// Arbitrary bytes as a filter expression over a few fixed objects: filtering must not fail,
-// and judging the objects one by one must agree with filtering the list.
+// Arbitrary bytes as a filter expression over a few fixed objects, some of a class that gives
+// texts of its own: filtering must not fail, judging the objects one by one must agree with
+// filtering the list, and a field reads as the object's GetPropertyText gives it.
 #include "CategoryProperty.h"
 #include "ObjectFilter.h"
 #include "StringProperty.h"
@@ -32,6 +33,23 @@ private:
     std::array<qbStringProperty, 3> m_Fields;
 };
 
+// Answers a field of its own, changes another one's text, and reads paths with a "." whole.
+class ComputedObject : public FuzzObject
+{
+public:
+    using FuzzObject::FuzzObject;
+    wxString GetPropertyText(const wxString& path) const override
+    {
+        if (path == "Shown")
+            return "computed";
+        if (path == "GenericMessage")
+            return FuzzObject::GetPropertyText(path).Upper();
+        if (path.Contains("."))
+            return path.AfterFirst('.');
+        return FuzzObject::GetPropertyText(path);
+    }
+};
+
 struct Setting
 {
     Setting()
@@ -41,11 +59,15 @@ struct Setting
                                  {"ABCD-00000001", "fan \\ noisy", "abc"},
                                  {"", "Ärger", "-3"}};
         for (const auto& row : rows)
-        {
-            objects.push_back(std::make_unique<FuzzObject>(
-                wxString::FromUTF8(row[0]), wxString::FromUTF8(row[1]), wxString::FromUTF8(row[2])));
-            source.Append(objects.back().get());
-        }
+            for (bool computed : {false, true})
+            {
+                const wxString uid = wxString::FromUTF8(row[0]);
+                const wxString message = wxString::FromUTF8(row[1]);
+                const wxString count = wxString::FromUTF8(row[2]);
+                objects.push_back(computed ? std::make_unique<ComputedObject>(uid, message, count)
+                                           : std::make_unique<FuzzObject>(uid, message, count));
+                source.Append(objects.back().get());
+            }
     }
     std::vector<std::unique_ptr<FuzzObject>> objects;
     qbObjectWithPropertiesPool source;
@@ -62,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     filter.AddField("uid", "GenericUID");
     filter.AddField("Message", "GenericMessage");
     filter.AddField("n", "GenericCount");
+    filter.AddField("s", "Shown");
     qbObjectWithPropertiesPool* result = filter.Filter(expression);
 
     auto* node = result->GetFirst();
@@ -75,5 +98,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     if (node)
         std::abort();
+
+    // The field of the first term, as the object gives it.
+    const wxString field = expression.BeforeFirst('=').Trim(true).Trim(false);
+    for (const auto& object : setting.objects)
+    {
+        const wxString own = object->GetPropertyText(field);
+        if (!own.empty() && filter.GetFieldValue(object.get(), field) != own)
+            std::abort();
+    }
     return 0;
 }

@@ -1,12 +1,14 @@
 // One running copy of the program without its window, for the developer tools and benchmarks:
 // the entry pool with its keys, and the notes log registered with it, its "LastFile" naming the
-// given log. No dialog is ever shown: every question is answered "no".
+// given log. No dialog is ever shown: every question is answered "no", and a problem with the
+// log goes to standard output.
 #pragma once
 
 #include "NotesLog.h"
 #include "NotesLogDialogs.h"
 #include "SortedPool.h"
 
+#include <cstdio>
 #include <string>
 #include <wx/fileconf.h>
 
@@ -16,6 +18,10 @@ struct NoDialogs : kvNotesLogDialogs
     bool SelectSavePath(wxString&) override { return false; }
     bool SelectOpenPath(wxString&) override { return false; }
     int AskSaveChanges() override { return wxNO; }
+    void ShowWriteProblem(const wxString& message) override
+    {
+        std::printf("%s\n", static_cast<const char*>(message.utf8_str()));
+    }
 };
 
 struct HeadlessCopy

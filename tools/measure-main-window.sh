@@ -1,59 +1,152 @@
 #!/usr/bin/env bash
-# Figures of the real program with a large log: resident memory once ROWS entries are listed,
-# then a peer in a second network namespace sending RATE records per second for SECONDS while
-# they are shown. Reports the memory, the peer's acknowledgement tally and whether every record
-# reached the log, and leaves a screenshot taken 300 ms after a row was clicked during the flood.
+# Figures of the real program, each start in a process of its own, with a peer (sorvel-flood) in
+# a second network namespace:
+#  - memory per entry: (resident with ROWS entries listed - resident with an empty log) / ROWS;
+#  - bursts: 1,000 records at once after a poll, three rounds, each acknowledged within a tick;
+#  - a stream of RATE records per second for SECONDS while ROWS rows are shown: datagrams the
+#    kernel dropped, records lost, rows written twice, and a screenshot taken 300 ms after a row
+#    was clicked during the stream;
+#  - a log of one 50 MB line: how long until the window shows and answers Ctrl+Q;
+#  - Remove of one row of a log of REMOVE_ROWS rows (default 500,000; 0 leaves it out) while
+#    1,000 records per second come in: the slowest acknowledgement (a tick is 1,000 ms).
+# Every wait has a deadline, and the whole run ends after LIMIT seconds (default 900).
 # usage: measure-main-window.sh BUILD_FOLDER [ROWS] [RATE] [SECONDS]   (as root)
 set -euo pipefail
+limit=${LIMIT:-900}
+if [ -z "${MEASURE_LIMITED:-}" ]; then
+    MEASURE_LIMITED=1 exec timeout "$limit" bash "$0" "$@"
+fi
 build=${1:?usage: measure-main-window.sh BUILD_FOLDER [ROWS] [RATE] [SECONDS]}
 rows=${2:-100000}
 rate=${3:-5000}
-seconds=${4:-5}
+seconds=${4:-10}
 src=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=../tests/scripts/lib/netns.bash
 source "$src/tests/scripts/lib/netns.bash"
 
-NETNS_SECONDS=600
+NETNS_SECONDS=$limit
 linked_namespaces mm$$
 start_display "$a" || { echo "no Xvfb" >&2; exit 1; }
+in_a() { nsenter -t "$a" -n env DISPLAY="$DISPLAY" TZ=UTC "$@"; }
+ms_since() { echo $((($(date +%s%N) - $1) / 1000000)); }
+resident_kb() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
+udp_drops() {
+    nsenter -t "$a" -n awk '/^Udp:/ { if (!n++) for (i = 1; i <= NF; ++i) col[$i] = i; else print $col["RcvbufErrors"] }' /proc/net/snmp
+}
+header="EPOCH Time,ISO Date,ISO Time,UID,Note,Showname,Fixture ID,Username"
 
-mkdir -p "$work/home"
-log=$work/FixtureNotesLog.csv
-{
-    echo "EPOCH Time,ISO Date,ISO Time,UID,Note,Showname,Fixture ID,Username"
-    for ((i = rows; i > 0; --i)); do
-        printf '%d000,2020-09-13,12:26:40,0001-%08X,lamp %d checked,Gala,%d,Ann\n' $((1600000000 + i)) "$i" "$i" $((i % 512))
-    done
-} >"$log"
-echo "LastFile=$log" >"$work/home/.KelvraZib"
+program=
+# start_program LOG: the program on that log, with a HOME of its own; waits until it shows.
+start_program() {
+    mkdir -p "$work/home"
+    echo "LastFile=$1" >"$work/home/.KelvraZib"
+    started=$(date +%s%N)
+    nsenter -t "$a" -n env DISPLAY="$DISPLAY" TZ=UTC HOME="$work/home" "$build/app/kelvra-zib" >/dev/null 2>&1 &
+    program=$!
+    pids+=("$program")
+    shown() { in_a xwininfo -name "Kelvra Zib" 2>/dev/null | grep -q "Map State: IsViewable"; }
+    wait_until 120 shown || { echo "the window did not show within 120 s" >&2; exit 1; }
+    shown_ms=$(ms_since "$started")
+}
+stop_program() {
+    kill "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+}
 
-start=$(date +%s%N)
-nsenter -t "$a" -n env DISPLAY="$DISPLAY" HOME="$work/home" TZ=UTC "$build/app/kelvra-zib" >/dev/null 2>&1 &
-program=$!
-pids+=("$program")
-until nsenter -t "$a" -n env DISPLAY="$DISPLAY" xwininfo -name "Kelvra Zib" 2>/dev/null | grep -q "Map State: IsViewable"; do
-    sleep 0.02
-done
-echo "window shown after $((($(date +%s%N) - start) / 1000000)) ms (from exec, $rows rows)"
+# --- Memory per entry ------------------------------------------------------------------------------
+echo "$header" >"$work/empty.csv"
+start_program "$work/empty.csv"
 sleep 3
-rss_kb=$(awk '/VmRSS/ {print $2}' "/proc/$program/status")
-echo "resident memory with $rows entries: $((rss_kb / 1024)) MB, $((rss_kb * 1024 / rows)) bytes per entry"
+empty_kb=$(resident_kb "$program")
+stop_program
 
+# make_log ROWS FILE: a log of that many rows, in reverse key order.
+make_log() {
+    awk -v rows="$1" -v header="$header" 'BEGIN {
+        print header
+        for (i = rows; i > 0; --i)
+            printf "%d000,2020-09-13,12:26:40,0001-%08X,lamp %d checked,Gala,%d,Ann\n", 1600000000 + i, i, i, i % 512
+    }' >"$2"
+}
+log=$work/FixtureNotesLog.csv
+make_log "$rows" "$log"
+start_program "$log"
+echo "window shown after $shown_ms ms (from exec, $rows rows)"
+sleep 3
+loaded_kb=$(resident_kb "$program")
+echo "resident memory: empty log $((empty_kb / 1024)) MB, $rows entries $((loaded_kb / 1024)) MB," \
+    "$(((loaded_kb - empty_kb) * 1024 / rows)) bytes per entry"
+
+# --- Bursts -------------------------------------------------------------------------------------
 lines_before=$(wc -l <"$log")
-nsenter -t "$b" -n "$build/tools/sorvel-flood" 198.18.0.1 "$rate" "$seconds" &
+drops_before=$(udp_drops)
+status=0
+timeout 60 nsenter -t "$b" -n "$build/tools/sorvel-flood" bursts 198.18.0.1 1000 3 || status=$?
+echo "datagrams dropped by the kernel during the bursts: $(($(udp_drops) - drops_before))"
+
+# --- A stream while the rows are shown --------------------------------------------------------------
+drops_before=$(udp_drops)
+nsenter -t "$b" -n "$build/tools/sorvel-flood" stream 198.18.0.1 "$rate" "$seconds" &
 flood=$!
+pids+=("$flood")
 sleep $((seconds / 2))
-# Responsiveness: a click on a row during the flood must show that entry in the grid at once.
-geometry=$(nsenter -t "$a" -n env DISPLAY="$DISPLAY" xwininfo -name "Kelvra Zib")
+# Responsiveness: a click on a row during the stream must show that entry in the grid at once.
+geometry=$(in_a xwininfo -name "Kelvra Zib")
 x0=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
 y0=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
-nsenter -t "$a" -n env DISPLAY="$DISPLAY" "$build/tools/ui-input" move:$((x0 + 250)),$((y0 + 225)) click sleep:300 2>/dev/null
-nsenter -t "$a" -n env DISPLAY="$DISPLAY" import -window root "$build/flood.png"
-status=0
+clicked=$(date +%s%N)
+timeout 20 nsenter -t "$a" -n env DISPLAY="$DISPLAY" "$build/tools/ui-input" move:$((x0 + 250)),$((y0 + 225)) click sleep:300 2>/dev/null
+timeout 20 nsenter -t "$a" -n env DISPLAY="$DISPLAY" import -window root "$build/flood.png"
+echo "click and screenshot took $(ms_since "$clicked") ms; screenshot: $build/flood.png"
 wait "$flood" || status=$?
 sleep 2
-appended=$(($(wc -l <"$log") - lines_before))
-echo "records appended to the log: $appended of $((rate * seconds))"
-rss_kb=$(awk '/VmRSS/ {print $2}' "/proc/$program/status")
-echo "resident memory after the flood: $((rss_kb / 1024)) MB; screenshot: $build/flood.png"
+echo "datagrams dropped by the kernel during the stream: $(($(udp_drops) - drops_before))"
+grep -oE ',(bursts|stream) [0-9]+,' "$log" | sort | uniq -c | awk '
+    { ++records; if ($1 > 1) ++twice }
+    END { printf "records in the log (bursts and stream): %d, written twice: %d\n", records, twice }'
+echo "rows appended: $(($(wc -l <"$log") - lines_before)) of $((3000 + rate * seconds))"
+echo "resident memory after the stream: $(($(resident_kb "$program") / 1024)) MB"
+stop_program
+
+# --- One line of 50 MB ----------------------------------------------------------------------------
+{
+    printf '1000,1970-01-01,00:00:01,0000-0000000A,'
+    head -c $((50 * 1024 * 1024)) /dev/zero | tr '\0' x
+    printf ',Gala,1,Ann\n'
+} >"$work/long.csv"
+start_program "$work/long.csv"
+geometry=$(in_a xwininfo -name "Kelvra Zib")
+x0=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
+y0=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+asked=$(date +%s%N)
+timeout 20 nsenter -t "$a" -n env DISPLAY="$DISPLAY" "$build/tools/ui-input" move:$((x0 + 600)),$((y0 + 650)) click key:ctrl+q 2>/dev/null
+ended() { ! kill -0 "$program" 2>/dev/null; }
+if wait_until 120 ended; then
+    echo "one line of 50 MB: window shown after $shown_ms ms, Ctrl+Q answered after $(ms_since "$asked") ms"
+else
+    echo "one line of 50 MB: window shown after $shown_ms ms, Ctrl+Q unanswered after 120 s"
+    status=1
+fi
+
+# --- Remove on a large log while records come in ------------------------------------------------------
+remove_rows=${REMOVE_ROWS:-500000}
+if [ "$remove_rows" -gt 0 ]; then
+    mkdir -p "$work/large"
+    make_log "$remove_rows" "$work/large/FixtureNotesLog.csv"
+    start_program "$work/large/FixtureNotesLog.csv"
+    sleep 3
+    nsenter -t "$b" -n "$build/tools/sorvel-flood" stream 198.18.0.1 1000 12 >"$work/remove.out" &
+    flood=$!
+    pids+=("$flood")
+    sleep 4
+    geometry=$(in_a xwininfo -name "Kelvra Zib")
+    x0=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
+    y0=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+    timeout 60 nsenter -t "$a" -n env DISPLAY="$DISPLAY" "$build/tools/ui-input" move:$((x0 + 250)),$((y0 + 179)) click \
+        sleep:400 rclick sleep:400 key:down key:return 2>/dev/null
+    wait "$flood" || status=$?
+    [ "$(wc -l <"$work/large/FixtureNotesLog.csv")" -le "$((remove_rows + 12000))" ] || echo "(the Remove did not happen)"
+    echo "Remove on $remove_rows rows while 1,000 records per second came in: $(cat "$work/remove.out")"
+    stop_program
+fi
 exit "$status"

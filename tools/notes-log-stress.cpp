@@ -1,30 +1,45 @@
 // Runs several processes of the real notes log against one log file and checks what is left.
 //
-//   notes-log-stress stress [--processes N] [--entries M] [--rewriters R] [--tick-ms T] [--dir D]
-//     N processes append M numbered entries each, a few per tick; R of them also remove some of
-//     their own entries, which rewrites the whole log. Afterwards every entry that nobody
-//     removed stands in the log exactly once, every row is whole, and no lock file is left.
+//   notes-log-stress stress [--processes N] [--entries M] [--tick-ms T] [--kills K] [--stops S]
+//                           [--stop-ms P] [--hosts H] [--abandon-ms A] [--dir D]
+//     N copies keep M entries each, a few per tick, remove random selections of what they list
+//     (their own rows, other copies' rows, rows of the log as it was) and now and then read the
+//     log afresh. Meanwhile K copies are killed with SIGKILL at random moments (each replaced by
+//     a fresh copy) and S times a copy is stopped with SIGSTOP for up to P ms. With H > 1 the
+//     copies run on H hosts of their own names (needs root), and a lock of another host is
+//     taken over after A ms. Every copy journals what it keeps and removes, and when the log
+//     has all of it. Afterwards the log is checked as a multiset of rows: each row stands as
+//     often as it was there at the start plus kept minus removed, where only what a killed copy
+//     did after its last confirmation may have happened or not. So nothing is lost, doubled,
+//     changed or brought back, whoever wrote it; the log must also start with its header.
+//     A stop longer than A on another host lets the lock change hands while the stopped copy
+//     holds it, which only its check just before the rename guards.
 //   notes-log-stress crash [--rounds K] [--rows R] [--dir D]
-//     K times: a process rewrites a log of R rows over and over and is killed with SIGKILL at a
-//     random moment. The log must always be the old or the new one, never empty or cut.
+//     K times: a process removes a row of a log of R rows and keeps it again, over and over,
+//     and is killed with SIGKILL during a rewrite. The log must always be the old or the new
+//     one, never empty or cut.
 // Exit status 0 when every check held.
 #include "CsvReader.h"
 #include "Entry.h"
 #include "HeadlessCopy.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
+#include <sched.h>
 #include <set>
 #include <signal.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <unordered_map>
 #include <vector>
 #include <wx/app.h>
 #include <wx/fileconf.h>
@@ -39,50 +54,32 @@ namespace
 struct Options
 {
     int processes = 4;
-    int entries = 300;
-    int rewriters = 1;
-    int tickMs = 20;
+    int entries = 200;
+    int tickMs = 10;
+    int kills = 4;
+    int stops = 6;
+    int stopMs = 600;
+    int hosts = 1;
+    int abandonMs = 1000;
     int rounds = 50;
     int rows = 10000;
     std::string dir;
 };
 
-// A copy that has read its log at start-up.
-struct Copy : HeadlessCopy
-{
-    explicit Copy(const std::string& logPath) : HeadlessCopy(logPath) { log.OpenLastFile(); }
+// Rows of the log at the start that the program did not write: what copies of the original and
+// older versions left, and lines that are no entries. They must stay byte for byte.
+const char* const kOddRows[] = {
+    "1500000000000,2017-07-14,02:40:00,0000-00000001,l\xE4mpchen,Old,1,Ann",
+    "1500000001000,2017-07-14,02:40:01,0000-00000002,red, blue,Old,2,Bob",
+    "1500000002000,2017-07-14,02:40:02,0000-00000003,\"start of a quote,Old,3,Cy",
+    "1500000003000,2017-07-14,02:40:03,0000-00000004,middle,Old,4,Dee",
+    "1500000004000,2017-07-14,02:40:04,0000-00000005,end of a quote\",Old,5,Eve",
+    "1500000005000,2017-07-14,02:40:05,0000-00000006,\"quoted\",Old,6,Fay",
+    "1500000006000,2017-07-14,02:40:06,0000-00000007,\"say \"\"hi\"\" there\",Old,7,Gus",
+    "a line without separator",
+    "1500000007000,2017-07-14,02:40:07,0000-00000008,twice,Old,8,Hal",
+    "1500000007000,2017-07-14,02:40:07,0000-00000008,twice,Old,8,Hal",
 };
-
-// The row of entry k of process p; some values need quotes, so quoting is stressed as well.
-std::string RowOf(int process, int k)
-{
-    std::string message = "process " + std::to_string(process) + " entry " + std::to_string(k);
-    if (k % 7 == 0)
-        message += ", with \"quotes\"";
-    if (k % 11 == 0)
-        message += "\nand a second line";
-    kvEntry entry;
-    entry.m_Timestamp.SetValue(
-        wxString::Format("%lld", 1700000000000LL + 1000LL * (process * 1000000LL + k)));
-    entry.m_Date.SetValue("2023-11-14");
-    entry.m_Time.SetValue("22:13:20");
-    entry.m_UID.SetValue(wxString::Format("%04X-%08X", process, k));
-    entry.m_Message.SetValue(wxString::FromUTF8(message));
-    entry.m_Show.SetValue("Stress");
-    entry.m_FixtureID.SetValue(wxString::Format("%d", k));
-    entry.m_User.SetValue(wxString::Format("p%d", process));
-    std::string row;
-    entry.AppendCSVRow(row);
-    row.pop_back();
-    return row;
-}
-
-kvEntry* EntryOf(const std::string& row)
-{
-    kvEntry* entry = new kvEntry;
-    entry->FromCSVLine(wxString::FromUTF8(row));
-    return entry;
-}
 
 std::string LogPathIn(const std::string& dir)
 {
@@ -106,83 +103,420 @@ void UseOwnHome(const std::string& dir, const std::string& name)
     setenv("HOME", home.c_str(), 1);
 }
 
-int RunWorker(const Options& options, int process, bool rewriter)
+std::string Hex(const std::string& bytes)
 {
-    UseOwnHome(options.dir, "home-" + std::to_string(process));
-    std::mt19937 random(1234 + process);
-    std::vector<int> removed;
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : bytes)
     {
-        Copy copy(LogPathIn(options.dir));
-        std::vector<std::pair<int, kvEntry*>> mine;
-        for (int k = 1; k <= options.entries;)
-        {
-            for (int batch = 1 + random() % 5; batch > 0 && k <= options.entries; --batch, ++k)
-            {
-                kvEntry* entry = EntryOf(RowOf(process, k));
-                copy.log.KeepEntry(entry);
-                mine.emplace_back(k, entry);
-            }
-            if (rewriter && random() % 8 == 0 && !mine.empty())
-            {
-                const size_t pick = random() % mine.size();
-                removed.push_back(mine[pick].first);
-                kvEntry* entry = mine[pick].second;
-                mine.erase(mine.begin() + pick);
-                copy.pool.Remove(entry, true, true, true); // as the list's "Remove" does
-            }
-            copy.log.FlushPendingEntries();
-            ::usleep(options.tickMs * 1000);
-        }
-        while (!copy.log.FlushPendingEntries(std::chrono::seconds(10)))
-            ;
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
     }
-    std::ofstream out(options.dir + "/removed-" + std::to_string(process));
-    for (int k : removed)
-        out << k << "\n";
-    return 0;
+    return hex;
 }
 
-std::vector<int> ReadRemoved(const std::string& path)
+std::string Unhex(const std::string& hex)
 {
-    std::vector<int> removed;
-    std::ifstream in(path);
-    for (int k; in >> k;)
-        removed.push_back(k);
-    return removed;
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+    return bytes;
 }
 
-// Every row of the log, as it stands in the file; false when the file is not whole.
-bool ReadRows(const std::string& path, std::vector<std::string>& rows, std::string& problem)
+// Every row of the bytes as it stands, in order, as the program splits them.
+std::vector<std::string> RowsOf(const std::string& bytes)
 {
-    kvCsvReader reader;
-    if (!reader.Open(wxString::FromUTF8(path)))
-    {
-        problem = "the log cannot be read";
-        return false;
-    }
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (!bytes.empty() && bytes.back() != '\n')
-    {
-        problem = "the log ends inside a row";
-        return false;
-    }
-    bool first = true;
+    std::vector<std::string> rows;
+    kvCsvReader reader(bytes);
     while (reader.Next())
+        rows.emplace_back(reader.Raw());
+    return rows;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+bool IsHeaderRow(const std::string& row)
+{
+    return row + "\n" == kvNotesLog::HeaderLine;
+}
+
+// The entry that copy c of generation g keeps as its k-th; some values need quotes.
+kvEntry* EntryOf(int copy, int generation, int k)
+{
+    std::string message =
+        "copy " + std::to_string(copy) + "." + std::to_string(generation) + " entry " + std::to_string(k);
+    if (k % 7 == 0)
+        message += ", with \"quotes\"";
+    if (k % 11 == 0)
+        message += "\nand a second line";
+    if (k % 13 == 0)
+        message = "\"" + message;
+    auto* entry = new kvEntry;
+    entry->m_Timestamp.SetValue(wxString::Format("%lld", 1700000000000LL + 1000LL * k));
+    entry->m_Date.SetValue("2023-11-14");
+    entry->m_Time.SetValue("22:13:20");
+    entry->m_UID.SetValue(wxString::Format("%04X-%08X", copy, generation * 100000 + k));
+    entry->m_Message.SetValue(wxString::FromUTF8(message));
+    entry->m_Show.SetValue("Stress");
+    entry->m_FixtureID.SetValue(wxString::Format("%d", k));
+    entry->m_User.SetValue(wxString::Format("c%d", copy));
+    return entry;
+}
+
+std::string RowOf(const kvEntry& entry)
+{
+    std::string row;
+    entry.AppendCSVRow(row);
+    row.pop_back();
+    return row;
+}
+
+// Lines written straight to the file, so that a kill loses none that was written.
+class Journal
+{
+public:
+    explicit Journal(const std::string& path)
+        : m_Fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644))
     {
-        const std::string row(reader.Raw());
-        if (first && row + "\n" == kvNotesLog::HeaderLine)
-            continue;
-        first = false;
-        rows.push_back(row);
     }
-    return true;
+    ~Journal() { ::close(m_Fd); }
+    void Kept(const std::string& row) { Line("K " + Hex(row)); }
+    void Removed(const std::string& row) { Line("R " + Hex(row)); }
+    // Everything journaled before stands in the log.
+    void Confirmed() { Line("C"); }
+
+private:
+    void Line(const std::string& line)
+    {
+        const std::string text = line + "\n";
+        if (::write(m_Fd, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            std::abort();
+    }
+    int m_Fd;
+};
+
+// One running copy of the program for the stress run.
+class Worker
+{
+public:
+    Worker(const Options& options, int copy, int generation)
+        : m_Options(options), m_Copy(copy), m_Generation(generation),
+          m_Journal(options.dir + "/journal-" + std::to_string(copy) + "-" + std::to_string(generation)),
+          m_Random(1234 + copy * 100 + generation), m_Log(LogPathIn(options.dir))
+    {
+    }
+
+    int Run()
+    {
+        HeadlessCopy copy(m_Log);
+        copy.log.SetLockAbandonAfter(std::chrono::milliseconds(m_Options.abandonMs));
+        copy.log.OpenLastFile();
+        LearnRows(copy);
+        for (int k = 1; k <= m_Options.entries;)
+        {
+            for (int batch = 1 + m_Random() % 3; batch > 0 && k <= m_Options.entries; --batch, ++k)
+            {
+                kvEntry* entry = EntryOf(m_Copy, m_Generation, k);
+                m_RowOf[entry] = RowOf(*entry);
+                m_Journal.Kept(m_RowOf[entry]);
+                copy.log.KeepEntry(entry);
+            }
+            if (m_Random() % 4 == 0)
+                RemoveASelection(copy);
+            if (m_Random() % 25 == 0 && copy.log.ClearEntries())
+            {
+                // Read afresh, as Open does: now it lists what the other copies wrote.
+                copy.log.LoadLogFile(wxString::FromUTF8(m_Log), false);
+                LearnRows(copy);
+            }
+            if (copy.log.FlushPendingEntries())
+                m_Journal.Confirmed();
+            ::usleep(m_Options.tickMs * 1000);
+        }
+        while (!copy.log.Close(std::chrono::seconds(10)))
+            ;
+        m_Journal.Confirmed();
+        return 0;
+    }
+
+private:
+    // The rows of the entries just read: the file is read once more beside the pool, and an
+    // entry whose row changed in between is not removed by this copy.
+    void LearnRows(HeadlessCopy& copy)
+    {
+        std::unordered_map<uint64_t, std::string> byHash;
+        for (const std::string& row : RowsOf(ReadAll(m_Log)))
+            byHash[kvEntry::RowHashOf(row)] = row;
+        m_RowOf.clear();
+        for (qbObjectWithProperties* object : *copy.pool.GetList())
+        {
+            auto* entry = static_cast<kvEntry*>(object);
+            const auto found = byHash.find(entry->GetRowHash());
+            if (found != byHash.end())
+                m_RowOf[entry] = found->second;
+        }
+    }
+
+    // As the list's Remove does: one bulk change of the pool.
+    void RemoveASelection(HeadlessCopy& copy)
+    {
+        std::vector<kvEntry*> known;
+        for (qbObjectWithProperties* object : *copy.pool.GetList())
+            if (m_RowOf.count(static_cast<kvEntry*>(object)))
+                known.push_back(static_cast<kvEntry*>(object));
+        std::shuffle(known.begin(), known.end(), m_Random);
+        known.resize(std::min<size_t>(known.size(), 1 + m_Random() % 4));
+        for (kvEntry* entry : known)
+            m_Journal.Removed(m_RowOf[entry]);
+        copy.pool.BeginUpdate();
+        for (kvEntry* entry : known)
+        {
+            m_RowOf.erase(entry);
+            copy.pool.Remove(entry, true, true, true);
+        }
+        copy.pool.EndUpdate();
+    }
+
+    const Options& m_Options;
+    int m_Copy;
+    int m_Generation;
+    Journal m_Journal;
+    std::mt19937 m_Random;
+    std::string m_Log;
+    std::map<const kvEntry*, std::string> m_RowOf;
+};
+
+pid_t StartWorker(const Options& options, int copy, int generation)
+{
+    const pid_t child = ::fork();
+    if (child != 0)
+        return child;
+    UseOwnHome(options.dir, "home-" + std::to_string(copy) + "-" + std::to_string(generation));
+    if (options.hosts > 1)
+    {
+        const std::string host = "stress-host-" + std::to_string(copy % options.hosts);
+        if (::unshare(CLONE_NEWUTS) != 0 || ::sethostname(host.c_str(), host.size()) != 0)
+        {
+            std::printf("FAIL: --hosts needs root\n");
+            ::_exit(2);
+        }
+    }
+    ::_exit(Worker(options, copy, generation).Run());
 }
 
 bool Fail(const std::string& problem)
 {
     std::printf("FAIL: %s\n", problem.c_str());
     return false;
+}
+
+std::string Shown(const std::string& row)
+{
+    std::string shown;
+    for (char c : row)
+        shown += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+    return shown.size() > 100 ? shown.substr(0, 100) + "..." : shown;
+}
+
+// What the journals say of one row: counts that are sure, and counts that may or may not have
+// happened (done by a killed copy after its last confirmation).
+struct Counts
+{
+    int initial = 0;
+    int kept = 0;
+    int keptMaybe = 0;
+    int removed = 0;
+    int removedMaybe = 0;
+};
+
+void ReadJournal(const std::string& path, std::map<std::string, Counts>& counts)
+{
+    std::vector<std::pair<char, std::string>> open;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+    {
+        if (line == "C")
+        {
+            for (const auto& [kind, row] : open)
+                ++(kind == 'K' ? counts[row].kept : counts[row].removed);
+            open.clear();
+        }
+        else if (line.size() > 2)
+            open.emplace_back(line[0], Unhex(line.substr(2)));
+    }
+    for (const auto& [kind, row] : open)
+        ++(kind == 'K' ? counts[row].keptMaybe : counts[row].removedMaybe);
+}
+
+struct Tally
+{
+    size_t rows = 0;
+    int kept = 0;
+    int removed = 0;
+    int maybe = 0;
+    int leftovers = 0;
+};
+
+bool CheckStress(const Options& options, const std::vector<std::string>& initialRows, Tally& tally)
+{
+    const std::string bytes = ReadAll(LogPathIn(options.dir));
+    std::vector<std::string> rows = RowsOf(bytes);
+    bool ok = true;
+    if (rows.empty() || !IsHeaderRow(rows.front()))
+        ok = Fail("the log does not start with its header");
+    if (!bytes.empty() && bytes.back() != '\n')
+        ok = Fail("the log ends inside a row");
+    std::map<std::string, int> seen;
+    for (const std::string& row : rows)
+        if (!IsHeaderRow(row))
+            ++seen[row];
+    tally.rows = rows.size();
+
+    std::map<std::string, Counts> counts;
+    for (const std::string& row : initialRows)
+        if (!IsHeaderRow(row))
+            ++counts[row].initial;
+    for (const auto& item : fs::directory_iterator(options.dir))
+        if (item.path().filename().string().rfind("journal-", 0) == 0)
+            ReadJournal(item.path().string(), counts);
+    for (const auto& [row, c] : counts)
+    {
+        tally.kept += c.kept;
+        tally.removed += c.removed;
+        tally.maybe += c.keptMaybe + c.removedMaybe;
+        const int low = std::max(0, c.initial + c.kept - c.removed - c.removedMaybe);
+        const int high = std::max(0, c.initial + c.kept + c.keptMaybe - c.removed);
+        const int count = seen.count(row) ? seen[row] : 0;
+        if (count < low)
+            ok = Fail("lost (" + std::to_string(count) + " of at least " + std::to_string(low) +
+                      "): " + Shown(row));
+        else if (count > high)
+            ok = Fail((c.removed ? "brought back or doubled (" : "doubled (") + std::to_string(count) +
+                      " of at most " + std::to_string(high) + "): " + Shown(row));
+    }
+    for (const auto& [row, count] : seen)
+        if (!counts.count(row))
+            ok = Fail("a row that nobody wrote (changed or cut): " + Shown(row));
+    return ok;
+}
+
+// A killed copy leaves its temporary file, and perhaps the lock; a person would remove them.
+int RemoveLeftovers(const std::string& dir)
+{
+    int removed = 0;
+    for (const auto& item : fs::directory_iterator(dir))
+    {
+        const std::string name = item.path().filename().string();
+        if (name == kvNotesLog::LockFileName || name.find(".tmp-") != std::string::npos ||
+            name.find(".abandoned.") != std::string::npos)
+        {
+            fs::remove(item.path());
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+void WriteInitialLog(const Options& options, std::vector<std::string>& rows)
+{
+    std::string bytes = kvNotesLog::HeaderLine;
+    for (int i = 0; i < 50; ++i)
+    {
+        std::unique_ptr<kvEntry> entry(EntryOf(99, 0, i + 1));
+        bytes += RowOf(*entry) + "\n";
+    }
+    for (const char* row : kOddRows)
+        bytes += std::string(row) + "\n";
+    std::ofstream(LogPathIn(options.dir), std::ios::binary) << bytes;
+    rows = RowsOf(bytes);
+}
+
+int RunStress(const Options& options)
+{
+    std::printf("stress: %d copies x %d entries, tick %d ms, %d kills, %d stops of up to %d ms, %d host(s), "
+                "in %s\n",
+                options.processes, options.entries, options.tickMs, options.kills, options.stops,
+                options.stopMs, options.hosts, options.dir.c_str());
+    std::vector<std::string> initialRows;
+    WriteInitialLog(options, initialRows);
+    const auto start = Clock::now();
+    std::map<pid_t, std::pair<int, int>> running; // pid -> copy, generation
+    for (int c = 0; c < options.processes; ++c)
+        running[StartWorker(options, c, 0)] = {c, 0};
+
+    std::mt19937 random(42);
+    int kills = 0;
+    int stops = 0;
+    bool ok = true;
+    while (!running.empty())
+    {
+        ::usleep(20000 + random() % 200000);
+        int status = 0;
+        for (pid_t done; (done = ::waitpid(-1, &status, WNOHANG)) > 0;)
+        {
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                ok = Fail("a copy ended with status " + std::to_string(status));
+            running.erase(done);
+        }
+        if (running.empty())
+            break;
+        auto victim = running.begin();
+        std::advance(victim, random() % running.size());
+        if (kills < options.kills && random() % 3 == 0)
+        {
+            ++kills;
+            ::kill(victim->first, SIGKILL);
+            ::waitpid(victim->first, nullptr, 0);
+            const auto [copy, generation] = victim->second;
+            running.erase(victim);
+            running[StartWorker(options, copy, generation + 1)] = {copy, generation + 1};
+        }
+        else if (stops < options.stops && random() % 3 == 0)
+        {
+            ++stops;
+            ::kill(victim->first, SIGSTOP);
+            ::usleep((1 + random() % options.stopMs) * 1000);
+            ::kill(victim->first, SIGCONT);
+        }
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    Tally tally;
+    tally.leftovers = RemoveLeftovers(options.dir);
+    ok = CheckStress(options, initialRows, tally) && ok;
+    std::printf(
+        "%s after %.1f s: %zu rows in the log; %d rows kept and %d removed for sure, %d maybe (by killed "
+        "copies); %d kills, %d stops; %d leftover files of killed copies\n",
+        ok ? "OK" : "FAILED", seconds, tally.rows, tally.kept, tally.removed, tally.maybe, kills, stops,
+        tally.leftovers);
+    return ok ? 0 : 1;
+}
+
+// Removes the toggled row and keeps it again, over and over: a rewrite, then an append.
+[[noreturn]] void RunToggler(const Options& options, const std::string& toggled)
+{
+    UseOwnHome(options.dir, "home-toggler");
+    HeadlessCopy copy(LogPathIn(options.dir));
+    copy.log.OpenLastFile();
+    for (;;)
+    {
+        qbObjectWithProperties* found = nullptr;
+        for (qbObjectWithProperties* object : *copy.pool.GetList())
+            if (RowOf(*static_cast<kvEntry*>(object)) == toggled)
+                found = object;
+        if (found)
+            copy.pool.Remove(found, true, true, true);
+        else
+        {
+            kvEntry* entry = new kvEntry;
+            entry->FromCSVLine(wxString::FromUTF8(toggled));
+            copy.log.KeepEntry(entry);
+        }
+        copy.log.FlushPendingEntries();
+    }
 }
 
 bool HasTemporaryFile(const std::string& dir)
@@ -193,130 +527,25 @@ bool HasTemporaryFile(const std::string& dir)
     return false;
 }
 
-bool NoLeftovers(const std::string& dir)
-{
-    for (const auto& item : fs::directory_iterator(dir))
-    {
-        const std::string name = item.path().filename().string();
-        if (name == kvNotesLog::LockFileName || name.find(".tmp-") != std::string::npos)
-            return Fail("left behind: " + name);
-    }
-    return true;
-}
-
-struct Tally
-{
-    size_t rows = 0;
-    int removed = 0;
-    int cameBack = 0;
-};
-
-bool CheckStress(const Options& options, Tally& tally)
-{
-    std::vector<std::string> rows;
-    std::string problem;
-    if (!ReadRows(LogPathIn(options.dir), rows, problem))
-        return Fail(problem);
-    tally.rows = rows.size();
-    std::map<std::string, int> seen;
-    for (const std::string& row : rows)
-        ++seen[row];
-    std::set<std::string> expected;
-    bool ok = true;
-    for (int p = 0; p < options.processes; ++p)
-    {
-        const std::vector<int> list = ReadRemoved(options.dir + "/removed-" + std::to_string(p));
-        const std::set<int> removed(list.begin(), list.end());
-        tally.removed += static_cast<int>(removed.size());
-        for (int k = 1; k <= options.entries; ++k)
-        {
-            const std::string row = RowOf(p, k);
-            expected.insert(row);
-            const int count = seen.count(row) ? seen[row] : 0;
-            if (removed.count(k))
-                tally.cameBack += count;
-            if (count > 1 || (count == 0 && !removed.count(k)))
-                ok = Fail("process " + std::to_string(p) + " entry " + std::to_string(k) + " stands " +
-                          std::to_string(count) + " times");
-        }
-    }
-    for (const auto& [row, count] : seen)
-        if (!expected.count(row))
-            ok = Fail("a row that nobody wrote: " + row);
-    return NoLeftovers(options.dir) && ok;
-}
-
-int RunStress(const Options& options)
-{
-    std::printf("stress: %d processes x %d entries, %d rewriters, tick %d ms, in %s\n", options.processes,
-                options.entries, options.rewriters, options.tickMs, options.dir.c_str());
-    std::ofstream(LogPathIn(options.dir)).close();
-    const auto start = Clock::now();
-    std::vector<pid_t> children;
-    for (int p = 0; p < options.processes; ++p)
-    {
-        const pid_t child = ::fork();
-        if (child == 0)
-            ::_exit(RunWorker(options, p, p < options.rewriters));
-        children.push_back(child);
-    }
-    bool ok = true;
-    for (pid_t child : children)
-    {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    Tally tally;
-    ok = CheckStress(options, tally) && ok;
-    std::printf("%s after %.1f s: %zu rows in the log; %d entries removed, of which %d were brought back "
-                "by copies that held them\n",
-                ok ? "OK" : "FAILED", seconds, tally.rows, tally.removed, tally.cameBack);
-    return ok ? 0 : 1;
-}
-
-// Rewrites the log over and over, each time with one entry removed or put back.
-[[noreturn]] void RunRewriter(const Options& options)
-{
-    UseOwnHome(options.dir, "home-rewriter");
-    Copy copy(LogPathIn(options.dir));
-    copy.log.SetLockTimes(std::chrono::milliseconds(200), std::chrono::seconds(5));
-    // The toggled entry has the lowest timestamp, so when it is there it comes first.
-    const std::string toggled = RowOf(0, 1);
-    for (;;)
-    {
-        auto first = copy.pool.GetList()->GetFirst();
-        std::string row;
-        if (first)
-            static_cast<kvEntry*>(first->GetData())->AppendCSVRow(row);
-        if (row == toggled + "\n")
-        {
-            copy.pool.Remove(first->GetData(), true, true, true); // rewrites without it
-        }
-        else
-        {
-            copy.pool.Add(EntryOf(toggled), true, false);
-            copy.log.WriteLogFile(copy.log.GetLogFile());
-        }
-    }
-}
-
 int RunCrash(const Options& options)
 {
     std::printf("crash: %d rounds of SIGKILL during rewrites of a %d-row log, in %s\n", options.rounds,
                 options.rows, options.dir.c_str());
-    std::set<std::string> expected;
+    std::multiset<std::string> expected;
+    std::string toggled;
     {
-        std::ofstream log(LogPathIn(options.dir), std::ios::binary);
-        log << kvNotesLog::HeaderLine;
+        std::string bytes = kvNotesLog::HeaderLine;
         for (int k = 1; k <= options.rows; ++k)
         {
-            expected.insert(RowOf(0, k));
-            log << RowOf(0, k) << "\n";
+            std::unique_ptr<kvEntry> entry(EntryOf(0, 0, k));
+            const std::string row = RowOf(*entry);
+            toggled = k == 1 ? row : toggled;
+            expected.insert(row);
+            bytes += row + "\n";
         }
+        std::ofstream(LogPathIn(options.dir), std::ios::binary) << bytes;
     }
-    const std::string toggled = RowOf(0, 1);
+    expected.erase(toggled);
     std::mt19937 random(42);
     int withoutToggled = 0;
     int killedInRewrite = 0;
@@ -324,40 +553,31 @@ int RunCrash(const Options& options)
     {
         const pid_t child = ::fork();
         if (child == 0)
-            RunRewriter(options);
+            RunToggler(options, toggled);
         // Aim at a rewrite: wait for its temporary file, then kill at some moment of it.
         const auto giveUp = Clock::now() + std::chrono::seconds(5);
         while (!HasTemporaryFile(options.dir) && Clock::now() < giveUp)
             ::usleep(200);
-        ::usleep(random() % 40000);
+        ::usleep(random() % 3000);
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
 
-        std::vector<std::string> rows;
-        std::string problem;
-        if (!ReadRows(LogPathIn(options.dir), rows, problem))
-            return Fail("round " + std::to_string(round) + ": " + problem), 1;
-        const std::set<std::string> got(rows.begin(), rows.end());
-        std::set<std::string> missing;
-        for (const std::string& row : expected)
-            if (!got.count(row))
-                missing.insert(row);
-        const bool whole = got.size() == rows.size() && got.size() + missing.size() == expected.size() &&
-                           (missing.empty() || (missing.size() == 1 && *missing.begin() == toggled));
-        if (!whole)
-            return Fail("round " + std::to_string(round) + ": " + std::to_string(rows.size()) +
+        const std::string bytes = ReadAll(LogPathIn(options.dir));
+        std::multiset<std::string> rows;
+        for (const std::string& row : RowsOf(bytes))
+            if (!IsHeaderRow(row))
+                rows.insert(row);
+        const size_t toggles = rows.count(toggled);
+        rows.erase(toggled);
+        if (rows != expected || toggles > 1 || bytes.empty() || bytes.back() != '\n')
+            return Fail("round " + std::to_string(round) + ": " + std::to_string(rows.size() + toggles) +
                         " rows, neither the old log nor the new one"),
                    1;
-        withoutToggled += !missing.empty();
-        // A killed rewrite leaves its temporary file; it is removed here, as a person would.
+        withoutToggled += toggles == 0;
         for (const auto& item : fs::directory_iterator(options.dir))
-        {
             if (item.path().filename().string().find(".tmp-") != std::string::npos)
-            {
                 ++killedInRewrite;
-                fs::remove(item.path());
-            }
-        }
+        RemoveLeftovers(options.dir);
     }
     std::printf("OK: the log was whole after every kill (%d times without the toggled row); %d kills "
                 "came during a rewrite\n",
@@ -367,28 +587,25 @@ int RunCrash(const Options& options)
 
 bool ParseOptions(int argc, char** argv, Options& options)
 {
+    const std::map<std::string, int*> numbers = {
+        {"--processes", &options.processes}, {"--entries", &options.entries},
+        {"--tick-ms", &options.tickMs},      {"--kills", &options.kills},
+        {"--stops", &options.stops},         {"--stop-ms", &options.stopMs},
+        {"--hosts", &options.hosts},         {"--abandon-ms", &options.abandonMs},
+        {"--rounds", &options.rounds},       {"--rows", &options.rows},
+    };
     for (int i = 2; i + 1 < argc; i += 2)
     {
         const std::string name = argv[i];
-        const char* value = argv[i + 1];
-        if (name == "--processes")
-            options.processes = std::atoi(value);
-        else if (name == "--entries")
-            options.entries = std::atoi(value);
-        else if (name == "--rewriters")
-            options.rewriters = std::atoi(value);
-        else if (name == "--tick-ms")
-            options.tickMs = std::atoi(value);
-        else if (name == "--rounds")
-            options.rounds = std::atoi(value);
-        else if (name == "--rows")
-            options.rows = std::atoi(value);
-        else if (name == "--dir")
-            options.dir = value;
+        if (name == "--dir")
+            options.dir = argv[i + 1];
+        else if (numbers.count(name))
+            *numbers.at(name) = std::atoi(argv[i + 1]);
         else
             return false;
     }
-    return (argc % 2) == 0 && options.processes > 0 && options.entries > 0 && options.rows > 0;
+    return (argc % 2) == 0 && options.processes > 0 && options.entries > 0 && options.rows > 0 &&
+           options.hosts > 0 && options.stopMs > 0;
 }
 } // namespace
 
@@ -398,10 +615,11 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if ((mode != "stress" && mode != "crash") || !ParseOptions(argc, argv, options))
     {
-        std::fprintf(stderr,
-                     "usage: %s stress|crash [--processes N] [--entries M] [--rewriters R] "
-                     "[--tick-ms T] [--rounds K] [--rows R] [--dir D]\n",
-                     argv[0]);
+        std::fprintf(
+            stderr,
+            "usage: %s stress|crash [--processes N] [--entries M] [--tick-ms T] [--kills K] [--stops S] "
+            "[--stop-ms P] [--hosts H] [--abandon-ms A] [--rounds K] [--rows R] [--dir D]\n",
+            argv[0]);
         return 2;
     }
     if (options.dir.empty())

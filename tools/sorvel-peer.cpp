@@ -63,18 +63,20 @@ public:
     }
 
 private:
-    void OnSocket(wxSocketEvent& event)
+    // One input event stands for every datagram that waits.
+    void OnSocket(wxSocketEvent&)
     {
         uint8_t buffer[2048];
         uint32_t sender = 0;
-        const int count = m_socket.ReceiveFrom(buffer, sizeof buffer, sender);
-        if (count <= 0)
-            return;
-        const wxString address = kvBaseSocket::AddressText(sender);
-        if (count >= 10 && buffer[8] == 0x00 && buffer[9] == 0x30)
-            OnPoll(buffer, count, address);
-        else
-            OnAcknowledgement(buffer, count);
+        int count;
+        while ((count = m_socket.ReceiveFrom(buffer, sizeof buffer, sender)) > 0)
+        {
+            const wxString address = kvBaseSocket::AddressText(sender);
+            if (count >= 10 && buffer[8] == 0x00 && buffer[9] == 0x30)
+                OnPoll(buffer, count, address);
+            else
+                OnAcknowledgement(buffer, count);
+        }
     }
 
     void OnPoll(const uint8_t* poll, int count, const wxString& address)

@@ -1,82 +1,85 @@
-// The program's side of the Sorvel protocol without its window: binds UDP 8225, broadcasts the
-// poll every second as the main window's timer does, turns each accepted record into an entry
-// and writes the entry's notes-log row to a file, and acknowledges it.
+// The program's side of the Sorvel protocol without its window, on the program's own receive
+// path: binds UDP 8225, keeps each accepted record as an entry of a notes log, and every second,
+// as the main window's timer does, appends the kept entries to that log, acknowledges the
+// records whose rows were written and broadcasts the poll. The settings file of this copy goes
+// beside the log, so a run leaves the user's own alone.
 //
-// usage: sorvel-poller [--seconds N] ROWS_FILE
-#include "Entry.h"
-#include "SorvelEntry.h"
+// usage: sorvel-poller [--seconds N] LOG_FILE
+#include "HeadlessCopy.h"
+#include "ReceivedRecords.h"
 #include "SorvelSocket.h"
-
-#include <wx/evtloop.h>
-#include <wx/init.h>
-#include <wx/socket.h>
-#include <wx/timer.h>
-#include <wx/unix/evtloop.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/socket.h>
+#include <wx/timer.h>
+#include <wx/unix/evtloop.h>
 
 namespace
 {
-class Poller : public wxEvtHandler, public kvSorvelReceiver
+class Poller : public wxEvtHandler
 {
 public:
-    explicit Poller(std::FILE* rows) : m_rows(rows)
+    explicit Poller(const std::string& logPath) : m_copy(logPath)
     {
+        m_copy.log.OpenLastFile();
         Bind(wxEVT_SOCKET, &kvSorvelSocket::OnSocketEvent, &m_socket);
-        m_socket.SetReceiver(this);
+        m_socket.SetReceiver(&m_received);
     }
 
     bool Open() { return m_socket.Open(); }
-    void SendPoll() { m_socket.SendPoll(); }
 
-    void AddReceivedEntry(const SorvelEntryPacket& record) override
+    void Tick()
     {
-        std::string row;
-        NewSorvelEntry(record)->AppendCSVRow(row);
-        std::fwrite(row.data(), 1, row.size(), m_rows);
-        std::fflush(m_rows);
+        m_copy.log.FlushPendingEntries();
+        m_received.AcknowledgeWritten();
+        m_socket.SendPoll();
     }
 
 private:
-    std::FILE* m_rows;
+    HeadlessCopy m_copy;
     kvSorvelSocket m_socket{this, 6002};
+    kvReceivedRecords m_received{m_copy.log, m_socket};
 };
 } // namespace
 
 int main(int argc, char** argv)
 {
     int seconds = 5;
-    const char* rowsPath = nullptr;
+    const char* logPath = nullptr;
     for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc)
             seconds = std::atoi(argv[++i]);
         else
-            rowsPath = argv[i];
-    std::FILE* rows = rowsPath ? std::fopen(rowsPath, "wb") : nullptr;
-    if (!rows || seconds <= 0)
+            logPath = argv[i];
+    if (!logPath || seconds <= 0)
     {
-        std::fprintf(stderr, "usage: sorvel-poller [--seconds N] ROWS_FILE\n");
+        std::fprintf(stderr, "usage: sorvel-poller [--seconds N] LOG_FILE\n");
         return 2;
     }
+    const wxFileName log(wxString::FromUTF8(logPath));
+    setenv("HOME", log.GetPath().utf8_str(), 1);
 
     wxInitializer initializer;
     wxConsoleEventLoop loop;
     wxEventLoopActivator activate(&loop);
-    Poller poller(rows);
+    Poller poller(static_cast<const char*>(log.GetFullPath().utf8_str()));
     if (!poller.Open())
     {
         std::fprintf(stderr, "cannot bind UDP port 8225\n");
         return 2;
     }
     wxTimer poll, stop;
-    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { poller.SendPoll(); });
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { poller.Tick(); });
     stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
     poll.Start(1000);
     stop.StartOnce(seconds * 1000);
     loop.Run();
-    std::fclose(rows);
     return 0;
 }

@@ -17,4 +17,5 @@ qbButtonEnumProperty::qbButtonEnumProperty(qbObjectWithProperties* owner, const 
                                            const wxString& name)
     : qbButtonRow(owner, label, name, NoLabels, NoValues, 0)
 {
+    ShowButton();
 }

@@ -12,6 +12,7 @@ class qbButtonEnumProperty : public qbButtonRow<wxEnumProperty>
 public:
     // No owner and no button.
     qbButtonEnumProperty();
+    // The text-and-button editor, also without an owner (a click then reaches nobody).
     qbButtonEnumProperty(qbObjectWithProperties* owner, const wxString& label, const wxString& name);
 
 private:

@@ -9,4 +9,5 @@ qbButtonProperty::qbButtonProperty() : qbButtonRow(nullptr, wxString(), wxString
 qbButtonProperty::qbButtonProperty(qbObjectWithProperties* owner, const wxString& label, const wxString& name)
     : qbButtonRow(owner, label, name, wxString())
 {
+    ShowButton();
 }

@@ -11,6 +11,7 @@ class qbButtonProperty : public qbButtonRow<wxStringProperty>
 public:
     // No owner and no button.
     qbButtonProperty();
+    // The text-and-button editor, also without an owner (a click then reaches nobody).
     qbButtonProperty(qbObjectWithProperties* owner, const wxString& label, const wxString& name);
 
 private:

@@ -1,10 +1,12 @@
-// What the two grid button rows share: the owner that gets the button's click. A row with an
-// owner shows the text-and-button editor; without one it keeps its row class's own editor.
+// What the two grid button rows share: the owner that gets the button's click, and the
+// text-and-button editor, which a row made for an owner shows whether or not it has one. A row
+// made by class name keeps its row class's own editor.
 #pragma once
 
 #include "ObjectWithProperties.h"
 
 #include <wx/propgrid/editors.h>
+#include <wx/propgrid/propgrid.h>
 
 #include <utility>
 
@@ -26,8 +28,14 @@ protected:
     explicit qbButtonRow(qbObjectWithProperties* owner, RowArguments&&... arguments)
         : Row(std::forward<RowArguments>(arguments)...), m_Owner(owner)
     {
-        if (owner)
-            this->SetEditor(wxPGEditor_TextCtrlAndButton);
+    }
+
+    void ShowButton()
+    {
+        // The grid's editors exist only once a grid was made or they were registered: a row made
+        // before any grid would otherwise get no button.
+        wxPropertyGrid::RegisterAdditionalEditors();
+        this->SetEditor(wxPGEditor_TextCtrlAndButton);
     }
 
     // Not owned.

@@ -146,16 +146,16 @@ void qbEditEnumProperty::SetValueFromVariant(const wxVariant& value, int)
     const int oldIndex = m_Index;
     const wxString oldText = GetText();
 
-    // Its own text, a choice's label, reads back as that choice: objects copy values through it.
-    // Any other text goes by its number, and what is no number reads 0, so it may pick the
-    // choice numbered 0.
-    int index = value.GetType() == "string" ? m_Choices.Index(value.GetString()) : -1;
+    // A number picks the choice with that number, also where another choice is labelled with
+    // it: XML holds choices by number. A text that is no number may be a choice's label, its own
+    // text, through which objects copy values; any other reads 0, so it may pick the choice
+    // numbered 0.
+    double number = 0.0;
+    int index = -1;
+    if (!qbReadDouble(value, number) && value.GetType() == "string")
+        index = m_Choices.Index(value.GetString());
     if (index < 0)
-    {
-        double number = 0.0;
-        qbReadDouble(value, number);
         index = qbFindChoiceByNumber(m_Choices, number);
-    }
     if (index >= 0)
         Choose(index);
     else

@@ -33,8 +33,9 @@ public:
     // A choice as its number, a free value as its text.
     void SaveToXml(wxXmlNode* element) override;
     bool OnGridPropertyChanged(wxPGProperty* row, qbProperty* previous) override;
-    // The choice with the label or else the number the variant holds, else a whole number within
-    // the range (one outside is refused with a message); any other text is ignored.
+    // The choice with the number the variant holds, else a whole number within the range (one
+    // outside is refused with a message). A text that is no number picks the choice so labelled,
+    // else the choice numbered 0; without one it is ignored.
     void SetValueFromVariant(const wxVariant& value, int childIndex) override;
     void CheckGridValue(wxPGProperty* row) override;
     wxString GetValueAsString() const override;

@@ -1,6 +1,5 @@
 #include "EnumProperty.h"
 
-#include "LabelList.h"
 #include "NumberReading.h"
 
 #include <wx/intl.h>
@@ -10,14 +9,14 @@
 
 wxIMPLEMENT_DYNAMIC_CLASS(qbEnumProperty, qbObject);
 
-qbEnumProperty::qbEnumProperty() : qbChoiceProperty(nullptr), m_Text(qbLabelList::Intern(wxString()))
+qbEnumProperty::qbEnumProperty() : qbChoiceProperty(nullptr), m_Text(wxString())
 {
     qbProperty::Init(nullptr, wxString(), wxPG_LABEL_STRING, 0);
 }
 
 qbEnumProperty::qbEnumProperty(qbObjectWithProperties* owner, const wxString& label, wxPGChoices& choices,
                                const wxString& name, int flags, int value)
-    : qbChoiceProperty(owner), m_Text(qbLabelList::Intern(wxString()))
+    : qbChoiceProperty(owner), m_Text(wxString())
 {
     Init(owner, label, choices, name, flags, value);
 }
@@ -42,7 +41,7 @@ void qbEnumProperty::SetValue(int value)
 
 void qbEnumProperty::SetText(const wxString& text)
 {
-    m_Text = qbLabelList::Intern(text);
+    m_Text = qbPropertyText(text);
 }
 
 wxPGProperty* qbEnumProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
@@ -129,7 +128,7 @@ wxString qbEnumProperty::GetValueAsString() const
 
 wxString qbEnumProperty::GetDisplayString() const
 {
-    return *m_Text;
+    return m_Text.Get();
 }
 
 wxVariant qbEnumProperty::GetVariant() const

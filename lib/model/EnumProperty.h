@@ -18,7 +18,7 @@ public:
 
     // Any number is kept, also one that no choice has; the text then is "?". The index stays.
     void SetValue(int value);
-    wxString GetText() const override { return *m_Text; }
+    wxString GetText() const override { return m_Text.Get(); }
 
     wxPGProperty* AddPropertyToPropertyGrid(wxPropertyGrid* grid) override;
     // The number, or with m_StoreByLabel the label of the first choice that has it.
@@ -40,8 +40,8 @@ protected:
     void SetText(const wxString& text) override;
 
 private:
-    // A shared text: a choice's label or "?".
-    const wxString* m_Text;
+    // A choice's label or "?".
+    qbPropertyText m_Text;
 
     wxDECLARE_DYNAMIC_CLASS(qbEnumProperty);
 };

@@ -35,9 +35,10 @@ void qbFileProperty::SaveToXml(wxXmlNode* element)
     wxCHECK_RET(element, "no element to write into");
     wxString path = GetPath();
     wxFileName file(path);
-    // A path that is relative already stays so: making it relative again would first resolve
-    // it against the working folder, and the file would then name a different place on reading.
-    if (m_BasePath && !path.empty() && file.IsAbsolute() && file.MakeRelativeTo(BaseDirectory()))
+    // A relative path names a file in the working folder; written as it is, it would be read
+    // back against the base directory and name another file. Made relative from where it
+    // points, it reads back to the same file.
+    if (m_BasePath && !path.empty() && file.MakeRelativeTo(BaseDirectory()))
         path = file.GetFullPath();
     element->AddAttribute(GetXmlAttributeName(), path);
 }

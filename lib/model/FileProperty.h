@@ -20,8 +20,9 @@ public:
     wxFileName GetFileName() const;
 
     wxPGProperty* AddPropertyToPropertyGrid(wxPropertyGrid* grid) override;
-    // An absolute path relative to the base directory when a base path is set and the path can
-    // be made so; any other path as it is.
+    // With a base path set, the path relative to the base directory (a relative path is taken
+    // from the working folder first); a path that cannot be made relative, such as one on
+    // another volume, as it is.
     void SaveToXml(wxXmlNode* element) override;
     bool OnGridPropertyChanged(wxPGProperty* row, qbProperty* previous) override;
     // A relative path is taken against the base directory when a base path is set; an empty

@@ -43,7 +43,7 @@ wxPGProperty* qbFloatProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 void qbFloatProperty::SaveToXml(wxXmlNode* element)
 {
     wxCHECK_RET(element, "no element to write into");
-    element->AddAttribute(GetXmlAttributeName(), wxString::FromCDouble(GetValue(), 6));
+    element->AddAttribute(GetXmlAttributeName(), qbFixedText(GetValue(), 6));
 }
 
 bool qbFloatProperty::OnGridPropertyChanged(wxPGProperty* row, qbProperty*)
@@ -71,7 +71,7 @@ void qbFloatProperty::CheckGridValue(wxPGProperty* row)
 
 wxString qbFloatProperty::GetValueAsString() const
 {
-    return wxString::FromCDouble(GetValue(), 2);
+    return qbFixedText(GetValue(), 2);
 }
 
 int qbFloatProperty::Compare(const qbProperty* other) const

@@ -13,7 +13,7 @@ public:
     qbFloatProperty(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags,
                     float value = 0.0f);
 
-    // Copies value, label, name and flags; the pool stays.
+    // Copies value, label, name and flags; the pool and the precision stay.
     qbFloatProperty& operator=(const qbFloatProperty& other);
 
     // Raises m_Changed when the value differs; a NaN on either side always does.
@@ -29,7 +29,7 @@ public:
     // Numbers as they are; a text only when all of it is a number, anything else reads 0.
     void SetValueFromVariant(const wxVariant& value, int childIndex) override;
     void CheckGridValue(wxPGProperty* row) override;
-    // Two decimals.
+    // Two decimals, in the C notation: objects copy values through this text.
     wxString GetValueAsString() const override;
     // A NaN on either side compares as larger.
     int Compare(const qbProperty* other) const override;
@@ -39,8 +39,8 @@ public:
     bool IsNumeric() const override;
     double GetValueAsDouble() const override;
 
-    // Decimals the grid row shows; nothing changes it.
-    static constexpr int m_Precision = 6;
+    // Decimals the grid row shows; the user of the class sets it. Assignment leaves it.
+    int m_Precision = 6;
 
 private:
     qbPool* m_Pool = nullptr;

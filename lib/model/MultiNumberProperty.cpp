@@ -12,7 +12,8 @@
 
 namespace
 {
-// What the grid rows show of a value.
+// What the grid rows show of a value; C notation too, so that a shown number reads back as it
+// is typed and commas in the composite row only ever separate values.
 wxString GridText(std::int32_t value)
 {
     return wxString::Format("%d", value);
@@ -20,7 +21,7 @@ wxString GridText(std::int32_t value)
 
 wxString GridText(float value)
 {
-    return wxString::FromCDouble(value, 2);
+    return qbFixedText(value, 2);
 }
 
 // What the value text and XML hold: C notation, so stored files do not depend on the locale.
@@ -31,7 +32,7 @@ wxString StoredText(std::int32_t value)
 
 wxString StoredText(float value)
 {
-    return wxString::FromCDouble(value, 6);
+    return qbFixedText(value, 6);
 }
 
 bool Differs(std::int32_t value, double shown)

@@ -4,6 +4,7 @@
 #include <wx/string.h>
 #include <wx/variant.h>
 
+#include <charconv>
 #include <climits>
 #include <cmath>
 
@@ -56,6 +57,16 @@ bool qbReadDouble(const wxVariant& value, double& out)
         return true;
     }
     return value.Convert(&out);
+}
+
+wxString qbFixedText(double number, int decimals)
+{
+    // Room for the largest double's 309 digits before the point and the decimals after it.
+    char text[400];
+    const std::to_chars_result written =
+        std::to_chars(text, text + sizeof(text), number, std::chars_format::fixed, decimals);
+    wxCHECK_MSG(written.ec == std::errc(), wxString(), "too many decimals");
+    return wxString::FromAscii(text, written.ptr - text);
 }
 
 long long qbLeadingInteger(const wxString& text)

@@ -6,7 +6,6 @@
 #include <iterator>
 #include <string_view>
 #include <type_traits>
-#include <utility>
 #include <wx/debug.h>
 
 namespace
@@ -67,15 +66,6 @@ const OperatorRule OperatorRules[] = {
     {">", qbFILTER_GREATER, '>', '>', false},
 };
 
-// Asks for the first two cache lines at the address; only a hint, it never faults.
-void Prefetch(const void* address)
-{
-    if (!address)
-        return;
-    __builtin_prefetch(address);
-    __builtin_prefetch(static_cast<const char*>(address) + 64);
-}
-
 // Most names differ in length or in their last character, which is cheaper to see first.
 bool SameName(const wxString& a, const wxString& b)
 {
@@ -90,47 +80,6 @@ bool WholeNumber(const wxString& text, double& number)
     return !text.empty() && text.ToDouble(&number);
 }
 } // namespace
-
-// Takes the source objects batch by batch. It is stepped while the batch before is loaded, so
-// that the walk along the source list and those along the objects' properties overlap.
-class qbObjectFilter::Collector
-{
-public:
-    Collector(qbObjectWithPropertiesPool::compatibility_iterator node, size_t count)
-        : m_Node(node), m_Remaining(count)
-    {
-    }
-
-    void Step()
-    {
-        if (!m_Node || m_Remaining == 0 || m_Count == LoadBatch)
-            return;
-        m_Batch[m_Count++] = m_Node->GetData();
-        Prefetch(m_Node->GetData());
-        m_Node = m_Node->GetNext();
-        --m_Remaining;
-        Prefetch(m_Node);
-    }
-
-    void Fill()
-    {
-        while (m_Node && m_Remaining > 0 && m_Count < LoadBatch)
-            Step();
-    }
-
-    // Hands over the batch collected so far and starts the next one.
-    size_t Take(std::array<qbObjectWithProperties*, LoadBatch>& batch)
-    {
-        batch = m_Batch;
-        return std::exchange(m_Count, 0);
-    }
-
-private:
-    qbObjectWithPropertiesPool::compatibility_iterator m_Node;
-    size_t m_Remaining;
-    std::array<qbObjectWithProperties*, LoadBatch> m_Batch{};
-    size_t m_Count = 0;
-};
 
 qbObjectFilter::qbObjectFilter(const qbObjectWithPropertiesPool* source) : m_Source(source)
 {
@@ -187,16 +136,11 @@ void qbObjectFilter::FilterEach(const wxString& expression,
 void qbObjectFilter::JudgeSource(const std::function<void(qbObjectWithProperties*)>& take)
 {
     // Counted first, so that filtering a list into itself cannot run on forever.
-    Collector collector(m_Source->GetFirst(), m_Source->GetCount());
-    collector.Fill();
-    std::array<qbObjectWithProperties*, LoadBatch> batch;
-    for (size_t count; (count = collector.Take(batch)) > 0;)
+    size_t remaining = m_Source->GetCount();
+    for (auto* node = m_Source->GetFirst(); node && remaining > 0; node = node->GetNext(), --remaining)
     {
-        Load(m_Compiled, batch.data(), count, &collector);
-        collector.Fill();
-        for (size_t row = 0; row < count; ++row)
-            if (Judge(m_Compiled, row))
-                take(batch[row]);
+        if (JudgeOne(m_Compiled, node->GetData()))
+            take(node->GetData());
     }
 
     // Leave the terms of the last condition in place, as parsing them one by one would.
@@ -353,12 +297,14 @@ qbObjectFilter::NameChain qbObjectFilter::ChainFor(Program& program, const wxStr
     NameChain chain;
     for (const wxString& name : AliasedNames(field))
     {
-        // A property is found by the part of the path before its first ".".
-        const wxString key = name.BeforeFirst('.');
-        auto at = std::find(program.names.begin(), program.names.end(), key);
+        auto at = std::find(program.names.begin(), program.names.end(), name);
         chain.push_back(static_cast<int>(at - program.names.begin()));
         if (at == program.names.end())
-            program.names.push_back(key);
+        {
+            program.names.push_back(name);
+            // A property is found by the part of the path before its first ".".
+            program.keys.push_back(name.BeforeFirst('.'));
+        }
     }
     return chain;
 }
@@ -368,6 +314,7 @@ void qbObjectFilter::Resolve(Program& program) const
     if (program.fieldsVersion == m_FieldsVersion)
         return;
     program.names.clear();
+    program.keys.clear();
     for (Condition& condition : program.conditions)
         for (int t = 0; t < condition.count; ++t)
         {
@@ -383,56 +330,32 @@ void qbObjectFilter::Resolve(Program& program) const
     program.fieldsVersion = m_FieldsVersion;
 }
 
-void qbObjectFilter::Load(const Program& program, qbObjectWithProperties* const* objects, size_t count,
-                          Collector* collector)
+void qbObjectFilter::Load(const Program& program, qbObjectWithProperties* object)
 {
     const size_t names = program.names.size();
-    m_Found.assign(count * names, nullptr);
-    m_Fetched.assign(count * names, false);
-    m_Texts.resize(count * names);
-
-    // The property lists of the objects are walked side by side, a step of each in turn, and
-    // each step asks for the memory of the next one, so that the walks do not wait on each
-    // other's reads. The first property of each name counts, as for GetPropertyText.
-    wxCHECK_RET(count <= LoadBatch, "qbObjectFilter::Load: batch too large");
-    std::array<qbProperty* const*, LoadBatch> nodes{};
-    std::array<qbProperty* const*, LoadBatch> ends{};
-    std::array<qbProperty*, LoadBatch> next{};
-    std::array<size_t, LoadBatch> missing{};
-    for (size_t row = 0; row < count; ++row)
+    m_Loaded = &program;
+    m_Object = object;
+    m_Asks = object && !object->HasPlainPropertyText();
+    m_Found.assign(names, nullptr);
+    m_Fetched.assign(names, false);
+    m_Texts.resize(names);
+    if (!object || m_Asks)
+        return;
+    // One walk of the properties finds them for all names; the first property of each name
+    // counts, as for GetPropertyText.
+    size_t missing = names;
+    for (qbProperty* property : object->GetPropertyArray())
     {
-        if (objects[row] && names > 0)
+        for (size_t i = 0; i < names; ++i)
         {
-            const std::vector<qbProperty*>& properties = objects[row]->m_Properties;
-            nodes[row] = properties.data();
-            ends[row] = properties.data() + properties.size();
-        }
-        missing[row] = names;
-    }
-    for (bool walking = true; walking;)
-    {
-        walking = false;
-        if (collector)
-            collector->Step();
-        for (size_t row = 0; row < count; ++row)
-        {
-            if (qbProperty* property = next[row])
+            if (!m_Found[i] && SameName(program.keys[i], property->GetName()))
             {
-                qbProperty** found = &m_Found[row * names];
-                for (size_t i = 0; i < names; ++i)
-                    if (!found[i] && SameName(program.names[i], property->GetName()))
-                    {
-                        found[i] = property;
-                        --missing[row];
-                    }
+                m_Found[i] = property;
+                --missing;
             }
-            next[row] = nullptr;
-            if (nodes[row] == ends[row] || missing[row] == 0)
-                continue;
-            next[row] = *nodes[row]++;
-            Prefetch(next[row]);
-            walking = true;
         }
+        if (missing == 0)
+            return;
     }
 }
 
@@ -440,7 +363,10 @@ const wxString& qbObjectFilter::Fetch(size_t index)
 {
     if (!m_Fetched[index])
     {
-        m_Texts[index] = m_Found[index] ? m_Found[index]->GetDisplayString() : wxString();
+        if (m_Asks)
+            m_Texts[index] = m_Object->GetPropertyText(m_Loaded->names[index]);
+        else
+            m_Texts[index] = m_Found[index] ? m_Found[index]->GetDisplayString() : wxString();
         m_Fetched[index] = true;
     }
     return m_Texts[index];
@@ -451,7 +377,7 @@ const wxString& qbObjectFilter::TextOf(const NameChain& chain)
     static const wxString none;
     for (int name : chain)
     {
-        const wxString& text = Fetch(m_RowBase + name);
+        const wxString& text = Fetch(name);
         if (!text.empty())
             return text;
     }
@@ -462,26 +388,19 @@ wxString qbObjectFilter::GetFieldValue(qbObjectWithProperties* object, const wxS
 {
     Program program;
     const NameChain chain = ChainFor(program, field);
-    Load(program, &object, 1);
-    m_RowBase = 0;
+    Load(program, object);
     return TextOf(chain);
 }
 
 bool qbObjectFilter::Evaluate(qbObjectWithProperties* object)
 {
-    return JudgeOne(m_Current, object);
+    return m_TermCount > 0 && JudgeOne(m_Current, object);
 }
 
 bool qbObjectFilter::JudgeOne(Program& program, qbObjectWithProperties* object)
 {
     Resolve(program);
-    Load(program, &object, 1);
-    return Judge(program, 0);
-}
-
-bool qbObjectFilter::Judge(const Program& program, size_t row)
-{
-    m_RowBase = row * program.names.size();
+    Load(program, object);
     for (const Condition& condition : program.conditions)
         if (!Satisfies(condition))
             return false;
@@ -539,9 +458,11 @@ bool qbObjectFilter::HoldsWithoutNumbers(int op)
 
 bool qbObjectFilter::AsciiTextOf(const NameChain& chain, std::string_view& bytes) const
 {
+    if (m_Asks)
+        return false;
     for (int name : chain)
     {
-        const qbProperty* property = m_Found[m_RowBase + name];
+        const qbProperty* property = m_Found[name];
         if (!property)
             continue;
         if (!qbStringProperty::GetAsciiDisplay(*property, bytes))

@@ -66,9 +66,8 @@ public:
     int ParseCondition(const wxString& condition);
     // True when the object satisfies at least one term of the condition parsed last.
     bool Evaluate(qbObjectWithProperties* object);
-    // A field's text is the display text of the object's first property whose name equals the
-    // field up to its first "." (as qbObjectWithProperties::GetPropertyText gives it; an override
-    // of that is not consulted), else that of the first aliased name that has a non-empty text.
+    // A field's text is the object's GetPropertyText of the field, else that of the first aliased
+    // name that has a non-empty text.
     wxString GetFieldValue(qbObjectWithProperties* object, const wxString& field);
 
     // Splits at the separator; a separator right after a backslash belongs to the text.
@@ -82,11 +81,8 @@ public:
     const qbObjectWithPropertiesPool* m_Source;
 
 private:
-    // Objects whose properties are looked up side by side (see Load).
-    static constexpr size_t LoadBatch = 12;
-
-    // Indices into Program::names: the property names a field stands for, tried in order until
-    // one gives a text (the field itself, then every name whose alias matches it ignoring case).
+    // Indices into Program::names: the names a field stands for, tried in order until one gives
+    // a text (the field itself, then every name whose alias matches it ignoring case).
     using NameChain = std::vector<int>;
 
     // A parsed condition with what its evaluation needs worked out once.
@@ -101,12 +97,15 @@ private:
         std::array<std::vector<NameChain>, MaxTerms> chains;
     };
 
-    // Conditions that are judged together, with the property names they read. An object's
-    // properties are looked up for all names in one walk, and each text is fetched once.
+    // Conditions that are judged together, with the names they read. An object's properties
+    // are looked up for all names in one walk, and each text is fetched once.
     struct Program
     {
         std::vector<Condition> conditions;
+        // As the expression and the registrations give them, for objects that answer themselves.
         std::vector<wxString> names;
+        // Each name up to its first ".": the name of the property that gives its text.
+        std::vector<wxString> keys;
         unsigned fieldsVersion = 0;
     };
 
@@ -118,16 +117,18 @@ private:
     bool JudgeOne(Program& program, qbObjectWithProperties* object);
     // Judges the source objects with the compiled expression.
     void JudgeSource(const std::function<void(qbObjectWithProperties*)>& take);
-    class Collector;
-    // Finds the program's properties in a batch of objects (stepping the collector of the next
-    // batch meanwhile, when there is one), then judges the one in a row.
-    void Load(const Program& program, qbObjectWithProperties* const* objects, size_t count,
-              Collector* collector = nullptr);
-    bool Judge(const Program& program, size_t row);
+    // Makes the object the one whose texts are read: finds its properties for the program's
+    // names, unless its class gives its texts itself.
+    void Load(const Program& program, qbObjectWithProperties* object);
     bool Satisfies(const Condition& condition);
     bool Holds(const Condition& condition, int term);
-    // Reading the stored text of plain string properties in place spares a wxString per field;
-    // numbers are still read from a wxString, so their conversion stays the toolkit's.
+    // Reading the stored text of plain string properties in place spares a wxString per field
+    // (asking every object's GetPropertyText made filtering 100,000 entries take a quarter to a
+    // half longer); numbers are still read from a wxString, so their conversion stays the
+    // toolkit's. This rests on the object's class leaving GetPropertyText alone
+    // (HasPlainPropertyText) and on the property being exactly a qbStringProperty, whose display
+    // text is its value. Checked by the tests ObjectFilterDifferential.AgreesWithThePlainAlgorithm,
+    // ObjectFilterReading.TellsAnOverrideOfGetPropertyTextFromNone and the fuzz target.
     static bool HoldsWithoutNumbers(int op);
     // The chain's text as stored bytes, when every property read until the first non-empty text
     // is a plain string property holding ASCII; false when the text must be fetched instead.
@@ -148,11 +149,13 @@ private:
     std::optional<wxString> m_CompiledExpression;
     unsigned m_FieldsVersion = 1; // bumped by every change of the field registrations
 
-    // The loaded objects' properties for the program's names, and their texts as fetched, a
-    // row of names per object; m_RowBase is where the row of the object being judged starts.
+    // The loaded object, whether it is asked for its texts (its class overrides GetPropertyText),
+    // else its properties for the program's names; and the texts as fetched.
+    const Program* m_Loaded = nullptr;
+    qbObjectWithProperties* m_Object = nullptr;
+    bool m_Asks = false;
     std::vector<qbProperty*> m_Found;
     std::vector<wxString> m_Texts;
     std::vector<bool> m_Fetched;
-    size_t m_RowBase = 0;
     std::wstring m_Lowered; // scratch buffer of the contains test
 };

@@ -1,6 +1,5 @@
 #include "ObjectWithProperties.h"
 
-#include "LabelList.h"
 #include "MultiProperty.h"
 #include "PropertyGridLink.h"
 #include "SortedPool.h"
@@ -13,8 +12,11 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -31,60 +33,65 @@ wxIMPLEMENT_DYNAMIC_CLASS(qbObjectWithProperties, qbObjectWithReference);
 
 namespace
 {
-// Whether an earlier written property already takes this property's attribute: same element
-// (group) and same attribute name, as with the labels "Gain (dB)" and "Gain dB". A second attribute of
-// one name would make the whole saved document unreadable, so only the first is written and
-// read; the later property keeps the value it has.
-bool IsShadowed(const std::vector<qbProperty*>& properties, const qbProperty* property)
+// The names that writers have taken in one element: its attributes and its child elements.
+struct TakenNames
 {
-    for (const qbProperty* earlier : properties)
-    {
-        if (earlier == property)
-            return false;
-        if (!earlier->IsCategory() && !earlier->HasFlag(qbPROP_NO_XML) && earlier->GetGroup() == property->GetGroup()
-            && earlier->GetXmlAttributeName() == property->GetXmlAttributeName())
-            return true;
-    }
-    return false;
+    std::set<wxString> attributes;
+    std::set<wxString> elements;
+};
+
+// Takes the names the property writes into its element, unless one of them is taken already: a
+// second attribute of one name would make the saved document unreadable, and of two child
+// elements of one name the reader finds the first for both. Then the property is neither written
+// nor read, and keeps its value. What a property writes is found by writing it into an element
+// of its own, so that every kind counts with the form it has: an attribute and a child element
+// of one name do not collide.
+bool TakeNamesOf(qbProperty* property, TakenNames& taken)
+{
+    wxXmlNode own(wxXML_ELEMENT_NODE, wxS("own"));
+    property->SaveToXml(&own);
+    TakenNames names;
+    for (const wxXmlAttribute* attribute = own.GetAttributes(); attribute; attribute = attribute->GetNext())
+        names.attributes.insert(attribute->GetName());
+    for (const wxXmlNode* child = own.GetChildren(); child; child = child->GetNext())
+        if (child->GetType() == wxXML_ELEMENT_NODE)
+            names.elements.insert(child->GetName());
+
+    const auto takenAlready = [](const std::set<wxString>& wanted, const std::set<wxString>& taken) {
+        return std::any_of(wanted.begin(), wanted.end(), [&](const wxString& name) { return taken.count(name); });
+    };
+    if (takenAlready(names.attributes, taken.attributes) || takenAlready(names.elements, taken.elements))
+        return false;
+    taken.attributes.insert(names.attributes.begin(), names.attributes.end());
+    taken.elements.insert(names.elements.begin(), names.elements.end());
+    return true;
 }
 } // namespace
 
-// The column caches: labels and names of the list-column properties. Objects of one kind have
-// equal caches, so each distinct cache is kept once and objects point at it; a list of 100,000
-// entries then fills no per-object arrays. The texts are shared label-list copies.
-struct qbObjectWithProperties::ColumnSet
+size_t qbObjectWithProperties::ColumnSetHash::operator()(const ColumnSet& columns) const
 {
-    std::vector<const wxString*> labels;
-    std::vector<const wxString*> names;
-
-    bool operator<(const ColumnSet& other) const
-    {
-        const auto less = [](const std::vector<const wxString*>& a, const std::vector<const wxString*>& b) {
-            return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), std::less<const wxString*>());
-        };
-        return labels != other.labels ? less(labels, other.labels) : less(names, other.names);
-    }
-};
-
-const qbObjectWithProperties::ColumnSet* qbObjectWithProperties::ShareColumns(ColumnSet&& columns)
-{
-    static std::set<ColumnSet> shared;
-    return &*shared.insert(std::move(columns)).first;
+    std::hash<const void*> hash;
+    size_t seed = columns.labels.size();
+    for (const auto* texts : {&columns.labels, &columns.names})
+        for (const qbPropertyText& text : *texts)
+            seed = seed * 31 + hash(text.Identity());
+    return seed;
 }
 
 namespace
 {
-const wxString* SharedEmpty()
+const qbPropertyText& NoText()
 {
-    static const wxString* empty = qbLabelList::Intern(wxString());
-    return empty;
+    // Never destroyed: objects in statics may go after it would.
+    static const qbPropertyText* none = new qbPropertyText(wxString());
+    return *none;
 }
 } // namespace
 
 qbObjectWithProperties::qbObjectWithProperties(qbPropertyGridLink* grid)
     : m_PropertyGrid(grid),
-      m_Prefix(SharedEmpty()),
-      m_TypeName(SharedEmpty())
+      m_Prefix(NoText()),
+      m_TypeName(NoText())
 {
 }
 
@@ -107,7 +114,7 @@ void qbObjectWithProperties::Notify(wxEventType type, void* clientData, int valu
 void qbObjectWithProperties::CopyValuesFrom(const qbObjectWithProperties* other)
 {
     wxCHECK_RET(other, "qbObjectWithProperties::CopyValuesFrom: no object");
-    for (qbProperty* own : m_Properties)
+    for (qbProperty* own : GetPropertyArray())
     {
         const qbProperty* theirs = other->FindProperty(own->GetName());
         if (!theirs)
@@ -141,7 +148,7 @@ void qbObjectWithProperties::SaveToXml(wxXmlNode* parent)
 
     // Runs: stretches of properties with equal groups, handled from the last run to the first.
     std::vector<std::vector<qbProperty*>> runs;
-    for (qbProperty* property : m_Properties)
+    for (qbProperty* property : GetPropertyArray())
     {
         if (runs.empty() || runs.back().front()->GetGroup() != property->GetGroup())
             runs.emplace_back();
@@ -152,7 +159,7 @@ void qbObjectWithProperties::SaveToXml(wxXmlNode* parent)
     // without a category of that name (InsertProperty into a missing category) gets one element
     // of its own, at the place of its last run; in a neighbour's element it would be lost.
     std::set<wxString> categoryElements;
-    for (const qbProperty* property : m_Properties)
+    for (const qbProperty* property : GetPropertyArray())
     {
         if (property->IsCategory())
             categoryElements.insert(ReplaceSpaces(property->GetLabel()));
@@ -176,19 +183,33 @@ void qbObjectWithProperties::SaveToXml(wxXmlNode* parent)
             }
         }
     }
-    for (qbProperty* property : m_Properties)
+    for (qbProperty* property : WrittenProperties())
     {
-        if (property->IsCategory() || property->HasFlag(qbPROP_NO_XML))
-            continue;
-        if (IsShadowed(m_Properties, property))
-        {
-            wxFAIL_MSG("qbObjectWithProperties::SaveToXml: two properties of one element share the XML name "
-                       + property->GetXmlName() + "; only the first is written");
-            continue;
-        }
         const wxString& group = property->GetGroup();
         property->SaveToXml(group.empty() ? element : groupElements[group]);
     }
+}
+
+std::vector<qbProperty*> qbObjectWithProperties::WrittenProperties() const
+{
+    // Per element, keyed by group. The elements of categories and groups are the object
+    // element's own children, as SaveToXml makes them.
+    std::map<wxString, TakenNames> taken;
+    for (const qbProperty* property : GetPropertyArray())
+    {
+        if (property->IsCategory())
+            taken[wxString()].elements.insert(qbXmlName::Fit(ReplaceSpaces(property->GetLabel())));
+        else if (!property->HasFlag(qbPROP_NO_XML) && !property->GetGroup().empty())
+            taken[wxString()].elements.insert(qbXmlName::Fit(property->GetGroup()));
+    }
+    std::vector<qbProperty*> written;
+    for (qbProperty* property : GetPropertyArray())
+    {
+        if (!property->IsCategory() && !property->HasFlag(qbPROP_NO_XML)
+            && TakeNamesOf(property, taken[property->GetGroup()]))
+            written.push_back(property);
+    }
+    return written;
 }
 
 void qbObjectWithProperties::OnSaveToXml(wxXmlNode*)
@@ -198,11 +219,8 @@ void qbObjectWithProperties::OnSaveToXml(wxXmlNode*)
 void qbObjectWithProperties::LoadFromXml(wxXmlNode* element)
 {
     wxCHECK_RET(element, "qbObjectWithProperties::LoadFromXml: no element");
-    for (qbProperty* property : m_Properties)
-    {
-        if (!property->IsCategory() && !property->HasFlag(qbPROP_NO_XML) && !IsShadowed(m_Properties, property))
-            property->LoadFromXml(element);
-    }
+    for (qbProperty* property : WrittenProperties())
+        property->LoadFromXml(element);
     OnLoadFromXml(element);
 }
 
@@ -216,7 +234,7 @@ qbProperty* qbObjectWithProperties::FindByPath(const wxString& path) const
     const size_t dot = path.find('.');
     const wxString cut = dot == wxString::npos ? wxString() : path.substr(0, dot);
     const wxString& name = dot == wxString::npos ? path : cut;
-    for (qbProperty* property : m_Properties)
+    for (qbProperty* property : GetPropertyArray())
     {
         if (property->GetName() == name)
             return property;
@@ -230,8 +248,53 @@ wxString qbObjectWithProperties::GetPropertyText(const wxString& path) const
     return property ? property->GetDisplayString() : wxString();
 }
 
+bool qbObjectWithProperties::HasPlainPropertyText() const
+{
+#if defined(__GXX_ABI_VERSION)
+    // The C++ ABI of GCC and Clang: the virtual table of every class derived from this one holds
+    // the final overrider of GetPropertyText (or a thunk to it) in one slot, which a pointer to
+    // the member function names: as one more than the slot's byte offset, or on ARM as the offset
+    // with the lowest bit of the adjustment set. A class that leaves the function alone has the
+    // function itself there. A pointer that does not read as such tells nothing.
+    using Reader = wxString (qbObjectWithProperties::*)(const wxString&) const;
+    struct MemberPointer
+    {
+        std::uintptr_t pointer;
+        std::ptrdiff_t adjustment;
+    };
+    static_assert(sizeof(Reader) == sizeof(MemberPointer), "a pointer to a member function of another form");
+    static const std::optional<std::uintptr_t> slotOffset = []() -> std::optional<std::uintptr_t> {
+        const Reader reader = &qbObjectWithProperties::GetPropertyText;
+        MemberPointer member;
+        std::memcpy(&member, &reader, sizeof member);
+#if defined(__arm__) || defined(__aarch64__)
+        if (member.adjustment & 1)
+            return member.pointer;
+#else
+        if (member.pointer & 1)
+            return member.pointer - 1;
+#endif
+        return std::nullopt;
+    }();
+    if (!slotOffset)
+        return false;
+    const auto slotOf = [](const qbObjectWithProperties* object) {
+        const void* const* table;
+        std::memcpy(&table, static_cast<const void*>(object), sizeof table);
+        return table[*slotOffset / sizeof(void*)];
+    };
+    static const qbObjectWithProperties* const plainObject = new qbObjectWithProperties; // never destroyed
+    static const void* const plain = slotOf(plainObject);
+    return slotOf(this) == plain;
+#else
+    return false;
+#endif
+}
+
 bool qbObjectWithProperties::GetPropertyAscii(const wxString& path, std::string_view& bytes) const
 {
+    if (!HasPlainPropertyText())
+        return false;
     const qbProperty* property = FindByPath(path);
     if (!property)
     {
@@ -297,7 +360,7 @@ wxString qbObjectWithProperties::GetColumnText(int column) const
     const ColumnSet& columns = Columns();
     if (column < 0 || static_cast<size_t>(column) >= columns.names.size())
         return wxString();
-    return GetPropertyText(*columns.names[column]);
+    return GetPropertyText(columns.names[column].Get());
 }
 
 int qbObjectWithProperties::GetCustomInt() const
@@ -334,23 +397,24 @@ void qbObjectWithProperties::AddProperty(qbProperty* property)
     wxCHECK_RET(property, "qbObjectWithProperties::AddProperty: no property");
     if (property->IsCategory())
     {
-        m_Prefix = qbLabelList::Intern(ReplaceSpaces(property->GetLabel()));
-        property->SetGroup(*m_Prefix);
+        m_Prefix = qbPropertyText(ReplaceSpaces(property->GetLabel()));
+        property->SetGroup(GetPrefix());
     }
     else
     {
-        property->SetGroupBeforeLabel(*m_Prefix);
+        property->SetGroupBeforeLabel(GetPrefix());
     }
     RemoveProperty(property);
-    InsertAt(m_Properties.size(), property);
+    InsertAt(GetPropertyArray().size(), property);
 }
 
 void qbObjectWithProperties::RemoveProperty(qbProperty* property)
 {
     wxCHECK_RET(property, "qbObjectWithProperties::RemoveProperty: no property");
-    for (size_t index = 0; index < m_Properties.size(); ++index)
+    const std::vector<qbProperty*>& properties = GetPropertyArray();
+    for (size_t index = 0; index < properties.size(); ++index)
     {
-        if (m_Properties[index]->HasSameName(*property))
+        if (properties[index]->HasSameName(*property))
         {
             EraseAt(index);
             return;
@@ -368,9 +432,10 @@ void qbObjectWithProperties::InsertProperty(qbProperty* property, const wxString
 
     const wxString group = ReplaceSpaces(categoryName);
     bool inCategory = false;
-    for (size_t index = 0; index < m_Properties.size(); ++index)
+    const std::vector<qbProperty*>& properties = GetPropertyArray();
+    for (size_t index = 0; index < properties.size(); ++index)
     {
-        const qbProperty* here = m_Properties[index];
+        const qbProperty* here = properties[index];
         if (!inCategory)
         {
             inCategory = here->IsCategory() && here->GetName() == categoryName;
@@ -384,13 +449,14 @@ void qbObjectWithProperties::InsertProperty(qbProperty* property, const wxString
     }
     // Past the end of the category's run, or no such category: appended, so that the
     // property is never silently lost from its object.
-    InsertAt(m_Properties.size(), property);
+    InsertAt(properties.size(), property);
 }
 
 void qbObjectWithProperties::InsertCategory(qbProperty* category, const wxString& after)
 {
     wxCHECK_RET(category, "qbObjectWithProperties::InsertCategory: no category");
-    for (const qbProperty* here : m_Properties)
+    const std::vector<qbProperty*>& properties = GetPropertyArray();
+    for (const qbProperty* here : properties)
     {
         if (here->IsCategory() && here->GetName() == category->GetName())
             return;
@@ -398,9 +464,9 @@ void qbObjectWithProperties::InsertCategory(qbProperty* category, const wxString
     category->SetGroup(ReplaceSpaces(category->GetLabel()));
 
     bool passed = false;
-    for (size_t index = 0; index < m_Properties.size(); ++index)
+    for (size_t index = 0; index < properties.size(); ++index)
     {
-        const qbProperty* here = m_Properties[index];
+        const qbProperty* here = properties[index];
         if (!here->IsCategory())
             continue;
         if (passed)
@@ -410,7 +476,7 @@ void qbObjectWithProperties::InsertCategory(qbProperty* category, const wxString
         }
         passed = here->GetName() == after;
     }
-    InsertAt(m_Properties.size(), category);
+    InsertAt(properties.size(), category);
 }
 
 void qbObjectWithProperties::InsertAt(size_t index, qbProperty* property)
@@ -420,9 +486,10 @@ void qbObjectWithProperties::InsertAt(size_t index, qbProperty* property)
     // Objects are built once and then kept, often by the hundred thousand: a small array grows
     // to fit exactly rather than to the next power of two.
     constexpr size_t ExactUpTo = 32;
-    if (m_Properties.size() == m_Properties.capacity())
-        m_Properties.reserve(m_Properties.size() < ExactUpTo ? m_Properties.size() + 1 : m_Properties.size() * 2);
-    m_Properties.insert(m_Properties.begin() + static_cast<std::ptrdiff_t>(index), property);
+    TakeListEdits();
+    if (m_Array.size() == m_Array.capacity())
+        m_Array.reserve(m_Array.size() < ExactUpTo ? m_Array.size() + 1 : m_Array.size() * 2);
+    m_Array.insert(m_Array.begin() + static_cast<std::ptrdiff_t>(index), property);
     if (!m_PropertyList)
         return;
     if (index < m_PropertyList->GetCount())
@@ -435,7 +502,8 @@ void qbObjectWithProperties::EraseAt(size_t index)
 {
     if (m_Watched)
         qbProperty::CountWatchedChange();
-    m_Properties.erase(m_Properties.begin() + static_cast<std::ptrdiff_t>(index));
+    TakeListEdits();
+    m_Array.erase(m_Array.begin() + static_cast<std::ptrdiff_t>(index));
     if (m_PropertyList)
         m_PropertyList->Erase(m_PropertyList->Item(index));
 }
@@ -443,13 +511,13 @@ void qbObjectWithProperties::EraseAt(size_t index)
 void qbObjectWithProperties::Watch()
 {
     m_Watched = true;
-    for (qbProperty* property : m_Properties)
+    for (qbProperty* property : GetPropertyArray())
         property->Watch();
 }
 
 qbProperty* qbObjectWithProperties::FindProperty(const wxString& name) const
 {
-    for (qbProperty* property : m_Properties)
+    for (qbProperty* property : GetPropertyArray())
     {
         if (property->m_IsMulti)
         {
@@ -471,7 +539,7 @@ qbProperty* qbObjectWithProperties::FindChangedProperty(const wxString& name) co
 
 qbProperty* qbObjectWithProperties::FindPropertyByLabel(const wxString& label) const
 {
-    for (qbProperty* property : m_Properties)
+    for (qbProperty* property : GetPropertyArray())
     {
         if (property->GetLabel() == label)
             return property;
@@ -481,7 +549,7 @@ qbProperty* qbObjectWithProperties::FindPropertyByLabel(const wxString& label) c
 
 qbProperty* qbObjectWithProperties::FindPropertyById(int id) const
 {
-    for (qbProperty* property : m_Properties)
+    for (qbProperty* property : GetPropertyArray())
     {
         if (property->m_Id == id)
             return property;
@@ -491,9 +559,10 @@ qbProperty* qbObjectWithProperties::FindPropertyById(int id) const
 
 qbProperty* qbObjectWithProperties::GetPropertyAt(int index) const
 {
-    if (index < 0 || static_cast<size_t>(index) >= m_Properties.size())
+    const std::vector<qbProperty*>& properties = GetPropertyArray();
+    if (index < 0 || static_cast<size_t>(index) >= properties.size())
         return nullptr;
-    return m_Properties[index];
+    return properties[index];
 }
 
 qbPropertyList* qbObjectWithProperties::GetProperties(qbPropertyList* list)
@@ -502,14 +571,18 @@ qbPropertyList* qbObjectWithProperties::GetProperties(qbPropertyList* list)
     {
         if (!m_PropertyList)
         {
+            // A sorted pool keeps nothing of an object whose list callers may edit (it cannot see
+            // their edits), so one that watches this object must read it again.
+            if (m_Watched)
+                qbProperty::CountWatchedChange();
             m_PropertyList = std::make_unique<qbPropertyList>();
-            for (qbProperty* property : m_Properties)
+            for (qbProperty* property : m_Array)
                 m_PropertyList->Append(property);
         }
         return m_PropertyList.get();
     }
     list->Clear();
-    for (qbProperty* property : m_Properties)
+    for (qbProperty* property : GetPropertyArray())
         list->Append(property);
     return list;
 }
@@ -518,7 +591,7 @@ qbPropertyList* qbObjectWithProperties::GetColumnProperties(qbPropertyList* list
 {
     wxCHECK_MSG(list, nullptr, "qbObjectWithProperties::GetColumnProperties: no list");
     list->Clear();
-    for (qbProperty* property : m_Properties)
+    for (qbProperty* property : GetPropertyArray())
     {
         if (property->HasFlag(qbPROP_LIST_COLUMN))
             list->Append(property);
@@ -528,7 +601,45 @@ qbPropertyList* qbObjectWithProperties::GetColumnProperties(qbPropertyList* list
 
 size_t qbObjectWithProperties::GetPropertyCount() const
 {
-    return m_Properties.size();
+    return GetPropertyArray().size();
+}
+
+const std::vector<qbProperty*>& qbObjectWithProperties::GetPropertyArray() const
+{
+    TakeListEdits();
+    return m_Array;
+}
+
+void qbObjectWithProperties::ReserveProperties(size_t count)
+{
+    m_Array.reserve(count);
+}
+
+void qbObjectWithProperties::TakeListEdits() const
+{
+    // A list can be changed in many ways (nodes made, deleted or detached, data set in place,
+    // sorted), so the array is compared with it: a few pointers, and only for the objects that
+    // handed their list out. A null entry is no property: it leaves the list, so that positions
+    // in both agree.
+    if (!m_PropertyList)
+        return;
+    size_t matching = 0;
+    bool same = true;
+    for (auto node = m_PropertyList->GetFirst(); node;)
+    {
+        const auto next = node->GetNext();
+        qbProperty* property = node->GetData();
+        if (!property)
+            m_PropertyList->DeleteNode(node);
+        else if (same && matching < m_Array.size() && m_Array[matching] == property)
+            ++matching;
+        else
+            same = false;
+        node = next;
+    }
+    if (same && matching == m_Array.size())
+        return;
+    m_Array.assign(m_PropertyList->begin(), m_PropertyList->end());
 }
 
 wxString qbObjectWithProperties::GetPropertyValue(const wxString& path) const
@@ -546,7 +657,7 @@ wxString qbObjectWithProperties::GetPropertyValueByLabel(const wxString& label) 
 wxArrayString qbObjectWithProperties::GetGroupPropertyNames(const wxString& group) const
 {
     wxArrayString names;
-    for (const qbProperty* property : m_Properties)
+    for (const qbProperty* property : GetPropertyArray())
     {
         if (!property->IsCategory() && property->GetGroup() == group)
             names.Add(property->GetName());
@@ -563,7 +674,7 @@ wxString qbObjectWithProperties::ReplaceSpaces(const wxString& text)
 
 void qbObjectWithProperties::SetTypeName(const wxString& typeName)
 {
-    m_TypeName = qbLabelList::Intern(ReplaceSpaces(typeName));
+    m_TypeName = qbPropertyText(ReplaceSpaces(typeName));
 }
 
 void qbObjectWithProperties::SetModified(void* changer, bool modified)
@@ -575,36 +686,36 @@ void qbObjectWithProperties::SetModified(void* changer, bool modified)
 const qbObjectWithProperties::ColumnSet& qbObjectWithProperties::Columns() const
 {
     if (m_Columns)
-        return *m_Columns;
+        return m_Columns.Get();
     ColumnSet columns;
-    for (const qbProperty* property : m_Properties)
+    for (const qbProperty* property : GetPropertyArray())
     {
         if (property->HasFlag(qbPROP_LIST_COLUMN))
         {
-            columns.labels.push_back(&property->GetLabel());
-            columns.names.push_back(&property->GetName());
+            columns.labels.emplace_back(property->GetLabel());
+            columns.names.emplace_back(property->GetName());
         }
     }
     static const ColumnSet none;
     if (columns.labels.empty())
         return none; // an empty cache is filled again at the next use
-    m_Columns = ShareColumns(std::move(columns));
-    return *m_Columns;
+    m_Columns = qbSharedValue<ColumnSet, ColumnSetHash>(columns);
+    return m_Columns.Get();
 }
 
 wxArrayString qbObjectWithProperties::GetColumnLabels() const
 {
     wxArrayString labels;
-    for (const wxString* label : Columns().labels)
-        labels.Add(*label);
+    for (const qbPropertyText& label : Columns().labels)
+        labels.Add(label.Get());
     return labels;
 }
 
 wxArrayString qbObjectWithProperties::GetColumnNames() const
 {
     wxArrayString names;
-    for (const wxString* name : Columns().names)
-        names.Add(*name);
+    for (const qbPropertyText& name : Columns().names)
+        names.Add(name.Get());
     return names;
 }
 

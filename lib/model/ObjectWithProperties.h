@@ -49,9 +49,12 @@ public:
     virtual void LoadFromXml(wxXmlNode* element);
     virtual void OnLoadFromXml(wxXmlNode* element);
     virtual wxString GetPropertyText(const wxString& path) const;
-    // The text the base GetPropertyText gives, as stored bytes, when a plain string property
-    // holds it in ASCII (no property: the empty text); false when it must be asked for. Views
-    // that judge every row use it to skip the copy; an override of GetPropertyText is not seen.
+    // Whether the object's class leaves GetPropertyText as it is here, so that its texts may be
+    // read from its properties directly. False wherever that cannot be told.
+    bool HasPlainPropertyText() const;
+    // The text GetPropertyText gives, as stored bytes, when a plain string property holds it in
+    // ASCII (no property: the empty text) and the class leaves GetPropertyText alone; false when
+    // it must be asked for. Views that judge every row use it to skip the copy.
     bool GetPropertyAscii(const wxString& path, std::string_view& bytes) const;
     virtual void FillListItem(const wxString& column, wxListItem& item) const;
     virtual void SetSelected(bool select, bool sendEvent);
@@ -86,8 +89,15 @@ public:
     qbProperty* FindPropertyByLabel(const wxString& label) const;
     qbProperty* FindPropertyById(int id) const;
     qbProperty* GetPropertyAt(int index) const;
-    // With null: the object's own list (read it, do not change it). Otherwise fills the given list.
+    // With null: the object's own list, which stays the object's. What a caller changes through
+    // it (deletes, appends, reorders), the object has from then on. Otherwise fills the given list.
     qbPropertyList* GetProperties(qbPropertyList* list);
+    // Whether GetProperties(nullptr) has handed the own list out.
+    bool HasHandedOutPropertyList() const { return m_PropertyList != nullptr; }
+    // The properties in order, read in place; valid until the object or its list is changed.
+    const std::vector<qbProperty*>& GetPropertyArray() const;
+    // Room for this many properties, so that adding them allocates once.
+    void ReserveProperties(size_t count);
     qbPropertyList* GetColumnProperties(qbPropertyList* list) const;
     size_t GetPropertyCount() const;
 
@@ -98,8 +108,8 @@ public:
 
     static wxString ReplaceSpaces(const wxString& text);
     void SetTypeName(const wxString& typeName);
-    const wxString& GetTypeName() const { return *m_TypeName; }
-    const wxString& GetPrefix() const { return *m_Prefix; }
+    const wxString& GetTypeName() const { return m_TypeName.Get(); }
+    const wxString& GetPrefix() const { return m_Prefix.Get(); }
 
     void SetModified(void* changer, bool modified);
     bool IsModified() const { return m_Modified; }
@@ -107,7 +117,8 @@ public:
     bool IsSelected() const { return m_Selected; }
 
     // A sorted pool keeps what it read of this object: from now on a change of its property
-    // list, and of its properties' names and values, is counted (qbProperty::Watch).
+    // list (and handing the list out), and of its properties' names and values, is counted
+    // (qbProperty::Watch).
     void Watch();
 
     qbPropertyGridLink* GetPropertyGrid() const { return m_PropertyGrid; }
@@ -126,9 +137,6 @@ public:
     static void SaveSortedListToXml(wxXmlNode* parent, const qbObjectWithPropertiesPool* list,
                                     const wxString& keys, bool continueFromLast);
 
-    // The properties in order. A plain array: a wx list node per property cost an entry of a
-    // large log more than all its texts.
-    std::vector<qbProperty*> m_Properties;
     bool m_Selected = false;
     bool m_Modified = false;
 
@@ -142,22 +150,44 @@ public:
     qbUndoController* m_UndoController = nullptr;
 
 private:
-    struct ColumnSet;
+    // The labels and names of the list-column properties, as they were at the first use.
+    struct ColumnSet
+    {
+        std::vector<qbPropertyText> labels;
+        std::vector<qbPropertyText> names;
+
+        bool operator==(const ColumnSet& other) const
+        {
+            return labels == other.labels && names == other.names;
+        }
+    };
+    struct ColumnSetHash
+    {
+        size_t operator()(const ColumnSet& columns) const;
+    };
+
     // The property named by the path up to its first ".".
     qbProperty* FindByPath(const wxString& path) const;
+    // The properties that XML holds, in list order: those that take no name an earlier one took.
+    std::vector<qbProperty*> WrittenProperties() const;
     const ColumnSet& Columns() const;
-    static const ColumnSet* ShareColumns(ColumnSet&& columns);
     void InsertAt(size_t index, qbProperty* property);
     void EraseAt(size_t index);
+    // Brings the array in line with the handed-out list after a caller changed that.
+    void TakeListEdits() const;
 
-    // The list GetProperties(nullptr) hands out: made at the first such call, then changed with
-    // m_Properties, so that a caller holding it or its nodes sees what it saw before.
+    // The properties in order. A plain array: a wx list node per property cost an entry of a
+    // large log more than all its texts.
+    mutable std::vector<qbProperty*> m_Array;
+    // The list GetProperties(nullptr) hands out, made at the first such call. From then on it is
+    // what counts: the object changes it along with the array, and the array follows the changes
+    // that callers make to it.
     std::unique_ptr<qbPropertyList> m_PropertyList;
 
-    const wxString* m_Prefix;
-    const wxString* m_TypeName;
-    // Shared by every object whose list columns were the same at their first use.
-    mutable const ColumnSet* m_Columns = nullptr;
+    qbPropertyText m_Prefix;
+    qbPropertyText m_TypeName;
+    // Shared by every object whose list columns were the same at their first use; none until then.
+    mutable qbSharedValue<ColumnSet, ColumnSetHash> m_Columns;
 
     wxDECLARE_DYNAMIC_CLASS(qbObjectWithProperties);
 };

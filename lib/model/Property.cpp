@@ -1,6 +1,5 @@
 #include "Property.h"
 
-#include "LabelList.h"
 #include "ObjectWithProperties.h"
 #include "UndoController.h"
 #include "XmlName.h"
@@ -12,24 +11,7 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_set>
 #include <utility>
-
-// The four texts that every property of one kind and category has in common. Each distinct
-// combination is kept once; the texts themselves are label-list copies, so equal texts are the
-// same pointer and a combination is compared and hashed by its pointers.
-struct qbProperty::Texts
-{
-    const wxString* label;
-    const wxString* name;
-    const wxString* group;
-    const wxString* xmlName;
-
-    bool operator==(const Texts& other) const
-    {
-        return label == other.label && name == other.name && group == other.group && xmlName == other.xmlName;
-    }
-};
 
 struct qbProperty::Extras
 {
@@ -42,81 +24,33 @@ struct qbProperty::Extras
 
 namespace
 {
-struct TextsHash
+wxString XmlNameOf(const wxString& label)
 {
-    template <class Texts> size_t operator()(const Texts& texts) const
-    {
-        std::hash<const void*> hash;
-        size_t seed = hash(texts.label);
-        for (const void* text : {texts.name, texts.group, texts.xmlName})
-            seed = seed * 31 + hash(text);
-        return seed;
-    }
-};
-
-size_t Mix(const void* pointer)
-{
-    return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(pointer) * 0x9E3779B97F4A7C15ull) >> 40);
+    wxString name = label;
+    name.Replace(wxS(" "), wxS("_"));
+    name.Replace(wxS("("), wxString());
+    name.Replace(wxS(")"), wxString());
+    return name;
 }
-
-template <class First, class Second> size_t Mix(const std::pair<First, Second>& pair)
-{
-    return Mix(pair.first) * 31 + Mix(pair.second);
-}
-
-// A map that may forget: each key shares its slot with others and only the last one is kept,
-// so a forgotten answer is worked out again. For the few keys that come back all the time it
-// costs a multiplication where a hash table costs a division and a node walk.
-template <class Key, class Value> class RecentAnswers
-{
-public:
-    Value& operator[](const Key& key)
-    {
-        Slot& slot = m_Slots[Mix(key) % m_Slots.size()];
-        if (slot.key != key)
-            slot = Slot{key, Value()};
-        return slot.value;
-    }
-
-private:
-    struct Slot
-    {
-        Key key{};
-        Value value{};
-    };
-    std::array<Slot, 256> m_Slots{};
-};
-
-// Answers worked out from label-list texts, kept while the label list gives its texts the same
-// answers (see qbLabelList::GetChangeCount) and dropped when it may not.
-template <class Answers> class LabelMemo
-{
-public:
-    Answers& Current()
-    {
-        const unsigned changes = qbLabelList::Global().GetChangeCount();
-        if (changes != m_Changes)
-        {
-            m_Answers = Answers();
-            m_Changes = changes;
-        }
-        return m_Answers;
-    }
-
-private:
-    Answers m_Answers{};
-    unsigned m_Changes = 0;
-};
-
-// Records worked out for a record and a text given by the caller.
-template <class Record>
-using RecordAnswers = LabelMemo<RecentAnswers<std::pair<const Record*, const wxString*>, const Record*>>;
 } // namespace
 
-const qbProperty::Texts* qbProperty::Share(const Texts& texts)
+size_t qbProperty::TextsHash::operator()(const Texts& texts) const
 {
-    static std::unordered_set<Texts, TextsHash> shared;
-    return &*shared.insert(texts).first;
+    std::hash<const void*> hash;
+    size_t seed = hash(texts.label.Identity());
+    for (const qbPropertyText* text : {&texts.name, &texts.group, &texts.xmlName})
+        seed = seed * 31 + hash(text->Identity());
+    return seed;
+}
+
+const qbProperty::SharedTexts& qbProperty::NoTexts()
+{
+    // Never destroyed, like the kept records: properties in statics may go after it would.
+    static const SharedTexts* none = [] {
+        const qbPropertyText empty{wxString()};
+        return new SharedTexts(Texts{empty, empty, empty, empty});
+    }();
+    return *none;
 }
 
 namespace
@@ -134,22 +68,71 @@ void qbProperty::CountWatchedChange()
     ++g_WatchedChanges;
 }
 
-void qbProperty::ShareTexts(const Texts& texts)
+void qbProperty::TakeTexts(const SharedTexts& texts)
 {
-    m_Texts = Share(texts);
+    // Sorted pools find their entries' keys by name.
+    if (texts.Get().name != m_Texts.Get().name)
+        NoteChange();
+    m_Texts = texts;
 }
 
-qbProperty::qbProperty(qbObjectWithProperties* owner) : m_Owner(owner)
+template <class Change> void qbProperty::ChangeTexts(Change change)
 {
-    // Every property starts with this record, so it is looked up once.
-    static LabelMemo<const Texts*> emptyTexts;
-    const Texts*& empty = emptyTexts.Current();
-    if (!empty)
+    Texts texts = m_Texts.Get();
+    change(texts);
+    TakeTexts(SharedTexts(texts));
+}
+
+// Objects of one kind are built with the same label strings, so each of their properties asks for
+// the same changes of the same records. Working each change out anew (texts looked up, the XML
+// name derived, records made and dropped) made opening a log of 100,000 entries take 0.79 s
+// instead of 0.35 s; leaving out any one of the three changes remembered below, 18 to 54 percent
+// longer. A change is remembered in a slot found by the record and the address of the caller's
+// text, and taken again only when it was made from the property's record and made the texts now
+// given, so it gives what working it out gives: the address only picks the slot. This rests on
+// records never changing once kept (qbSharedValue), and on the slot holding the record it was
+// made from, so that no other record can come to stand at that address. The slots hold their
+// records: a few hundred at most stay kept after their properties went. Checked by the tests
+// Property.RememberedTextsAreThoseWorkedOutAfresh and
+// Property.TextsGoByWhatTheGivenStringsHoldNotWhereTheyStand.
+class qbProperty::RecentChanges
+{
+public:
+    struct Change
     {
-        const wxString* text = qbLabelList::Intern(wxString());
-        empty = Share(Texts{text, text, text, text});
+        SharedTexts from;
+        SharedTexts to;
+    };
+
+    Change& For(const SharedTexts& from, const void* text)
+    {
+        const auto mix = [](const void* pointer, std::uint64_t factor) {
+            return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(pointer) * factor) >> 40);
+        };
+        const size_t slot = mix(from.Identity(), 0x9E3779B97F4A7C15ull) ^ mix(text, 0xC2B2AE3D27D4EB4Full);
+        return m_Slots[slot % m_Slots.size()];
     }
-    m_Texts = empty;
+
+private:
+    std::array<Change, 256> m_Slots;
+};
+
+template <class Fits, class Change>
+void qbProperty::ChangeTexts(RecentChanges& recent, const void* text, Fits fits, Change change)
+{
+    RecentChanges::Change& known = recent.For(m_Texts, text);
+    if (known.from == m_Texts && fits(known.to.Get()))
+    {
+        TakeTexts(known.to);
+        return;
+    }
+    known.from = m_Texts;
+    ChangeTexts(change);
+    known.to = m_Texts;
+}
+
+qbProperty::qbProperty(qbObjectWithProperties* owner) : m_Owner(owner), m_Texts(NoTexts())
+{
 }
 
 qbProperty::~qbProperty()
@@ -172,70 +155,60 @@ void qbProperty::DropUndoRecords()
 
 void qbProperty::Init(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags)
 {
-    NoteChange();
     static const wxString labelMarker = wxPG_LABEL_STRING;
     const bool byLabel = name == labelMarker;
-    // Properties of one kind are made with the same texts again and again. The record found for
-    // a record and a label stands for every label of the same text, with the same name.
-    static RecordAnswers<Texts> made;
-    const Texts*& known = made.Current()[{m_Texts, &label}];
-    if (!known || *known->label != label || (byLabel ? known->name != known->label : *known->name != name))
-    {
-        Texts texts = *m_Texts;
-        texts.label = qbLabelList::Intern(label);
-        texts.name = byLabel ? texts.label : qbLabelList::Intern(name);
-        texts.xmlName = XmlNameOfLabel(texts.label);
-        known = Share(texts);
-    }
-    m_Texts = known;
+    static RecentChanges named;
+    ChangeTexts(
+        named, &label,
+        [&](const Texts& made) {
+            return made.label.Get() == label && (byLabel ? made.name == made.label : made.name.Get() == name);
+        },
+        [&](Texts& texts) {
+            texts.label = qbPropertyText(label);
+            texts.name = byLabel ? texts.label : qbPropertyText(name);
+        });
     m_Owner = owner;
     m_Flags = flags;
+    UpdateXmlName(label);
 }
 
 void qbProperty::SetNameAndGroup(const wxString& name, const wxString& group)
 {
-    NoteChange();
-    Texts texts = *m_Texts;
-    texts.name = qbLabelList::Intern(name);
-    texts.group = qbLabelList::Intern(group);
-    ShareTexts(texts);
+    ChangeTexts([&](Texts& texts) {
+        texts.name = qbPropertyText(name);
+        texts.group = qbPropertyText(group);
+    });
 }
 
 void qbProperty::SetGroupBeforeLabel(const wxString& group)
 {
-    NoteChange();
-    // Objects of one kind ask this for the same records and groups, each time building the
-    // same name. The record found for a group stands for every group of the same text.
-    static RecordAnswers<Texts> named;
-    const Texts*& known = named.Current()[{m_Texts, &group}];
-    if (!known || *known->group != group)
-    {
-        Texts texts = *m_Texts;
-        texts.name = qbLabelList::Intern(group + GetLabel());
-        texts.group = qbLabelList::Intern(group);
-        known = Share(texts);
-    }
-    m_Texts = known;
+    static RecentChanges grouped;
+    ChangeTexts(
+        grouped, &group, [&](const Texts& made) { return made.group.Get() == group; },
+        [&](Texts& texts) {
+            texts.name = qbPropertyText(group + texts.label.Get());
+            texts.group = qbPropertyText(group);
+        });
 }
 
 const wxString& qbProperty::GetLabel() const
 {
-    return *m_Texts->label;
+    return m_Texts.Get().label.Get();
 }
 
 const wxString& qbProperty::GetName() const
 {
-    return *m_Texts->name;
+    return m_Texts.Get().name.Get();
 }
 
 const wxString& qbProperty::GetGroup() const
 {
-    return *m_Texts->group;
+    return m_Texts.Get().group.Get();
 }
 
 const wxString& qbProperty::GetXmlName() const
 {
-    return *m_Texts->xmlName;
+    return m_Texts.Get().xmlName.Get();
 }
 
 wxString qbProperty::GetXmlAttributeName() const
@@ -245,24 +218,17 @@ wxString qbProperty::GetXmlAttributeName() const
 
 void qbProperty::SetLabel(const wxString& label)
 {
-    Texts texts = *m_Texts;
-    texts.label = qbLabelList::Intern(label);
-    ShareTexts(texts);
+    ChangeTexts([&](Texts& texts) { texts.label = qbPropertyText(label); });
 }
 
 void qbProperty::SetName(const wxString& name)
 {
-    NoteChange();
-    Texts texts = *m_Texts;
-    texts.name = qbLabelList::Intern(name);
-    ShareTexts(texts);
+    ChangeTexts([&](Texts& texts) { texts.name = qbPropertyText(name); });
 }
 
 void qbProperty::SetGroup(const wxString& group)
 {
-    Texts texts = *m_Texts;
-    texts.group = qbLabelList::Intern(group);
-    ShareTexts(texts);
+    ChangeTexts([&](Texts& texts) { texts.group = qbPropertyText(group); });
 }
 
 void qbProperty::SetConfirmationText(const wxString& text)
@@ -303,9 +269,10 @@ bool qbProperty::ParseValue(const wxString& text, int multiplier, double& out)
         return false;
     double first = 0.0;
     double second = 0.0;
-    if (!parts[0].ToDouble(&first))
+    // The C notation, as the multi-value rows show their numbers whatever the locale.
+    if (!parts[0].ToCDouble(&first))
         return false;
-    if (parts.GetCount() == 2 && !parts[1].ToDouble(&second))
+    if (parts.GetCount() == 2 && !parts[1].ToCDouble(&second))
         return false;
     out = first + multiplier * second;
     return true;
@@ -411,30 +378,14 @@ wxString qbProperty::GetConfirmationText(wxPGProperty* newValue) const
         + _("' to '") + (newValue ? newValue->GetValueAsString(0) : wxString()) + _("'?");
 }
 
-wxString qbProperty::XmlNameOf(const wxString& label)
-{
-    wxString name = label;
-    name.Replace(wxS(" "), wxS("_"));
-    name.Replace(wxS("("), wxString());
-    name.Replace(wxS(")"), wxString());
-    return name;
-}
-
-const wxString* qbProperty::XmlNameOfLabel(const wxString* label)
-{
-    static LabelMemo<RecentAnswers<const wxString*, const wxString*>> xmlNames;
-    const wxString*& xmlName = xmlNames.Current()[label];
-    if (!xmlName)
-        xmlName = qbLabelList::Intern(XmlNameOf(*label));
-    return xmlName;
-}
-
 void qbProperty::UpdateXmlName(const wxString&)
 {
-    // Every caller passes the current label; the stored one is what counts.
-    Texts texts = *m_Texts;
-    texts.xmlName = XmlNameOfLabel(&GetLabel());
-    ShareTexts(texts);
+    // Every caller passes the current label; the stored one is what counts. The XML name follows
+    // from the record alone, so every remembered change from it fits.
+    static RecentChanges derived;
+    ChangeTexts(
+        derived, nullptr, [](const Texts&) { return true; },
+        [](Texts& texts) { texts.xmlName = qbPropertyText(XmlNameOf(texts.label.Get())); });
 }
 
 bool qbProperty::IsAvailable() const

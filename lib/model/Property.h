@@ -1,11 +1,13 @@
 // Base of every property kind: one typed, named value that is a member of an object with
 // properties. The owner's list only points at it; the declaring class owns it.
 //
-// Label, name, group and XML name are shared texts from the label list, so a million properties
-// of a few kinds hold a few copies of them; confirmation text and colours cost nothing until set.
+// Label, name, group and XML name are kept once for all properties that agree on them, so a
+// million properties of a few kinds hold a few copies; confirmation text and colours cost nothing
+// until set.
 #pragma once
 
 #include "Object.h"
+#include "SharedValue.h"
 
 #include <wx/colour.h>
 #include <wx/propgrid/property.h>
@@ -35,6 +37,10 @@ enum
     qbPROP_AUTO_OFFSET = 0x800
 };
 
+// A text of the model (label, name, group, XML name, type name, shown choice): equal texts are
+// one kept copy, so that objects of one kind share theirs.
+using qbPropertyText = qbSharedValue<wxString>;
+
 class qbProperty : public qbObject
 {
 public:
@@ -60,13 +66,13 @@ public:
     void SetNameAndGroup(const wxString& name, const wxString& group);
     // The same with the name made of the group followed by the label.
     void SetGroupBeforeLabel(const wxString& group);
-    // Names are shared texts, so two properties have equal names exactly when this is true.
-    bool HasSameName(const qbProperty& other) const { return &GetName() == &other.GetName(); }
+    bool HasSameName(const qbProperty& other) const { return m_Texts.Get().name == other.m_Texts.Get().name; }
 
     // A sorted pool keeps what it read of the properties of its entries between inserts. Once it
-    // watches a property, every change of the property's name, and of the value of a kind that
-    // reports its stores (NoteChange), advances one count shared by all properties and objects,
-    // so that a pool can tell in one comparison whether anything it kept may be out of date.
+    // watches a property, every change of the property's name (TakeTexts), and of the value of a
+    // kind that reports its stores (NoteChange), advances one count shared by all properties and
+    // objects, so that a pool can tell in one comparison whether anything it kept may be out of
+    // date.
     void Watch() { m_Watched = true; }
     static std::uint64_t GetWatchedChanges();
     static void CountWatchedChange();
@@ -158,17 +164,40 @@ protected:
     static wxPGProperty* AppendToGrid(wxPropertyGrid* grid, wxPGProperty* row);
 
 private:
-    struct Texts;
+    struct Texts
+    {
+        qbPropertyText label;
+        qbPropertyText name;
+        qbPropertyText group;
+        qbPropertyText xmlName;
+
+        bool operator==(const Texts& other) const
+        {
+            return label == other.label && name == other.name && group == other.group &&
+                   xmlName == other.xmlName;
+        }
+    };
+    struct TextsHash
+    {
+        size_t operator()(const Texts& texts) const;
+    };
+    using SharedTexts = qbSharedValue<Texts, TextsHash>;
     struct Extras;
-    static const Texts* Share(const Texts& texts);
-    void ShareTexts(const Texts& texts);
-    static wxString XmlNameOf(const wxString& label);
-    // The shared XML name of a shared label.
-    static const wxString* XmlNameOfLabel(const wxString* label);
+
+    static const SharedTexts& NoTexts();
+    class RecentChanges;
+
+    // Every change of the texts ends here.
+    void TakeTexts(const SharedTexts& texts);
+    // Gives the property the record its texts make after the change.
+    template <class Change> void ChangeTexts(Change change);
+    // The same, taken from the recent changes when one made from this record fits.
+    template <class Fits, class Change>
+    void ChangeTexts(RecentChanges& recent, const void* text, Fits fits, Change change);
     Extras& MakeExtras();
 
-    // Label, name, group and XML name: one shared record for all properties that agree on them.
-    const Texts* m_Texts;
+    // Label, name, group and XML name: one record for all properties that agree on them.
+    SharedTexts m_Texts;
     // Confirmation text and colours, made only when one of them is set.
     std::unique_ptr<Extras> m_Extras;
 };

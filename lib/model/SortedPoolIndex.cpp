@@ -155,10 +155,14 @@ bool IsKept(const qbProperty& property)
     return typeid(property) == typeid(qbStringProperty);
 }
 
-// FindProperty may answer through a multi-value property's child names, which nothing counts.
-bool HasMulti(const qbObjectWithProperties& object)
+// Whether what FindProperty answers may change unseen: through a multi-value property's child
+// names, or through edits of the list the object handed out, which nothing counts.
+bool KeepsNothing(const qbObjectWithProperties& object)
 {
-    return std::any_of(object.m_Properties.begin(), object.m_Properties.end(),
+    if (object.HasHandedOutPropertyList())
+        return true;
+    const std::vector<qbProperty*>& properties = object.GetPropertyArray();
+    return std::any_of(properties.begin(), properties.end(),
                        [](const qbProperty* property) { return property->m_IsMulti; });
 }
 
@@ -436,8 +440,8 @@ void qbSortedPoolIndex::Classify(qbObjectWithProperties* object, const std::vect
 {
     // Beyond the shaped keys every value is compared the plain way.
     const bool shaped = m_Keys.size() <= kMaxShapedKeys;
-    // A null entry lacks every key for good; an object with a multi-value property keeps nothing.
-    const bool kept = object == nullptr || !HasMulti(*object);
+    // A null entry lacks every key for good.
+    const bool kept = object == nullptr || !KeepsNothing(*object);
     std::uint64_t shape = 0;
     bytes.clear();
     for (size_t k = 0; k < m_Keys.size(); ++k)

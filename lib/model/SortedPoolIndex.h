@@ -14,13 +14,13 @@
 //   changes tells;
 // - a kept value: only values of plain string properties are kept, all of whose stores are
 //   counted once a sorted pool watches the property (qbProperty::GetWatchedChanges); values of
-//   other kinds and of derived classes, and all keys of an object with a multi-value property,
-//   are read by the plain comparison every time;
-// - the property a key names: renaming a watched property, and adding or removing properties of
-//   a watched object, are counted too;
+//   other kinds and of derived classes, and all keys of an object with a multi-value property or
+//   whose property list was handed out (GetProperties(nullptr), whose edits are not seen until
+//   the object is next read), are read by the plain comparison every time;
+// - the property a key names: renaming a watched property, adding or removing properties of a
+//   watched object, and its handing out its list, are counted too;
 // - the C library's decimal point, by which texts are read as numbers.
-// Not seen: edits by hand of an object's m_Properties or a property's m_IsMulti, and SetData on
-// a node of the pool's list.
+// Not seen: setting a property's m_IsMulti by hand, and SetData on a node of the pool's list.
 // Tests: SortedPoolTest (InsertsReadPooledEntriesAsTheyAreNow, NullEntriesAreObjectsWithoutProperties,
 // ReadsNumbersWithTheDecimalPointOfTheMoment, and the differential tests against
 // tests/model/PlainSortedPool.h) and fuzz/SortedPoolFuzz.cpp.

@@ -17,6 +17,12 @@ qbUIntProperty::qbUIntProperty(qbObjectWithProperties* owner, const wxString& la
     Init(owner, label, name, flags, value);
 }
 
+qbUIntProperty& qbUIntProperty::operator=(const qbUIntProperty& other)
+{
+    qbIntegerProperty::operator=(other);
+    return *this;
+}
+
 wxString qbUIntProperty::GetValueAsHexString() const
 {
     return wxString::Format("%02X", GetValue());

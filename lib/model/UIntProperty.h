@@ -12,13 +12,17 @@ public:
     qbUIntProperty(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags,
                    std::uint32_t value = 0);
 
+    // Copies value, label, name and flags; range, pool and base stay.
+    qbUIntProperty& operator=(const qbUIntProperty& other);
+
     // Upper-case hexadecimal, at least two digits.
     wxString GetValueAsHexString() const;
 
     wxPGProperty* AddPropertyToPropertyGrid(wxPropertyGrid* grid) override;
 
-    // Number base of the grid row; nothing changes it.
-    static constexpr int m_Base = 10;
+    // Number base of the grid row (16 gives a hexadecimal row); the user of the class sets it.
+    // Only base 10 gets the spin control. Assignment leaves it.
+    int m_Base = 10;
 
 private:
     wxDECLARE_DYNAMIC_CLASS(qbUIntProperty);

@@ -121,20 +121,20 @@ wxString qbUniverseProperty::GetUniverseText() const
 
 bool qbUniverseProperty::IsStorableUniverse(long long number)
 {
-    return number >= 0 && number <= INT_MAX - HighestBase;
+    return number >= INT_MIN && number <= INT_MAX - HighestBase;
 }
 
-void qbUniverseProperty::SetUniverseFromText(const wxString& text)
+void qbUniverseProperty::SetUniverseFromText(wxString& text)
 {
-    const wxString lower = text.Lower();
+    text.MakeLower();
     long number = 0;
-    if (m_Type == TYPE_ARTNET && lower.StartsWith("x"))
+    if (m_Type == TYPE_ARTNET && text.StartsWith("x"))
     {
-        if (lower.Mid(1).ToLong(&number, 16) && IsStorableUniverse(number))
+        if (text.Mid(1).ToLong(&number, 16) && IsStorableUniverse(number))
             m_Universe = static_cast<int>(number);
         return;
     }
-    if (!lower.ToLong(&number))
+    if (!text.ToLong(&number))
         return;
     if (m_Type == TYPE_ARTNET)
         m_Universe = number >= 1 && number <= 256 ? static_cast<int>(number - 1) : 0;
@@ -172,9 +172,11 @@ bool qbUniverseProperty::LoadValueFromXml(wxXmlNode* element)
     for (int type = 0; type < static_cast<int>(WXSIZEOF(Types)); ++type)
         if (typeText == Types[type].label)
             m_Type = type;
-    // Read as atoi reads, but kept within what can be encoded.
+    // Read as atoi reads; only a number that could not be encoded within int is held to the
+    // nearest one that can.
     const long long universe = qbLeadingInteger(own->GetAttribute("ID", "0"));
-    m_Universe = static_cast<int>(std::min<long long>(std::max<long long>(universe, 0), INT_MAX - HighestBase));
+    m_Universe =
+        static_cast<int>(std::min<long long>(std::max<long long>(universe, INT_MIN), INT_MAX - HighestBase));
     SetEncoded(EncodeValue());
     return true;
 }
@@ -218,7 +220,7 @@ bool qbUniverseProperty::OnGridPropertyChanged(wxPGProperty* row, qbProperty* pr
 void qbUniverseProperty::TakeFromCompositeText(const wxString& text)
 {
     // The type is set first, so that the Art-Net rules read a bare number.
-    const wxString lower = text.Lower();
+    wxString lower = text.Lower();
     const struct
     {
         char letter;
@@ -228,7 +230,8 @@ void qbUniverseProperty::TakeFromCompositeText(const wxString& text)
         if (lower.StartsWith(wxString(letter.letter)))
         {
             m_Type = letter.type;
-            SetUniverseFromText(lower.Mid(1));
+            wxString number = lower.Mid(1);
+            SetUniverseFromText(number);
             return;
         }
     if (lower == "-")

@@ -45,10 +45,11 @@ public:
     int EncodeValue() const;
     // Art-Net counts from 1 for people: universe 11 gives "12 (0xB)". Others give the number.
     wxString GetUniverseText() const;
-    // Art-Net takes "x" and hexadecimal digits, or 1 to 256 in decimal (anything else gives 0);
-    // the other types a decimal number. Text that is no number, and a number that is negative or
-    // too large to be encoded within int, changes nothing; m_Value is the caller's to update.
-    void SetUniverseFromText(const wxString& text);
+    // Lower-cases the text, the caller's own included. Art-Net takes "x" and hexadecimal digits,
+    // or 1 to 256 in decimal (anything else gives 0); the other types a decimal number. Text that
+    // is no number, and a number that could not be encoded within int, changes nothing; m_Value
+    // is the caller's to update.
+    void SetUniverseFromText(wxString& text);
 
     wxPGProperty* AddPropertyToPropertyGrid(wxPropertyGrid* grid) override;
     void SaveToXml(wxXmlNode* element) override;

@@ -235,9 +235,14 @@ wxString qbBaseListPropertyGrid::GetCellText(const qbObjectWithProperties& objec
     if (column < 0 || static_cast<size_t>(column) >= m_Headings.size())
         return wxString();
     if (!m_ColumnKeys[column].empty())
-        return object.GetPropertyText(m_ColumnKeys[column]);
+        return CellPart(object.GetPropertyText(m_ColumnKeys[column]));
     const qbProperty* property = object.FindPropertyByLabel(m_Headings[column]);
-    return property ? property->GetDisplayString() : wxString();
+    return property ? CellPart(property->GetDisplayString()) : wxString();
+}
+
+wxString qbBaseListPropertyGrid::CellPart(const wxString& text)
+{
+    return text.length() > MaxCellChars ? text.Left(MaxCellChars) : text;
 }
 
 void qbBaseListPropertyGrid::OnRowFocused(wxListEvent& event)

@@ -66,6 +66,12 @@ public:
     // Columns show, for each row, the display text of the object's property of the column's
     // key (a property name); a column without a key shows the property found by its heading.
     void SetColumnKey(long column, const wxString& propertyName);
+    // A cell shows at most this many characters of its text, as many as a received message
+    // holds: measuring and drawing a text costs in proportion to its length, and a log may hold
+    // a line of megabytes. The grid shows the whole text.
+    static constexpr size_t MaxCellChars = 256;
+    // The part of a text that a cell shows.
+    static wxString CellPart(const wxString& text);
     const wxArrayString& GetHeadings() const { return m_Headings; }
     bool IsAscending() const { return m_Ascending; }
     int GetSortColumn() const { return m_SortColumn; }

@@ -2,10 +2,15 @@
 
 #include "ListViewComboPopup.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/combo.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+
+#ifdef __WXGTK3__
+#include <gtk/gtk.h>
+#endif
 
 wxDEFINE_EVENT(qbEVT_FILTER_APPLIED, wxCommandEvent);
 wxDEFINE_EVENT(qbEVT_FILTER_ENTER, wxCommandEvent);
@@ -28,6 +33,45 @@ wxString Trimmed(wxString text)
 {
     return text.Trim(true).Trim(false);
 }
+
+#ifdef __WXGTK3__
+// Keeps the one line of the text view centred in whatever height and font the view is given.
+void CentreTheLine(GtkWidget* view, GdkRectangle* allocation, gpointer)
+{
+    PangoFontMetrics* font = pango_context_get_metrics(gtk_widget_get_pango_context(view), nullptr, nullptr);
+    const int line = PANGO_PIXELS(pango_font_metrics_get_ascent(font) + pango_font_metrics_get_descent(font));
+    pango_font_metrics_unref(font);
+    const int top = std::max(0, (allocation->height - line) / 2);
+    if (gtk_text_view_get_top_margin(GTK_TEXT_VIEW(view)) != top)
+        gtk_text_view_set_top_margin(GTK_TEXT_VIEW(view), top);
+}
+#endif
+
+// The field is a multi-line text view, which draws its text from the top-left corner and
+// shows scroll bars that do not fit its one line of height. It is given a one-line field's
+// room instead: no scroll bars, the theme's entry padding at the sides and the line centred.
+void ShowAsOneLine(wxTextCtrl* field)
+{
+#ifdef __WXGTK3__
+    GtkWidget* view = gtk_bin_get_child(GTK_BIN(field->GetHandle()));
+    if (!GTK_IS_TEXT_VIEW(view))
+        return;
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(field->GetHandle()), GTK_POLICY_EXTERNAL,
+                                   GTK_POLICY_EXTERNAL);
+
+    GtkWidget* entry = gtk_entry_new();
+    g_object_ref_sink(entry);
+    GtkStyleContext* style = gtk_widget_get_style_context(entry);
+    GtkBorder padding;
+    gtk_style_context_get_padding(style, gtk_style_context_get_state(style), &padding);
+    g_object_unref(entry);
+    gtk_text_view_set_left_margin(GTK_TEXT_VIEW(view), padding.left);
+    gtk_text_view_set_right_margin(GTK_TEXT_VIEW(view), padding.right);
+    g_signal_connect_after(view, "size-allocate", G_CALLBACK(CentreTheLine), nullptr);
+#else
+    wxUnusedVar(field);
+#endif
+}
 } // namespace
 
 qbFilterComboCtrl::qbFilterComboCtrl(wxWindow* parent, wxWindowID id,
@@ -44,8 +88,12 @@ qbFilterComboCtrl::qbFilterComboCtrl(wxWindow* parent, wxWindowID id,
     m_Popup = new wxListViewComboPopup; // owned by the drop-down control
     m_Combo->SetPopupControl(m_Popup);
 
+    // Multi-line for the coloured completion, but one line to the eye: long filters scroll
+    // sideways and no vertical scroll bar is squeezed into the row.
     m_TextCtrl = new wxTextCtrl(this, ID_TEXT, wxEmptyString, wxDefaultPosition, wxSize(-1, RowHeight),
-                                wxTE_MULTILINE | wxTE_RICH, wxDefaultValidator, "TextControl");
+                                wxTE_MULTILINE | wxTE_RICH | wxTE_DONTWRAP | wxTE_NO_VSCROLL, wxDefaultValidator,
+                                "TextControl");
+    ShowAsOneLine(m_TextCtrl);
     // Some themes pad buttons so much that 28 pixels hide the "v": never narrower than the
     // label with the theme's padding.
     m_HistoryButton = new wxButton(this, ID_HISTORY, "v", wxDefaultPosition, wxSize(28, RowHeight),

@@ -284,12 +284,15 @@ void qbFilterList::FitFirstColumn(const qbObjectWithProperties& object)
 int qbFilterList::FittedWidth(const qbObjectWithProperties& object, int width) const
 {
     // Every row is judged on each rebuild, most without their text being copied.
+    // Only what the cell shows of the text is measured.
     const int limit = width - TextAir;
     int textWidth = 0;
     std::string_view ascii;
-    const bool wider = object.GetPropertyAscii(m_ShownNames[0], ascii)
-                           ? m_Gauge->ExceedsAscii(ascii, limit, &textWidth)
-                           : m_Gauge->Exceeds(object.GetPropertyText(m_ShownNames[0]), limit, &textWidth);
+    const bool wider =
+        object.GetPropertyAscii(m_ShownNames[0], ascii)
+            ? m_Gauge->ExceedsAscii(ascii.substr(0, qbBaseListPropertyGrid::MaxCellChars), limit, &textWidth)
+            : m_Gauge->Exceeds(qbBaseListPropertyGrid::CellPart(object.GetPropertyText(m_ShownNames[0])), limit,
+                               &textWidth);
     return wider ? textWidth + TextAir : width;
 }
 
@@ -385,15 +388,33 @@ void qbFilterList::OnObjectDeleted(wxCommandEvent& event)
 
 void qbFilterList::RemoveSelected()
 {
-    const std::vector<long> rows = m_List->GetSelectedRows();
+    // The objects, not their row numbers: whoever hears of a removal may change the rows.
+    std::vector<qbObjectWithProperties*> objects;
+    for (long row : m_List->GetSelectedRows())
+        if (qbObjectWithProperties* object = m_List->GetRowObject(row))
+            objects.push_back(object);
     m_List->DeselectAll();
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+    if (objects.empty())
+        return;
+    // One bulk change, so that the pool's receivers may act once for the whole selection; the
+    // panel keeps its own rows in step meanwhile.
+    m_RemovingSelection = true;
+    if (m_ObjectPool)
+        m_ObjectPool->BeginUpdate();
+    for (auto object = objects.rbegin(); object != objects.rend(); ++object)
     {
-        qbObjectWithProperties* object = m_List->GetRowObject(*row);
-        RemoveObjectRow(*row);
-        if (m_ObjectPool && object)
-            m_ObjectPool->Remove(object, true, true, true);
+        // An object that lost its row meanwhile was deleted by someone else (the panel is told
+        // while a row shows it): it is left alone.
+        const long row = m_List->FindRow(*object);
+        if (row == -1)
+            continue;
+        RemoveObjectRow(row);
+        if (m_ObjectPool)
+            m_ObjectPool->Remove(*object, true, true, true);
     }
+    if (m_ObjectPool)
+        m_ObjectPool->EndUpdate();
+    m_RemovingSelection = false;
 }
 
 void qbFilterList::RemoveItemAt(long row)
@@ -467,11 +488,13 @@ void qbFilterList::OnPoolEvent(wxCommandEvent& event)
         break;
     }
     case qbPOOL_BEGIN_UPDATE:
-        ++m_BulkDepth;
-        RebuildOrDefer();
-        break;
     case qbPOOL_END_UPDATE:
-        if (m_BulkDepth > 0)
+        // Around its own removals the rows are already as they should be.
+        if (m_RemovingSelection)
+            break;
+        if (event.GetInt() == qbPOOL_BEGIN_UPDATE)
+            ++m_BulkDepth;
+        else if (m_BulkDepth > 0)
             --m_BulkDepth;
         RebuildOrDefer();
         break;

@@ -47,7 +47,8 @@ public:
     void ClearList();
     void UpdateRow(long row);
     bool PassesFilter(qbObjectWithProperties* object);
-    // Removes the objects of the selected rows from the pool, which deletes them.
+    // Removes the objects of the selected rows from the pool, which deletes them, within one
+    // bulk change of the pool.
     void RemoveSelected();
     void RemoveItemAt(long row);
     // Deletes the row and keeps the registration.
@@ -117,6 +118,7 @@ private:
     std::unique_ptr<wxImageList> m_ImageList;
     std::unique_ptr<qbTextWidthGauge> m_Gauge;
     int m_BulkDepth = 0;
+    bool m_RemovingSelection = false;
     // Objects the panel is registered with that have no row (their row was dropped, or the
     // pool was cleared): they are unregistered when the panel goes.
     std::unordered_set<wxObject*> m_Orphans;

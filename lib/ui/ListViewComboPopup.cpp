@@ -1,5 +1,7 @@
 #include "ListViewComboPopup.h"
 
+#include <algorithm>
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(wxListViewComboPopup, wxListView)
     EVT_MOTION(wxListViewComboPopup::OnMouseMove)
@@ -29,6 +31,20 @@ void wxListViewComboPopup::SetStringValue(const wxString& text)
 wxString wxListViewComboPopup::GetStringValue() const
 {
     return m_Value >= 0 ? GetItemText(static_cast<long>(m_Value)) : wxString();
+}
+
+wxSize wxListViewComboPopup::GetAdjustedSize(int minWidth, int prefHeight, int maxHeight)
+{
+    wxRect row;
+    const int rows = GetItemCount();
+    // An empty list has no row to measure: a line of text with a little room stands in.
+    const int rowHeight = rows > 0 && GetItemRect(0, row) ? row.height : GetCharHeight() + 6;
+    int height = std::max(rows, 1) * rowHeight;
+    if (prefHeight > 0)
+        height = std::min(height, prefHeight);
+    if (maxHeight > 0)
+        height = std::min(height, maxHeight);
+    return wxSize(minWidth, height);
 }
 
 void wxListViewComboPopup::OnMouseMove(wxMouseEvent& event)

@@ -14,6 +14,8 @@ public:
     wxWindow* GetControl() override { return this; }
     void SetStringValue(const wxString& text) override;
     wxString GetStringValue() const override;
+    // Just tall enough for every row (one row when there are none), within the room given.
+    wxSize GetAdjustedSize(int minWidth, int prefHeight, int maxHeight) override;
 
     wxEvtHandler* m_Notify = nullptr;
     wxInt64 m_Value = -1;

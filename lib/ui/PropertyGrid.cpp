@@ -151,7 +151,7 @@ void qbPropertyGrid::FillFromObject(qbObjectWithProperties* object)
     SaveScrollPosition();
     Hide();
     Clear();
-    for (auto* property : object->m_Properties)
+    for (auto* property : object->GetPropertyArray())
     {
         wxPGProperty* row = property->AddPropertyToPropertyGrid(this);
         if (!row)
@@ -174,7 +174,7 @@ void qbPropertyGrid::FillFromObjects()
         Show();
         return;
     }
-    for (auto* property : m_Objects.front()->m_Properties)
+    for (auto* property : m_Objects.front()->GetPropertyArray())
     {
         wxPGProperty* row = property->AddPropertyToPropertyGrid(this);
         if (!row)

@@ -3,6 +3,7 @@
 #include "WizardPage.h"
 
 #include <wx/button.h>
+#include <wx/textctrl.h>
 
 qbWizard::qbWizard(wxWindow* parent, const wxString& title, const wxBitmap& bitmap)
     : wxWizard(parent, wxID_ANY, title, bitmap, wxDefaultPosition,
@@ -23,14 +24,34 @@ bool qbWizard::Run()
     return true;
 }
 
-// Forward becomes the default button, so Return in a one-line field moves on. The keyboard goes
-// to the page (and from there to its first field), not to the button: on GTK a focused button
-// would swallow what the user or a scanner types. The button is looked up inside this wizard,
-// so a Forward button elsewhere under the same parent is never taken for it.
+namespace
+{
+// The page's first one-line field that can be typed into, or null: on such a page the keyboard
+// belongs to the field, and Return in it still reaches the default button.
+wxTextCtrl* FieldTakingTyping(wxWindow* page)
+{
+    for (wxWindow* child : page->GetChildren())
+        if (auto* field = wxDynamicCast(child, wxTextCtrl))
+            if (field->IsSingleLine() && field->IsEditable() && field->IsEnabled())
+                return field;
+    return nullptr;
+}
+} // namespace
+
+// Forward becomes the default button and takes the keyboard, so Return moves on whatever the
+// page shows: a focused choice, list or button would take Return for itself. A page with a
+// field to type into gives the keyboard to that field instead, since on GTK a focused button
+// swallows what the user or a scanner types; Return in the field still presses the default
+// button. The button is looked up inside this wizard, so a Forward button elsewhere under the
+// same parent is never taken for it.
 void qbWizard::OnPageShown(wxWizardEvent& event)
 {
-    if (auto* forward = wxDynamicCast(FindWindowById(wxID_FORWARD, this), wxButton))
+    auto* forward = wxDynamicCast(FindWindowById(wxID_FORWARD, this), wxButton);
+    if (forward)
         forward->SetDefault();
-    if (wxWizardPage* page = event.GetPage())
-        page->SetFocus();
+    wxWizardPage* page = event.GetPage();
+    if (wxTextCtrl* field = page ? FieldTakingTyping(page) : nullptr)
+        field->SetFocus();
+    else if (forward)
+        forward->SetFocus();
 }

@@ -5,6 +5,20 @@
 qbWizardPageChoice::qbWizardPageChoice(qbWizard* wizard, int pageId, qbWizardPage* prev, wxString* value,
                                        const wxString& label, const wxArrayString& items,
                                        const wxString& title)
+    : qbWizardPageChoice(wizard, pageId, prev, value, label, items, title, true)
+{
+}
+
+qbWizardPageChoice::qbWizardPageChoice(qbWizard* wizard, int pageId, qbWizardPage* prev, wxString* value,
+                                       const wxString& label, const wchar_t* const* items,
+                                       const wxString& title)
+    : qbWizardPageChoice(wizard, pageId, prev, value, label, qbWizardItemsFromTable(items), title, false)
+{
+}
+
+qbWizardPageChoice::qbWizardPageChoice(qbWizard* wizard, int pageId, qbWizardPage* prev, wxString* value,
+                                       const wxString& label, const wxArrayString& items,
+                                       const wxString& title, bool storeSelection)
     : qbWizardPage(wizard, pageId, prev, title), m_Choice(nullptr), m_Value(value), m_Choices(items)
 {
     wxASSERT_MSG(value, "qbWizardPageChoice: a choice page needs a text");
@@ -19,15 +33,8 @@ qbWizardPageChoice::qbWizardPageChoice(qbWizard* wizard, int pageId, qbWizardPag
     const int selection = qbWizardItemToSelect(m_Choices, *m_Value);
     if (selection != wxNOT_FOUND)
         m_Choice->SetSelection(selection);
-    // Whatever the items, the caller gets the item the user sees.
-    *m_Value = m_Choice->GetStringSelection();
-}
-
-qbWizardPageChoice::qbWizardPageChoice(qbWizard* wizard, int pageId, qbWizardPage* prev, wxString* value,
-                                       const wxString& label, const wchar_t* const* items,
-                                       const wxString& title)
-    : qbWizardPageChoice(wizard, pageId, prev, value, label, qbWizardItemsFromTable(items), title)
-{
+    if (storeSelection)
+        *m_Value = m_Choice->GetStringSelection();
 }
 
 int qbWizardPageChoice::CountItems(const wchar_t* const* items)

@@ -16,7 +16,8 @@ public:
     // then set to the selected item (empty when there are no items).
     qbWizardPageChoice(qbWizard* wizard, int pageId, qbWizardPage* prev, wxString* value,
                        const wxString& label, const wxArrayString& items, const wxString& title);
-    // The items are the table's entries before its first null entry.
+    // The items are the table's entries before its first null entry. The same selection, but
+    // the bound text keeps what it holds until the user chooses.
     qbWizardPageChoice(qbWizard* wizard, int pageId, qbWizardPage* prev, wxString* value,
                        const wxString& label, const wchar_t* const* items, const wxString& title);
 
@@ -31,5 +32,9 @@ protected:
     wxArrayString m_Choices;
 
 private:
+    qbWizardPageChoice(qbWizard* wizard, int pageId, qbWizardPage* prev, wxString* value,
+                       const wxString& label, const wxArrayString& items, const wxString& title,
+                       bool storeSelection);
+
     wxDECLARE_EVENT_TABLE();
 };

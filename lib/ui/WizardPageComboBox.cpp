@@ -8,7 +8,7 @@ qbWizardPageComboBox::qbWizardPageComboBox(qbWizard* wizard, int pageId, qbWizar
     : qbWizardPage(wizard, pageId, prev, title), m_ComboBox(nullptr), m_Value(value), m_ReadOnly(readOnly),
       m_Choices(items)
 {
-    Build(label, wxID_ANY);
+    Build(label, wxID_ANY, true);
 }
 
 qbWizardPageComboBox::qbWizardPageComboBox(qbWizard* wizard, int pageId, qbWizardPage* prev, wxString* value,
@@ -17,7 +17,7 @@ qbWizardPageComboBox::qbWizardPageComboBox(qbWizard* wizard, int pageId, qbWizar
     : qbWizardPage(wizard, pageId, prev, title), m_ComboBox(nullptr), m_Value(value), m_ReadOnly(readOnly),
       m_Choices(qbWizardItemsFromTable(items))
 {
-    Build(label, ID_COMBO);
+    Build(label, ID_COMBO, false);
 }
 
 int qbWizardPageComboBox::CountItems(const wchar_t* const* items)
@@ -25,7 +25,7 @@ int qbWizardPageComboBox::CountItems(const wchar_t* const* items)
     return qbCountWizardItems(items);
 }
 
-void qbWizardPageComboBox::Build(const wxString& label, int id)
+void qbWizardPageComboBox::Build(const wxString& label, int id, bool storeShown)
 {
     wxASSERT_MSG(m_Value, "qbWizardPageComboBox: a combo box page needs a text");
     auto* column = new wxBoxSizer(wxVERTICAL);
@@ -39,8 +39,8 @@ void qbWizardPageComboBox::Build(const wxString& label, int id)
     const int selection = qbWizardItemToSelect(m_Choices, *m_Value);
     if (selection != wxNOT_FOUND)
         combo->SetSelection(selection);
-    // Whatever the items, the caller gets the text the user sees.
-    *m_Value = combo->GetValue();
+    if (storeShown)
+        *m_Value = combo->GetValue();
     // Set last, so that the events of building the control write nothing back.
     m_ComboBox = combo;
 }

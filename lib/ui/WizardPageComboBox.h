@@ -17,7 +17,8 @@ public:
     qbWizardPageComboBox(qbWizard* wizard, int pageId, qbWizardPage* prev, wxString* value,
                          const wxString& label, const wxArrayString& items, const wxString& title,
                          bool readOnly);
-    // The items are the table's entries before its first null entry.
+    // The items are the table's entries before its first null entry. The same selection, but
+    // the bound text keeps what it holds until the user changes the combo box.
     qbWizardPageComboBox(qbWizard* wizard, int pageId, qbWizardPage* prev, wxString* value,
                          const wxString& label, const wchar_t* const* items, const wxString& title,
                          bool readOnly);
@@ -36,7 +37,7 @@ protected:
     wxArrayString m_Choices;
 
 private:
-    void Build(const wxString& label, int id);
+    void Build(const wxString& label, int id, bool storeShown);
 
     wxDECLARE_EVENT_TABLE();
 };

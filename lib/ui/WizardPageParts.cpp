@@ -7,16 +7,7 @@ wxStaticText* qbCreateWizardLabel(wxWindow* page, const wxString& label)
 
 int qbWizardSpinStartValue(int value, int min, int max)
 {
-    if (value <= max && value >= min)
-        return value;
-    // 1 is the start for any value out of range; where 1 is out of range too, the control would
-    // show the bound nearest to it, and the caller must get what the page shows.
-    int start = 1;
-    if (start < min)
-        start = min;
-    else if (start > max)
-        start = max;
-    return start;
+    return value < min || value > max ? 1 : value;
 }
 
 wxSpinCtrl* qbAddWizardSpinRow(wxWindow* page, wxSizer* column, int id, const wxString& label, int value,

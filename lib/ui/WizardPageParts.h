@@ -10,8 +10,8 @@
 // The static text that labels a page's control.
 wxStaticText* qbCreateWizardLabel(wxWindow* page, const wxString& label);
 
-// The value a spin page starts from: `value` when it lies in min..max, else 1 brought into the
-// range, so the bound int always equals what the control shows.
+// The value a spin page starts from: `value` when it lies in min..max, else 1, even where 1
+// lies outside the range too (the control then shows the bound nearest to it).
 int qbWizardSpinStartValue(int value, int min, int max);
 
 // A row of a label and a spin control showing `value` that wraps at the range ends, added to

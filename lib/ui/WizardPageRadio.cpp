@@ -36,10 +36,6 @@ qbWizardPageRadio::qbWizardPageRadio(qbWizard* wizard, int pageId, qbWizardPage*
                 m_RadioBox->Show(i, false);
     if (*m_Value >= 0 && *m_Value < count)
         m_RadioBox->SetSelection(*m_Value);
-    else
-        // A radio box always shows a selection; the caller gets that one, not an index that
-        // matches no item.
-        *m_Value = Selection();
 }
 
 int qbWizardPageRadio::CountItems(const wchar_t* const* items)

@@ -10,9 +10,9 @@ class qbWizardPageRadio : public qbWizardPage
 {
 public:
     // Items that read exactly "_dummy_" are hidden, so that a caller can offer a choice that
-    // shows no button as selected. A bound int that is no item's index is set to the selection
-    // the radio box shows. Without items the page shows an empty box, the bound int is set to
-    // wxNOT_FOUND and the arrows do nothing.
+    // shows no button as selected. A bound int that is no item's index leaves the radio box's
+    // own selection shown and is not written until the user chooses. Without items the page
+    // shows an empty box and the arrows do nothing.
     qbWizardPageRadio(qbWizard* wizard, int pageId, qbWizardPage* prev, int* value, const wxString& label,
                       const wxArrayString& items, const wxString& title);
     // The items are the table's entries before its first null entry; none is hidden.

@@ -9,8 +9,8 @@
 class qbWizardPageSpinCtrl : public qbWizardPage
 {
 public:
-    // A bound value outside minimum..maximum is set to 1 first (or to the bound nearest to 1
-    // when 1 is outside the range too), so that it always equals what the control shows.
+    // A bound value outside minimum..maximum is set to 1 first, even where 1 is outside the
+    // range too; the control then shows the bound nearest to 1 until the user changes it.
     qbWizardPageSpinCtrl(qbWizard* wizard, int pageId, qbWizardPage* prev, int* value, const wxString& label,
                          int min, int max, const wxString& title);
 

@@ -17,7 +17,7 @@ public:
     static constexpr int ID_TEXT = 6000;
     static constexpr int ID_SPIN = 6001;
 
-    // The bound int is brought into the range as on the spin page before the control shows it.
+    // A bound int outside the range is set to 1 first, as on the spin page.
     qbWizardPageTextAndSpinCtrl(qbWizard* wizard, int pageId, qbWizardPage* prev, const wxString& textLabel,
                                 const wxString& text, qbStringProperty* property, int* value,
                                 const wxString& spinLabel, int min, int max, const wxString& title);

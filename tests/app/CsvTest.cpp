@@ -77,9 +77,19 @@ TEST(Csv, QuotesOnlyFieldsThatNeedIt)
         std::string field;
     };
     const Case cases[] = {
-        {"lamp off", "lamp off"},         {"", ""},
-        {"red, blue", "\"red, blue\""},   {"12\" par", "\"12\"\" par\""},
-        {"two\nlines", "\"two\nlines\""}, {"cr\rhere", "\"cr\rhere\""},
+        {"lamp off", "lamp off"},
+        {"", ""},
+        {"red, blue", "\"red, blue\""},
+        {"two\nlines", "\"two\nlines\""},
+        {"cr\rhere", "\"cr\rhere\""},
+        // A quote inside a plain text stays as it is, as copies of the original show it.
+        {"12\" par", "12\" par"},
+        {"say \"hi\" there", "say \"hi\" there"},
+        {"end\"", "end\""},
+        // A text that begins with a quote would otherwise read back as a quoted field.
+        {"\"quoted\"", "\"\"\"quoted\"\"\""},
+        {"\"start", "\"\"\"start\""},
+        {"a, \"b\"", "\"a, \"\"b\"\"\""},
     };
     for (const Case& c : cases)
     {
@@ -112,15 +122,64 @@ TEST(CsvReader, ReadsQuotedFieldsAndKeepsOtherQuotesAsText)
         {"1,\"red, blue\",x\n", {{L"1", L"red, blue", L"x"}}},
         {"1,\"two\r\nlines\",x\r\n2,y\n", {{L"1", L"two\r\nlines", L"x"}, {L"2", L"y"}}},
         {"1,\"say \"\"hi\"\"\"\n", {{L"1", L"say \"hi\""}}},
-        {"1,\"\",x", {{L"1", L"", L"x"}}},
-        {"1,\"end\"", {{L"1", L"end"}}},
-        // Quotes that do not form a quoted field are text, as older copies wrote them.
+        {"1,\"\"\"quoted\"\"\",x", {{L"1", L"\"quoted\"", L"x"}}},
+        {"1,\"end,\"", {{L"1", L"end,"}}},
+        // Quotes that do not form a quoted field are text, as the original wrote them.
         {"1,12\" par,x\n", {{L"1", L"12\" par", L"x"}}},
         {"1,\"big\" lamp,x\n", {{L"1", L"\"big\" lamp", L"x"}}},
         {"1,\"open,x\n2,y\n", {{L"1", L"\"open", L"x"}, {L"2", L"y"}}},
+        // Nor do quotes around a text that needs none: this program never writes those.
+        {"1,\"quoted\",x\n", {{L"1", L"\"quoted\"", L"x"}}},
+        {"1,\"\",x", {{L"1", L"\"\"", L"x"}}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Rows(c.bytes), c.rows) << c.bytes;
+}
+
+// The original quotes nothing: a text that begins with a quote on one row and one that ends
+// with a quote on a later row must not join the rows between into one.
+TEST(CsvReader, ReadsEveryLineOfAnOldLogAsOneRow)
+{
+    const std::string first = "1,d,t,U1,\"start,S,1,Ann";
+    const std::string middle = "2,d,t,U2,middle,S,2,Bob";
+    const std::string last = "3,d,t,U3,end\",S,3,Cy";
+    const std::string single = "4,d,t,U4,\"lamp, \"\"old\"\" gel\",S,4,Dee";
+    for (const std::string& bytes : {first + "\n" + middle + "\n" + last + "\n", first + "\n" + last + "\n",
+                                     first + "\r\n" + middle + "\r\n" + last, single + "\n" + last + "\n"})
+    {
+        std::vector<std::string> raws;
+        kvCsvReader reader(bytes);
+        while (reader.Next())
+        {
+            raws.emplace_back(reader.Raw());
+            EXPECT_GE(reader.FieldCount(), 8u) << raws.back();
+        }
+        std::vector<std::string> lines;
+        for (size_t begin = 0; begin < bytes.size();)
+        {
+            size_t end = bytes.find_first_of("\r\n", begin);
+            end = end == std::string::npos ? bytes.size() : end;
+            lines.push_back(bytes.substr(begin, end - begin));
+            begin = bytes.find_first_not_of("\r\n", end);
+            begin = begin == std::string::npos ? bytes.size() : begin;
+        }
+        EXPECT_EQ(raws, lines);
+    }
+    // Read as the original wrote them, quotes and all.
+    EXPECT_EQ(Rows(first + "\n" + last + "\n")[0][4], L"\"start");
+    EXPECT_EQ(Rows(first + "\n" + last + "\n")[1][4], L"end\"");
+}
+
+// This program's own rows: a value with line ends spans lines and reads back whole, as long as
+// no line inside it would be a whole row by itself.
+TEST(CsvReader, ReadsAQuotedValueOverSeveralLines)
+{
+    const std::string row = "1,d,t,U1,\"first line\nsecond, with a comma\n\"\"third\"\"\",S,1,Ann";
+    const auto rows = Rows(row + "\n2,d,t,U2,next,S,2,Bob\n");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][4], L"first line\nsecond, with a comma\n\"third\"");
+    EXPECT_EQ(rows[0].size(), 8u);
+    EXPECT_EQ(rows[1][4], L"next");
 }
 
 TEST(CsvReader, GivesTheRawRowWithoutItsLineEnd)

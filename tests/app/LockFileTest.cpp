@@ -1,5 +1,6 @@
 #include "LockFile.h"
 
+#include "ProcessStart.h"
 #include "TestSupport.h"
 
 #include <atomic>
@@ -20,6 +21,41 @@ bool Exists(const std::string& path)
     struct stat st;
     return ::stat(path.c_str(), &st) == 0;
 }
+
+std::string ThisHost()
+{
+    char name[256] = "";
+    ::gethostname(name, sizeof name - 1);
+    return name;
+}
+
+// A lock file as a copy of this program writes it for the given holder.
+std::string LockOf(const std::string& host, long pid, const std::string& started)
+{
+    return std::string(kvLockFile::Contents) + "host " + host + " process " + std::to_string(pid) +
+           " started " + started + "\n";
+}
+
+// The id and start time of a process that has ended.
+std::pair<pid_t, std::string> EndedProcess()
+{
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return {0, ""};
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        char c;
+        ::read(ready[0], &c, 1);
+        ::_exit(0);
+    }
+    const std::string started = ProcessStartTime(child).utf8_string();
+    ::write(ready[1], "x", 1);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    return {child, started};
+}
 } // namespace
 
 // A lock file in a fresh folder, by its byte path and by the text the lock takes.
@@ -36,7 +72,9 @@ TEST_F(LockFile, HoldsTheLockWithItsContentsUntilReleased)
     kvLockFile mine;
     kvLockFile other;
     ASSERT_TRUE(mine.Acquire(lockPath));
-    EXPECT_EQ(qbtest::ReadFile(path), "In use by:\nKelvra Zib\n");
+    EXPECT_EQ(qbtest::ReadFile(path),
+              LockOf(ThisHost(), ::getpid(), ProcessStartTime(::getpid()).utf8_string()));
+    EXPECT_TRUE(mine.StillHeld());
     EXPECT_FALSE(other.Acquire(lockPath));
     EXPECT_TRUE(other.LastAttemptFoundLock());
     EXPECT_TRUE(mine.Release());
@@ -56,38 +94,73 @@ TEST_F(LockFile, FailsAtOnceWhereNoLockCanBeMade)
 
 TEST_F(LockFile, NeverRemovesALockItNoLongerOwns)
 {
-    kvLockFile stalled(0ms);
+    kvLockFile stalled;
     ASSERT_TRUE(stalled.Acquire(lockPath));
-    // Another copy takes the lock over from this one, which looked dead to it.
-    kvLockFile taker(0ms);
-    EXPECT_FALSE(taker.Acquire(lockPath));
-    EXPECT_TRUE(taker.Acquire(lockPath));
+    // A copy of another host took the lock over from this one, which looked dead to it.
+    ASSERT_EQ(::rename(path.c_str(), (path + ".aside").c_str()), 0);
+    qbtest::WriteFile(path, LockOf("elsewhere", 4242, "1"));
+    EXPECT_FALSE(stalled.StillHeld());
     EXPECT_FALSE(stalled.Release());
-    EXPECT_TRUE(Exists(path));
-    EXPECT_TRUE(taker.Release());
+    EXPECT_EQ(qbtest::ReadFile(path), LockOf("elsewhere", 4242, "1"));
 }
 
+// Locks that name no holder (as the original writes them) and locks of other hosts.
 TEST_F(LockFile, TakesOverALockLeftUnchangedForTheAbandonPeriod)
 {
-    qbtest::WriteFile(path, "In use by:\nKelvra Zib\n");
-    kvLockFile lock(300ms);
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(lock.AcquireWithin(lockPath, 5s));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
-    EXPECT_EQ(qbtest::ReadFile(path), "In use by:\nKelvra Zib\n");
-    EXPECT_TRUE(lock.Release());
+    for (const std::string& contents :
+         {std::string(kvLockFile::Contents), LockOf("elsewhere", ::getpid(), "1")})
+    {
+        qbtest::WriteFile(path, contents);
+        kvLockFile lock(300ms);
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(lock.AcquireWithin(lockPath, 5s));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, 300ms);
+        EXPECT_TRUE(lock.StillHeld());
+        EXPECT_TRUE(lock.Release());
+    }
+}
+
+// However old it is: a copy on this host that was only paused would come back and write.
+TEST_F(LockFile, NeverTakesOverALockWhoseHolderOnThisHostStillRuns)
+{
+    for (const std::string& started : {ProcessStartTime(::getpid()).utf8_string(), std::string("-")})
+    {
+        qbtest::WriteFile(path, LockOf(ThisHost(), ::getpid(), started));
+        kvLockFile lock(0ms);
+        EXPECT_FALSE(lock.AcquireWithin(lockPath, 300ms)) << started;
+        EXPECT_TRUE(lock.LastAttemptFoundLock());
+        EXPECT_EQ(qbtest::ReadFile(path), LockOf(ThisHost(), ::getpid(), started));
+    }
+}
+
+// A holder that ended, or a process that only got the same id later, holds nothing.
+TEST_F(LockFile, TakesOverAtOnceALockWhoseHolderOnThisHostHasEnded)
+{
+    const auto [ended, started] = EndedProcess();
+    ASSERT_GT(ended, 0);
+    for (const std::string& contents :
+         {LockOf(ThisHost(), ended, started), LockOf(ThisHost(), ::getpid(), started + "0")})
+    {
+        qbtest::WriteFile(path, contents);
+        kvLockFile lock;
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(lock.Acquire(lockPath)) << contents;
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("Took over"), std::string::npos);
+        EXPECT_TRUE(lock.StillHeld());
+        EXPECT_TRUE(lock.Release());
+    }
 }
 
 TEST_F(LockFile, WaitsAfreshWhenTheLockChanges)
 {
-    qbtest::WriteFile(path, "In use by:\nKelvra Zib\n");
+    qbtest::WriteFile(path, kvLockFile::Contents);
     kvLockFile lock(400ms);
     EXPECT_FALSE(lock.Acquire(lockPath));
     wxMilliSleep(250);
     EXPECT_FALSE(lock.Acquire(lockPath));
     // A live copy released and took the lock again: a new file, so the waiting starts over.
     ::unlink(path.c_str());
-    qbtest::WriteFile(path, "In use by:\nKelvra Zib\n");
+    qbtest::WriteFile(path, kvLockFile::Contents);
     wxMilliSleep(250);
     EXPECT_FALSE(lock.Acquire(lockPath));
     wxMilliSleep(250);

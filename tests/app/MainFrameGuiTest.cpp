@@ -22,9 +22,11 @@
 #include <netinet/in.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 #include <wx/aboutdlg.h>
+#include <wx/dialog.h>
 #include <wx/dirdlg.h>
 #include <wx/menu.h>
 #include <wx/modalhook.h>
@@ -38,6 +40,7 @@ const std::string Header = "EPOCH Time,ISO Date,ISO Time,UID,Note,Showname,Fixtu
 const std::string RowB = "2000,1970-01-01,00:00:02,0000-0000000B,b,S,2,Ann\n";
 const std::string RowA = "1000,1970-01-01,00:00:01,0000-0000000A,a,S,1,Ann\n";
 const std::string RowC = "3000,1970-01-01,00:00:03,0000-0000000C,c,S,3,Ann\n";
+const uint32_t Loopback = 0x7F000001;
 
 SorvelEntryPacket Record(const char* timestamp, uint8_t lowUidByte, const char* message)
 {
@@ -67,7 +70,7 @@ public:
     // The next datagram, or "" when none came.
     std::string Receive()
     {
-        char buffer[64];
+        char buffer[512];
         const ssize_t size = recv(m_fd, buffer, sizeof buffer, 0);
         return size > 0 ? std::string(buffer, size) : std::string();
     }
@@ -182,6 +185,18 @@ protected:
         frame->OnTimer(tick);
     }
 
+    // As a peer on this host sends a record to the program.
+    static void SendToProgram(const SorvelEntryPacket& record)
+    {
+        const int out = socket(AF_INET, SOCK_DGRAM, 0);
+        sockaddr_in program{};
+        program.sin_family = AF_INET;
+        program.sin_port = htons(8225);
+        program.sin_addr.s_addr = htonl(Loopback);
+        sendto(out, &record, sizeof record, 0, reinterpret_cast<sockaddr*>(&program), sizeof program);
+        close(out);
+    }
+
     void Command(int id)
     {
         wxCommandEvent command(wxEVT_MENU, id);
@@ -293,8 +308,10 @@ TEST_F(MainFrameTest, MenusAndToolbarCarryTheirCommands)
     EXPECT_EQ(toolBar->GetToolByPos(1)->GetId(), kvMainFrame::ID_MANUAL_ENTRY);
     EXPECT_EQ(toolBar->GetToolByPos(1)->GetLabel(), "Manual Entry");
     EXPECT_EQ(toolBar->GetToolByPos(1)->GetShortHelp(), "Add a note to a Device");
-    EXPECT_EQ(frame->GetToolImages().GetImageCount(), 3);
-    EXPECT_EQ(frame->GetToolImages().GetSize(), wxSize(512, 512));
+    // Only the pictures the tools show, at twice a tool's size.
+    EXPECT_EQ(frame->GetToolImages().GetImageCount(), 2);
+    EXPECT_EQ(frame->GetToolImages().GetSize(), wxSize(64, 64));
+    EXPECT_EQ(toolBar->GetToolByPos(0)->GetNormalBitmap().GetSize(), wxSize(32, 32));
 
     const wxAboutDialogInfo about = kvMainFrame::AboutInfo();
     EXPECT_EQ(about.GetName(), "Kelvra Zib");
@@ -344,20 +361,86 @@ TEST_F(MainFrameTest, TimerAppendsTheKeptEntriesInArrivalOrderThenPolls)
     qbtest::Recorder recorder;
     g_Pool->AddReference(&recorder);
 
-    frame->AddReceivedEntry(Record("9000", 0x09, "from the network"));
-    frame->AddReceivedEntry(Record("8000", 0x08, "and another"));
+    frame->AddReceivedEntry(Record("9000", 0x09, "from the network"), Loopback);
+    frame->AddReceivedEntry(Record("8000", 0x08, "and another"), Loopback);
     EXPECT_EQ(recorder.Values(qbEVT_POOL), (std::vector<int>{qbPOOL_OBJECT_ADDED, qbPOOL_OBJECT_ADDED}));
     EXPECT_EQ(ListedTimestamps().size(), 3u);
     EXPECT_EQ(frame->GetNotesLog().GetPendingEntries().GetCount(), 2u);
 
     PollListener poll;
     Tick();
+    // The records' acknowledgements go to their sender (this host) once the rows are written,
+    // before the poll.
+    for (const char* message : {"from the network", "and another"})
+        EXPECT_NE(poll.Receive().find(message), std::string::npos) << message;
     EXPECT_EQ(poll.Receive(), std::string("Sorvel\0\x01\0\x30\0\0\0\0\0\0", 16));
     EXPECT_EQ(Log(), Header + RowA + "9000,1970-01-01,00:00:09,0000-00000009,from the network,,0,\n" +
                          "8000,1970-01-01,00:00:08,0000-00000008,and another,,0,\n");
     EXPECT_EQ(frame->GetNotesLog().GetPendingEntries().GetCount(), 0u);
     EXPECT_FALSE(wxFileExists(logDir.File("FixtureNotesLog.lck")));
     g_Pool->RemoveReference(&recorder);
+}
+
+// A peer's record over the network while the log cannot be written: kept once however often it
+// comes, and not acknowledged; once the log can be written again, the tick writes its row and
+// acknowledges it, before the poll.
+TEST_F(MainFrameTest, ReceivedRecordIsAcknowledgedOnlyOnceItsRowIsInTheLog)
+{
+    StartWithLog(RowA);
+    PollListener peer; // the peer's side: acknowledgements and polls arrive at 8224
+    const SorvelEntryPacket record = Record("9000", 0x09, "over the wire");
+    const std::string away = logPath + ".away";
+    ASSERT_EQ(0, std::rename(logPath.c_str(), away.c_str()));
+    ASSERT_TRUE(wxMkdir(logPath));
+    for (int arrival = 0; arrival < 2; ++arrival)
+    {
+        SendToProgram(record);
+        EXPECT_TRUE(qbtest::WaitFor([] { return g_Pool->GetList()->GetCount() == 2; }));
+        qbtest::Pump(50);
+        Tick();
+        EXPECT_EQ(peer.Receive(), std::string("Sorvel\0\x01\0\x30\0\0\0\0\0\0", 16));
+    }
+    EXPECT_EQ(g_Pool->GetList()->GetCount(), 2u);
+
+    ASSERT_TRUE(wxRmdir(logPath));
+    ASSERT_EQ(0, std::rename(away.c_str(), logPath.c_str()));
+    Tick();
+    const SorvelEntryPacket ack = SorvelAcknowledgement(record);
+    EXPECT_EQ(peer.Receive(), std::string(reinterpret_cast<const char*>(&ack), sizeof ack));
+    EXPECT_EQ(peer.Receive(), std::string("Sorvel\0\x01\0\x30\0\0\0\0\0\0", 16));
+    EXPECT_EQ(Log(), Header + RowA + "9000,1970-01-01,00:00:09,0000-00000009,over the wire,,0,\n");
+}
+
+// A modal dialog runs a nested event loop: a record that arrives meanwhile is still kept,
+// written by the window's own timer and acknowledged.
+TEST_F(MainFrameTest, RecordsAreTakenAndAcknowledgedWhileADialogIsOpen)
+{
+    StartWithLog(RowA);
+    PollListener peer;
+    const SorvelEntryPacket record = Record("9000", 0x09, "during a dialog");
+    const std::string row = "9000,1970-01-01,00:00:09,0000-00000009,during a dialog,,0,\n";
+    wxDialog dialog(frame, wxID_ANY, "busy");
+    wxTimer watcher;
+    int ticks = 0;
+    watcher.Bind(wxEVT_TIMER,
+                 [&](wxTimerEvent&)
+                 {
+                     if (ticks++ == 0)
+                         SendToProgram(record);
+                     if (Log().find(row) != std::string::npos || ticks > 100)
+                         dialog.EndModal(wxID_OK);
+                 });
+    watcher.Start(50);
+    dialog.ShowModal();
+    watcher.Stop();
+
+    EXPECT_EQ(Log(), Header + RowA + row);
+    const SorvelEntryPacket ack = SorvelAcknowledgement(record);
+    std::string got;
+    while ((got = peer.Receive()).size() == 16) // the polls of the ticks before
+    {
+    }
+    EXPECT_EQ(got, std::string(reinterpret_cast<const char*>(&ack), sizeof ack));
 }
 
 TEST_F(MainFrameTest, ManualEntryKeepsAConfirmedNoteOnly)
@@ -391,17 +474,46 @@ TEST_F(MainFrameTest, ManualEntryKeepsAConfirmedNoteOnly)
     g_Pool->RemoveReference(&recorder);
 }
 
-TEST_F(MainFrameTest, RemovingASelectedRowRewritesTheLogWithoutIt)
+// Another copy appended a row since the log was read; two selected rows go, and only they.
+TEST_F(MainFrameTest, RemovingSelectedRowsRewritesTheLogWithoutExactlyThem)
 {
-    StartWithLog(RowA + RowB + RowC);
+    const std::string rowD = "4000,1970-01-01,00:00:04,0000-0000000D,d,S,4,Ann\n";
+    const std::string rowE = "5000,1970-01-01,00:00:05,0000-0000000E,e,S,5,Ann\n";
+    const std::string appended = "500,1970-01-01,00:00:00,0000-00000009,from another copy,S,9,Bob\n";
+    StartWithLog(RowA + RowB + RowC + rowD + rowE);
+    qbtest::WriteFile(logPath, Log() + appended);
     List()->GetRowObject(1)->SetSelected(true, true);
-    qbtest::WaitFor([&] { return frame->GetPropertyGrid()->GetObjectCount() == 1; }, 1000);
+    List()->GetRowObject(2)->SetSelected(true, true);
+    qbtest::WaitFor([&] { return frame->GetPropertyGrid()->GetObjectCount() == 2; }, 1000);
 
     frame->GetList()->RemoveSelected();
 
-    EXPECT_EQ(Log(), Header + RowA + RowC);
-    EXPECT_EQ(ListedTimestamps(), (std::vector<wxString>{"1000", "3000"}));
+    EXPECT_EQ(Log(), Header + RowA + rowD + rowE + appended);
+    EXPECT_EQ(ListedTimestamps(), (std::vector<wxString>{"1000", "4000", "5000"}));
     EXPECT_EQ(frame->GetPropertyGrid()->GetObjectCount(), 0u);
+}
+
+// A log that cannot be written is shown once in a notice that keeps nothing waiting: the timer
+// goes on, and the notice does not come again every second.
+TEST_F(MainFrameTest, ALogThatCannotBeWrittenIsShownOnceWithoutStoppingTheWindow)
+{
+    StartWithLog(RowA);
+    frame->AddReceivedEntry(Record("9000", 0x09, "waits"), Loopback);
+    ASSERT_EQ(::unlink(logPath.c_str()), 0);
+    ASSERT_EQ(::mkdir(logPath.c_str(), 0777), 0); // a folder where the log should be
+    Tick();
+    auto* notice = dynamic_cast<wxDialog*>(wxWindow::FindWindowByName("notesLogProblem"));
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->IsShown());
+    EXPECT_FALSE(notice->IsModal());
+    notice->Hide();
+    Tick();
+    EXPECT_FALSE(notice->IsShown());
+    EXPECT_EQ(frame->GetNotesLog().GetPendingEntries().GetCount(), 1u);
+
+    ASSERT_EQ(::rmdir(logPath.c_str()), 0);
+    Tick();
+    EXPECT_EQ(Log(), "9000,1970-01-01,00:00:09,0000-00000009,waits,,0,\n");
 }
 
 TEST_F(MainFrameTest, RemoveDuplicatesRefillsTheListAndRewritesOnlyWhenSomethingWent)
@@ -452,7 +564,7 @@ TEST_F(MainFrameTest, ForeignPoolsAndTheInterfaceDialogLeaveTheLogAlone)
 TEST_F(MainFrameTest, ClosingWritesPendingEntriesAndKeepsLastFile)
 {
     StartWithLog(RowA);
-    frame->AddReceivedEntry(Record("9000", 0x09, "late"));
+    frame->AddReceivedEntry(Record("9000", 0x09, "late"), Loopback);
     Command(wxID_EXIT);
     qbtest::WaitFor([] { return g_MainFrame == nullptr; });
     frame = nullptr;

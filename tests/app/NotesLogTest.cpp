@@ -1,6 +1,7 @@
 #include "NotesLog.h"
 
 #include "Entry.h"
+#include "FileAccess.h"
 #include "NotesLogDialogs.h"
 #include "Recorder.h"
 #include "SortedPool.h"
@@ -9,10 +10,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 #include <wx/fileconf.h>
 
@@ -40,6 +45,8 @@ struct Dialogs : kvNotesLogDialogs
     bool SelectOpenPath(wxString& path) override
     {
         ++asked;
+        if (whileOpenIsAsked)
+            whileOpenIsAsked();
         path = openPath;
         return !openPath.empty();
     }
@@ -48,10 +55,14 @@ struct Dialogs : kvNotesLogDialogs
         ++asked;
         return saveChanges;
     }
+    void ShowWriteProblem(const wxString& message) override { problems.push_back(message); }
 
     wxString folder, savePath, openPath;
     int saveChanges = wxNO;
     int asked = 0;
+    // What happens while the file dialog is up: the timer and the socket go on.
+    std::function<void()> whileOpenIsAsked;
+    std::vector<wxString> problems;
 };
 
 // One running copy of the program: its entry pool, registered notes log and dialogs.
@@ -63,7 +74,7 @@ struct Copy
         pool.AddKey("GenericTimestamp");
         pool.AddKey("GenericUID");
         pool.AddReference(&log);
-        log.SetLockTimes(60s, 200ms);
+        log.SetLockAbandonAfter(60s);
     }
     ~Copy()
     {
@@ -84,6 +95,18 @@ struct Copy
         entry->FromCSVLine(row);
         EXPECT_TRUE(log.KeepEntry(entry));
         return entry;
+    }
+
+    // The entry at that place of the pool's list.
+    qbObjectWithProperties* At(size_t index) { return pool.GetList()->Item(index)->GetData(); }
+
+    // As the list's "Remove" takes a selection out of the pool.
+    void Remove(const std::vector<qbObjectWithProperties*>& entries)
+    {
+        pool.BeginUpdate();
+        for (qbObjectWithProperties* entry : entries)
+            pool.Remove(entry, true, true, true);
+        pool.EndUpdate();
     }
 
     std::vector<std::string> Rows()
@@ -266,7 +289,7 @@ TEST_F(NotesLog, TickTakesOverALockLeftByACopyThatDied)
 {
     Copy copy;
     copy.Start(LogPath());
-    copy.log.SetLockTimes(300ms, 0ms);
+    copy.log.SetLockAbandonAfter(300ms);
     copy.Keep(kRowA);
     qbtest::WriteFile(LockPath(), "In use by:\nKelvra Zib\n");
     EXPECT_FALSE(copy.log.FlushPendingEntries());
@@ -283,9 +306,15 @@ TEST_F(NotesLog, EntriesStayPendingWhenTheLogCannotBeAppendedTo)
     ::mkdir(LogPath().c_str(), 0777); // a folder where the log should be
     copy.Start(LogPath());
     copy.Keep(kRowA);
+    testing::internal::CaptureStdout();
     EXPECT_FALSE(copy.log.FlushPendingEntries());
+    EXPECT_FALSE(copy.log.FlushPendingEntries());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file..\n");
     EXPECT_EQ(copy.log.GetPendingEntries().GetCount(), 1u);
     EXPECT_FALSE(Exists(LockPath()));
+    // Told once, not once a second.
+    ASSERT_EQ(copy.dialogs.problems.size(), 1u);
+    EXPECT_NE(copy.dialogs.problems[0].find(wxString::FromUTF8(LogPath())), wxString::npos);
 }
 
 TEST_F(NotesLog, AppendStartsOnANewLineAfterARowCutOff)
@@ -298,19 +327,26 @@ TEST_F(NotesLog, AppendStartsOnANewLineAfterARowCutOff)
     EXPECT_EQ(Log(), kRowA + "\n2000,1970-01-01,00:0\n" + kRowC + "\n");
 }
 
-TEST_F(NotesLog, RewriteWritesHeaderAndPoolInListOrderAndStoresLastFile)
+// For the current log WriteLogFile writes what this copy owes it; another file gets the header
+// and the whole pool in list order.
+TEST_F(NotesLog, WriteLogFileBringsTheLogUpToDateOrWritesThePoolAndStoresLastFile)
 {
     qbtest::WriteFile(LogPath(), kRowC + "\n" + kRowA + "\n");
+    const std::string other = dir.File("other.csv");
     {
         Copy copy;
         copy.Start(LogPath());
         copy.Keep(kRowB);
+        ASSERT_TRUE(copy.log.WriteLogFile(wxString::FromUTF8(other)));
+        EXPECT_EQ(qbtest::ReadFile(other), kHeader + kRowA + "\n" + kRowC + "\n" + kRowB + "\n");
+        EXPECT_EQ(copy.log.GetPendingEntries().GetCount(), 1u);
+        EXPECT_EQ(copy.log.GetConfig()->Read("LastFile"), wxString::FromUTF8(other));
+
         ASSERT_TRUE(copy.log.WriteLogFile(wxString::FromUTF8(LogPath())));
-        EXPECT_EQ(Log(), kHeader + kRowA + "\n" + kRowC + "\n" + kRowB + "\n");
-        // The kept entry was written by the rewrite: the next tick does not write it again.
+        EXPECT_EQ(Log(), kRowC + "\n" + kRowA + "\n" + kRowB + "\n");
         EXPECT_TRUE(copy.log.GetPendingEntries().IsEmpty());
         EXPECT_TRUE(copy.log.FlushPendingEntries());
-        EXPECT_EQ(Log(), kHeader + kRowA + "\n" + kRowC + "\n" + kRowB + "\n");
+        EXPECT_EQ(Log(), kRowC + "\n" + kRowA + "\n" + kRowB + "\n");
     }
     // The settings store is written when the log component goes.
     EXPECT_NE(qbtest::ReadFile(home.File(".KelvraZib")).find("LastFile=" + LogPath()), std::string::npos);
@@ -325,17 +361,43 @@ TEST_F(NotesLog, WritesCutShortByAFullDiskLoseNothingAndCutNothing)
     copy.Keep(kRowC);
     {
         FileSizeLimit full(stored.size() + 10);
-        EXPECT_FALSE(copy.log.FlushPendingEntries());
-        EXPECT_EQ(Log(), stored);
-        EXPECT_EQ(copy.log.GetPendingEntries().GetCount(), 1u);
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(copy.log.WriteLogFile(wxString::FromUTF8(LogPath())));
+        EXPECT_FALSE(copy.log.FlushPendingEntries());
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "Could not open file..\n");
         EXPECT_EQ(Log(), stored);
+        EXPECT_EQ(copy.log.GetPendingEntries().GetCount(), 1u);
     }
     ASSERT_TRUE(copy.log.FlushPendingEntries());
     EXPECT_EQ(Log(), stored + kRowC + "\n");
     EXPECT_FALSE(Exists(LockPath()));
+}
+
+// A Remove that cannot be written is shown once, tried again every tick until it is written, and
+// shown again only when a later write fails anew.
+TEST_F(NotesLog, AFailedRemovalIsShownOnceAndWrittenOnALaterTick)
+{
+    const std::string stored = kRowA + "\n" + kRowB + "\n" + kRowC + "\n";
+    qbtest::WriteFile(LogPath(), stored);
+    Copy copy;
+    copy.Start(LogPath());
+    {
+        FileSizeLimit full(10);
+        copy.Remove({copy.At(0)});
+        for (int tick = 0; tick < 3; ++tick)
+            EXPECT_FALSE(copy.log.FlushPendingEntries());
+        EXPECT_EQ(Log(), stored);
+        EXPECT_EQ(copy.dialogs.problems.size(), 1u);
+    }
+    EXPECT_TRUE(copy.log.FlushPendingEntries());
+    EXPECT_EQ(Log(), kHeader + kRowB + "\n" + kRowC + "\n");
+    {
+        FileSizeLimit full(10);
+        copy.Remove({copy.At(0)});
+        EXPECT_EQ(copy.dialogs.problems.size(), 2u);
+    }
+    EXPECT_TRUE(copy.log.FlushPendingEntries());
+    EXPECT_EQ(Log(), kHeader + kRowC + "\n");
+    EXPECT_EQ(copy.dialogs.problems.size(), 2u);
 }
 
 TEST_F(NotesLog, RewriteThatCannotWriteChangesNothing)
@@ -358,13 +420,17 @@ TEST_F(NotesLog, RewriteWaitsForTheLockAndIsMadeUpOnALaterTick)
     qbtest::WriteFile(LockPath(), "In use by:\nKelvra Zib\n");
     copy.pool.Remove(copy.pool.GetList()->GetFirst()->GetData(), true, true, true);
     EXPECT_EQ(Log(), kRowA + "\n" + kRowB + "\n");
+    EXPECT_FALSE(copy.log.FlushPendingEntries());
     ::unlink(LockPath().c_str());
     ASSERT_TRUE(copy.log.FlushPendingEntries());
     EXPECT_EQ(Log(), kHeader + kRowB + "\n");
     EXPECT_FALSE(Exists(LockPath()));
+    EXPECT_TRUE(copy.dialogs.problems.empty()) << "a busy lock is no problem to tell";
 }
 
-TEST_F(NotesLog, RewriteKeepsRowsThatAnotherCopyAppended)
+// Each copy takes out only the rows of the entries it removed: rows another copy appended stay,
+// and a row one copy removed does not come back from a copy that still lists it.
+TEST_F(NotesLog, ARewriteChangesOnlyWhatThisCopyRemoved)
 {
     qbtest::WriteFile(LogPath(), kRowA + "\n" + kRowB + "\n");
     Copy mine;
@@ -374,13 +440,14 @@ TEST_F(NotesLog, RewriteKeepsRowsThatAnotherCopyAppended)
     other.Keep(kRowC);
     ASSERT_TRUE(other.log.FlushPendingEntries());
 
-    // Removing A rewrites the log: C, which this copy never saw, stays, and B too.
-    mine.pool.Remove(mine.pool.GetList()->GetFirst()->GetData(), true, true, true);
+    mine.Remove({mine.At(0)});
     EXPECT_EQ(Log(), kHeader + kRowB + "\n" + kRowC + "\n");
-    EXPECT_EQ(mine.Rows(), (std::vector<std::string>{kRowB, kRowC}));
-    // The other copy, which still holds A, removes C: C goes, and A comes back from it.
-    other.pool.Remove(other.pool.GetList()->GetLast()->GetData(), true, true, true);
-    EXPECT_EQ(Log(), kHeader + kRowA + "\n" + kRowB + "\n");
+    EXPECT_EQ(mine.Rows(), (std::vector<std::string>{kRowB}));
+    // The other copy, which still lists A, removes C: C goes, and A stays gone.
+    other.Remove({other.pool.GetList()->GetLast()->GetData()});
+    EXPECT_EQ(Log(), kHeader + kRowB + "\n");
+    other.Remove({other.At(0)});
+    EXPECT_EQ(Log(), kHeader + kRowB + "\n");
 }
 
 TEST_F(NotesLog, RemovedPendingEntryLeavesThePendingList)
@@ -395,7 +462,7 @@ TEST_F(NotesLog, RemovedPendingEntryLeavesThePendingList)
     EXPECT_NE(copy.log.GetPendingEntries().GetFirst()->GetData(), gone);
     ::unlink(LockPath().c_str());
     EXPECT_TRUE(copy.log.FlushPendingEntries());
-    EXPECT_EQ(Log(), kHeader + kRowB + "\n");
+    EXPECT_EQ(Log(), kRowB + "\n");
 }
 
 TEST_F(NotesLog, NewCreatesAnEmptyLogOnlyWhereThereIsNone)
@@ -501,41 +568,77 @@ TEST_F(NotesLog, OpenAnswers)
     struct Case
     {
         int answer;
-        bool chooseFile;
-        std::string log;               // the current log afterwards
-        std::vector<std::string> pool; // the pool afterwards
+        bool withLog;    // a current log, or none (the folder dialog was cancelled at start)
+        bool chooseFile; // the open dialog confirmed
+        std::vector<std::string> pool;
         int asked;
         bool otherIsCurrent;
     };
     const std::string other = dir.File("other.csv");
+    const std::string saved = dir.File("saved.csv");
     const Case cases[] = {
         // Cancel: nothing changes, and no file dialog.
-        {wxCANCEL, true, kRowA + "\n", {kRowA, kRowB}, 1, false},
-        // Yes: the pool is written to the current log first.
-        {wxYES, false, kHeader + kRowA + "\n" + kRowB + "\n", {kRowA, kRowB}, 2, false},
-        // No, then the file dialog cancelled: the log is read back, so the pool matches it.
-        {wxNO, false, kRowA + "\n", {kRowA}, 2, false},
-        {wxNO, true, kRowA + "\n", {kRowC}, 2, true},
+        {wxCANCEL, true, true, {kRowA, kRowB}, 1, false},
+        // The file dialog cancelled: nothing changes either.
+        {wxYES, true, false, {kRowA, kRowB}, 2, false},
+        {wxNO, true, false, {kRowA, kRowB}, 2, false},
+        // Yes and No both write what the current log is owed; then the chosen log is read.
+        {wxYES, true, true, {kRowC}, 2, true},
+        {wxNO, true, true, {kRowC}, 2, true},
+        // Without a log, Yes saves the entries to a chosen file first; No lets them go.
+        {wxYES, false, true, {kRowC}, 3, true},
+        {wxNO, false, true, {kRowC}, 2, true},
     };
     for (const Case& c : cases)
     {
+        const std::string what = std::to_string(c.answer) + (c.withLog ? " log" : " no log") +
+                                 (c.chooseFile ? " chosen" : " cancelled");
         qbtest::WriteFile(LogPath(), kRowA + "\n");
         qbtest::WriteFile(other, kRowC + "\n");
+        ::unlink(saved.c_str());
         Copy copy;
-        copy.Start(LogPath());
-        copy.pool.qbPool::Add(new kvEntry, false, false);
-        static_cast<kvEntry*>(copy.pool.GetList()->GetLast()->GetData())->FromCSVLine(kRowB);
+        if (c.withLog)
+            copy.Start(LogPath());
+        else
+            copy.Keep(kRowA);
+        copy.Keep(kRowB);
         copy.dialogs.saveChanges = c.answer;
+        copy.dialogs.savePath = wxString::FromUTF8(saved);
         copy.dialogs.openPath = c.chooseFile ? wxString::FromUTF8(other) : wxString();
         wxCommandEvent event;
         copy.log.OnOpen(event);
-        EXPECT_EQ(Log(), c.log) << c.answer;
-        EXPECT_EQ(copy.Rows(), c.pool) << c.answer;
-        EXPECT_EQ(copy.dialogs.asked, c.asked) << c.answer;
-        const wxString current = wxString::FromUTF8(c.otherIsCurrent ? other : LogPath());
-        EXPECT_EQ(copy.log.GetLogFile(), current) << c.answer;
-        EXPECT_EQ(copy.log.GetConfig()->Read("LastFile"), current) << c.answer;
+        EXPECT_EQ(copy.Rows(), c.pool) << what;
+        EXPECT_EQ(copy.dialogs.asked, c.asked) << what;
+        const bool opened = c.chooseFile && c.answer != wxCANCEL;
+        EXPECT_EQ(Log(), kRowA + "\n" + (c.withLog && opened ? kRowB + "\n" : "")) << what;
+        EXPECT_EQ(qbtest::ReadFile(saved),
+                  c.answer == wxYES && !c.withLog ? kHeader + kRowA + "\n" + kRowB + "\n" : "")
+            << what;
+        const wxString current = c.otherIsCurrent ? wxString::FromUTF8(other)
+                                 : c.withLog      ? wxString::FromUTF8(LogPath())
+                                                  : wxString();
+        EXPECT_EQ(copy.log.GetLogFile(), current) << what;
+        EXPECT_EQ(copy.log.GetConfig()->Read("LastFile"), current) << what;
     }
+}
+
+// The timer and the socket go on while the file dialog is up: what arrives then, and is
+// appended, is listed once when the dialog is cancelled.
+TEST_F(NotesLog, ACancelledOpenChangesNothingWhileTheTimerAppends)
+{
+    qbtest::WriteFile(LogPath(), kRowA + "\n" + kRowB + "\n");
+    Copy copy;
+    copy.Start(LogPath());
+    copy.dialogs.whileOpenIsAsked = [&]
+    {
+        copy.Keep(kRowC);
+        EXPECT_TRUE(copy.log.FlushPendingEntries());
+    };
+    wxCommandEvent event;
+    copy.log.OnOpen(event);
+    EXPECT_EQ(copy.Rows(), (std::vector<std::string>{kRowA, kRowB, kRowC}));
+    EXPECT_EQ(Log(), kRowA + "\n" + kRowB + "\n" + kRowC + "\n");
+    EXPECT_EQ(copy.log.GetLogFile(), wxString::FromUTF8(LogPath()));
 }
 
 TEST_F(NotesLog, StartUpWithoutAUsableLogAsksForAFolder)
@@ -551,4 +654,288 @@ TEST_F(NotesLog, StartUpWithoutAUsableLogAsksForAFolder)
     stale.Start(dir.File("gone.csv")); // folder dialog cancelled: the stale path stays
     EXPECT_EQ(stale.dialogs.asked, 1);
     EXPECT_EQ(stale.log.GetLogFile(), wxString::FromUTF8(dir.File("gone.csv")));
+}
+
+// Removing a selection is one bulk change of the pool: the log is rewritten once, at its end.
+TEST_F(NotesLog, RemovalsOfOneBulkChangeRewriteTheLogOnceAtItsEnd)
+{
+    qbtest::WriteFile(LogPath(), kHeader + kRowA + "\n" + kRowB + "\n" + kRowC + "\n");
+    Copy copy;
+    copy.Start(LogPath());
+    struct stat before;
+    ASSERT_EQ(::stat(LogPath().c_str(), &before), 0);
+    copy.pool.BeginUpdate();
+    copy.pool.Remove(copy.At(2), true, true, true);
+    copy.pool.Remove(copy.At(0), true, true, true);
+    struct stat during;
+    ASSERT_EQ(::stat(LogPath().c_str(), &during), 0);
+    EXPECT_EQ(during.st_ino, before.st_ino);
+    copy.pool.EndUpdate();
+    EXPECT_EQ(Log(), kHeader + kRowB + "\n");
+    EXPECT_TRUE(copy.log.FlushPendingEntries());
+}
+
+// Every row a copy does not remove stays as it stands, whoever wrote it and however: bad bytes,
+// a ninth field, lines without a separator, quotes the original wrote, other line ends, a
+// header in the middle and a last row without its line end.
+TEST_F(NotesLog, ARewriteKeepsEveryOtherRowByteForByte)
+{
+    const std::string before = kHeader + "1000,d,t,u,l\xE4mpchen,s,f,u\n" +
+                               "1001,d,t,u,red, blue,Show A,12,Ann\n" + "a line without separator\n\n" +
+                               kRowA + "\r\n" + "1002,d,t,u,\"quoted\",s,f,u\n" +
+                               "1003,d,t,u,\"say \"\"hi\"\" there\",s,f,u\r" + kHeader + "1004,d,t,u,x,s,f,u";
+    const std::string removed = kRowB + "\n";
+    qbtest::WriteFile(LogPath(), removed + before);
+    Copy copy;
+    copy.Start(LogPath());
+    ASSERT_EQ(copy.pool.GetList()->GetCount(), 7u);
+    copy.Remove({copy.At(6)}); // kRowB sorts last
+    EXPECT_EQ(Log(), before);
+    // What is kept afterwards is appended on a line of its own.
+    copy.Keep(kRowC);
+    for (qbObjectWithProperties* entry : *copy.pool.GetList())
+        if (static_cast<kvEntry*>(entry)->m_Message.GetValue().EndsWith("mpchen"))
+        {
+            copy.Remove({entry});
+            break;
+        }
+    EXPECT_EQ(Log(), kHeader + before.substr(before.find('\n', kHeader.size()) + 1) + "\n" + kRowC + "\n");
+}
+
+// Rows are counted: identical rows stay as many as there are, less one per removed entry.
+TEST_F(NotesLog, IdenticalRowsAreCountedNotCollapsed)
+{
+    qbtest::WriteFile(LogPath(), kRowA + "\n" + kRowB + "\n" + kRowB + "\n");
+    Copy mine;
+    mine.Start(LogPath());
+    Copy other;
+    other.Start(LogPath());
+    other.Keep(kRowC);
+    other.Keep(kRowC);
+    ASSERT_TRUE(other.log.FlushPendingEntries());
+    mine.Remove({mine.At(0)});
+    EXPECT_EQ(Log(), kHeader + kRowB + "\n" + kRowB + "\n" + kRowC + "\n" + kRowC + "\n");
+    mine.Remove({mine.At(0)});
+    EXPECT_EQ(Log(), kHeader + kRowB + "\n" + kRowC + "\n" + kRowC + "\n");
+}
+
+// A row that reads like another but was written differently is its own row: two copies that
+// each remove an entry leave it once, as it was, and neither lists it twice.
+TEST_F(NotesLog, RowsWrittenDifferentlyStayOnceAsTheyStand)
+{
+    const std::string quoted = "1500,d,t,0123-456789AB,\"lamp\",s,f,u";
+    qbtest::WriteFile(LogPath(), kRowA + "\n" + quoted + "\n" + kRowC + "\n");
+    Copy first;
+    first.Start(LogPath());
+    Copy second;
+    second.Start(LogPath());
+    first.Remove({first.At(0)});
+    second.Remove({second.At(2)});
+    EXPECT_EQ(Log(), kHeader + quoted + "\n");
+    EXPECT_EQ(first.pool.GetList()->GetCount(), 2u);
+    EXPECT_EQ(second.pool.GetList()->GetCount(), 2u);
+    EXPECT_EQ(static_cast<kvEntry*>(first.At(0))->m_Message.GetValue(), "\"lamp\"");
+    // The copy that still lists the row removes it: it goes.
+    second.Remove({second.At(1)});
+    EXPECT_EQ(Log(), kHeader);
+}
+
+// The original quotes nothing: texts that begin or end with a quote are read as they stand,
+// one entry per line, and removing one takes out that line alone.
+TEST_F(NotesLog, ReadsAnOldLogLineByLineWhateverItsQuotes)
+{
+    const std::vector<std::string> rows = {
+        "1000,d,t,U1,\"start of a quote,S,1,Ann", "2000,d,t,U2,middle,S,2,Bob",
+        "3000,d,t,U3,end of a quote\",S,3,Cy", "4000,d,t,U4,\"quoted\",S,4,Dee"};
+    std::string log;
+    for (const std::string& row : rows)
+        log += row + "\n";
+    qbtest::WriteFile(LogPath(), log);
+    Copy copy;
+    copy.Start(LogPath());
+    EXPECT_EQ(copy.pool.GetList()->GetCount(), 4u);
+    EXPECT_EQ(static_cast<kvEntry*>(copy.At(0))->m_Message.GetValue(), "\"start of a quote");
+    EXPECT_EQ(static_cast<kvEntry*>(copy.At(0))->m_User.GetValue(), "Ann");
+    EXPECT_EQ(static_cast<kvEntry*>(copy.At(3))->m_Message.GetValue(), "\"quoted\"");
+    copy.Remove({copy.At(0)});
+    EXPECT_EQ(Log(), kHeader + rows[1] + "\n" + rows[2] + "\n" + rows[3] + "\n");
+}
+
+// Never replace what could not be read or may not be written: a log this user may only write
+// to keeps every row (and gets this copy's appends), and the removal waits until it can be
+// read; a read-only log of another user is left as it is, owner and all.
+TEST_F(NotesLog, NeverReplacesALogItCannotReadOrMayNotWrite)
+{
+    const std::string stored = kRowA + "\n" + kRowB + "\n";
+    {
+        qbtest::WriteFile(LogPath(), stored);
+        Copy copy;
+        copy.Start(LogPath());
+        ::chmod(LogPath().c_str(), 0200);
+        AsOrdinaryUser user;
+        copy.Keep(kRowC);
+        ASSERT_TRUE(copy.log.FlushPendingEntries()); // appended without being read
+        copy.Remove({copy.At(0)});
+        EXPECT_FALSE(copy.log.FlushPendingEntries());
+        EXPECT_EQ(copy.dialogs.problems.size(), 1u);
+        ::chmod(LogPath().c_str(), 0600);
+        EXPECT_TRUE(copy.log.FlushPendingEntries());
+    }
+    EXPECT_EQ(Log(), kHeader + kRowB + "\n" + kRowC + "\n");
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make a file of another user";
+    qbtest::WriteFile(LogPath(), stored);
+    ::chmod(LogPath().c_str(), 0444);
+    ASSERT_EQ(::chown(LogPath().c_str(), 65534, 65534), 0);
+    Copy copy;
+    copy.Start(LogPath());
+    {
+        AsOrdinaryUser user;
+        copy.Remove({copy.At(0)});
+        EXPECT_FALSE(copy.log.FlushPendingEntries());
+    }
+    EXPECT_EQ(Log(), stored);
+    struct stat st;
+    ASSERT_EQ(::stat(LogPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    EXPECT_EQ(copy.dialogs.problems.size(), 1u);
+    EXPECT_FALSE(Exists(LockPath()));
+}
+
+// A log reached through a link is rewritten where it lies, under the lock beside it, and keeps
+// its permissions and owner.
+TEST_F(NotesLog, ALinkedLogIsRewrittenWhereItLiesWithItsModeAndOwner)
+{
+    qbtest::TempDir share;
+    const std::string real = share.File("FixtureNotesLog.csv");
+    qbtest::WriteFile(real, kRowA + "\n" + kRowB + "\n");
+    ::chmod(real.c_str(), 0666);
+    const bool root = ::geteuid() == 0;
+    if (root)
+    {
+        ASSERT_EQ(::chown(real.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::symlink(real.c_str(), LogPath().c_str()), 0);
+    Copy copy;
+    copy.Start(LogPath());
+    qbtest::WriteFile(share.File("FixtureNotesLog.lck"), "In use by:\nKelvra Zib\n");
+    copy.Remove({copy.At(0)});
+    EXPECT_EQ(qbtest::ReadFile(real), kRowA + "\n" + kRowB + "\n");
+    ::unlink(share.File("FixtureNotesLog.lck").c_str());
+    ASSERT_TRUE(copy.log.FlushPendingEntries());
+    EXPECT_EQ(qbtest::ReadFile(real), kHeader + kRowB + "\n");
+    struct stat st;
+    ASSERT_EQ(::lstat(LogPath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(real.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666u);
+    if (root)
+    {
+        EXPECT_EQ(st.st_uid, 65534u);
+    }
+}
+
+// Nothing waits for a lock that another copy holds, but closing: Remove and Open come back at
+// once, and what they could not do is done on the next tick after the lock is free.
+TEST_F(NotesLog, NothingButClosingWaitsForALockHeldElsewhere)
+{
+    qbtest::WriteFile(LogPath(), kRowA + "\n" + kRowB + "\n");
+    const std::string next = dir.File("next.csv");
+    qbtest::WriteFile(next, kRowC + "\n");
+    Copy copy;
+    copy.Start(LogPath());
+    copy.Keep(kRowC);
+    // Held by a copy that runs on this host: never taken over, however long it is held.
+    qbtest::WriteFile(LockPath(), kvLockFile::Contents + kvLockFile::HolderLine().utf8_string());
+    copy.log.SetLockAbandonAfter(0ms);
+    const auto start = std::chrono::steady_clock::now();
+    copy.Remove({copy.At(0)});
+    copy.dialogs.openPath = wxString::FromUTF8(next);
+    wxCommandEvent event;
+    copy.log.OnOpen(event);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+    EXPECT_EQ(copy.Rows(), (std::vector<std::string>{kRowB, kRowC}));
+    EXPECT_FALSE(copy.log.FlushPendingEntries());
+    EXPECT_EQ(Log(), kRowA + "\n" + kRowB + "\n");
+
+    const auto closing = std::chrono::steady_clock::now();
+    EXPECT_FALSE(copy.log.Close(300ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - closing, 300ms);
+
+    copy.log.OnOpen(event);
+    ::unlink(LockPath().c_str());
+    EXPECT_TRUE(copy.log.FlushPendingEntries());
+    EXPECT_EQ(Log(), kHeader + kRowB + "\n" + kRowC + "\n");
+    EXPECT_EQ(copy.log.GetLogFile(), wxString::FromUTF8(next));
+    EXPECT_EQ(copy.Rows(), (std::vector<std::string>{kRowC}));
+    EXPECT_TRUE(copy.dialogs.problems.empty());
+}
+
+// A copy paused inside a rewrite: a copy of the same host never takes its lock, however long it
+// is away; one of another host takes it over once it looks abandoned and appends, and the
+// paused copy, going on, finds the lock no longer its own and renames nothing over that row.
+TEST_F(NotesLog, APausedCopyNeverWritesOverWhatOthersWroteMeanwhile)
+{
+    std::string rows;
+    for (int i = 0; i < 100000; ++i)
+        rows += std::to_string(5000000 + i) + ",d,t,U,row " + std::to_string(i) + ",S,1,Ann\n";
+    const std::string first = rows.substr(0, rows.find('\n') + 1);
+    for (bool otherHost : {false, true})
+    {
+        // Stopped while it holds the lock and has not renamed yet; a copy that was too quick
+        // for that is let go and started again.
+        pid_t child = 0;
+        for (int attempt = 0; attempt < 10 && child == 0; ++attempt)
+        {
+            qbtest::WriteFile(LogPath(), rows);
+            struct stat original;
+            ASSERT_EQ(::stat(LogPath().c_str(), &original), 0);
+            child = ::fork();
+            if (child == 0)
+            {
+                if (otherHost && (::unshare(CLONE_NEWUTS) != 0 || ::sethostname("elsewhere", 9) != 0))
+                    ::_exit(2);
+                Copy paused;
+                paused.Start(LogPath());
+                paused.Remove({paused.At(0)});
+                while (!paused.log.FlushPendingEntries())
+                    ::usleep(10000);
+                ::_exit(0);
+            }
+            int status = 0;
+            struct stat lock;
+            while ((::stat(LockPath().c_str(), &lock) != 0 || lock.st_size == 0) &&
+                   ::waitpid(child, &status, WNOHANG) == 0)
+                ::sched_yield();
+            ::kill(child, SIGSTOP);
+            struct stat now;
+            if (Exists(LockPath()) && ::stat(LogPath().c_str(), &now) == 0 && now.st_ino == original.st_ino)
+                break;
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+                GTEST_SKIP() << "needs root to give a process a host name of its own";
+            ::unlink(LockPath().c_str());
+            child = 0;
+        }
+        ASSERT_NE(child, 0) << "the copy was never caught inside its rewrite";
+
+        Copy here;
+        here.Start(LogPath());
+        here.log.SetLockAbandonAfter(100ms);
+        here.Keep(kRowC);
+        const bool appended = qbtest::WaitFor([&] { return here.log.FlushPendingEntries(); }, 1000);
+        EXPECT_EQ(appended, otherHost);
+        ::kill(child, SIGCONT);
+        EXPECT_TRUE(qbtest::WaitFor([&] { return here.log.FlushPendingEntries(); }, 10000));
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        const std::string log = Log();
+        EXPECT_NE(log.find(kRowC), std::string::npos)
+            << "the row appended meanwhile, other host " << otherHost;
+        EXPECT_TRUE(log == kHeader + rows.substr(first.size()) + kRowC + "\n") << "other host " << otherHost;
+    }
 }

@@ -1,5 +1,5 @@
 // The Sorvel receive path in the program's own event loop (GTK), where the main window gets its
-// socket events: a record in, handed over, acknowledged.
+// socket events: a record in, handed over, acknowledged by the receiver.
 #include "PrivateNetwork.h"
 #include "SorvelSocket.h"
 #include "TestSupport.h"
@@ -23,7 +23,11 @@ public:
     }
 
     bool Open() { return m_socket.Open(); }
-    void AddReceivedEntry(const SorvelEntryPacket& record) override { texts.push_back(DecodeSorvelEntry(record)); }
+    void AddReceivedEntry(const SorvelEntryPacket& record, uint32_t sender) override
+    {
+        texts.push_back(DecodeSorvelEntry(record));
+        m_socket.Acknowledge(record, sender);
+    }
 
     std::vector<kvSorvelRecord> texts;
 

@@ -1,17 +1,21 @@
-// The Sorvel sockets over loopback: binding, receiving, the receive decision on real datagrams
-// and the acknowledgement on the wire. The test process moves into a network namespace of its
+// The Sorvel sockets over loopback: binding, receiving (also a burst while the owner is busy),
+// the receive decision on real datagrams and the acknowledgement on the wire. The test process moves into a network namespace of its
 // own first, so no other test's socket on the same ports can take its datagrams.
 #include "PrivateNetwork.h"
 #include "SorvelSocket.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/unix/evtloop.h>
 #include <wx/socket.h>
 
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -38,11 +42,20 @@ Bytes AsBytes(const SorvelEntryPacket& packet)
     return Bytes(p, p + sizeof packet);
 }
 
+// Keeps every record and, when given the socket, acknowledges it at once.
 class RecordingReceiver : public kvSorvelReceiver
 {
 public:
     std::vector<Bytes> records;
-    void AddReceivedEntry(const SorvelEntryPacket& record) override { records.push_back(AsBytes(record)); }
+    std::vector<uint32_t> senders;
+    kvSorvelSocket* acknowledgeThrough = nullptr;
+    void AddReceivedEntry(const SorvelEntryPacket& record, uint32_t sender) override
+    {
+        records.push_back(AsBytes(record));
+        senders.push_back(sender);
+        if (acknowledgeThrough)
+            acknowledgeThrough->Acknowledge(record, sender);
+    }
 };
 
 // Stands in for the main window: passes the socket's events to the socket.
@@ -64,6 +77,7 @@ protected:
             GTEST_SKIP() << "needs root to make a network namespace of its own";
         ASSERT_TRUE(m_owner.socket.Open());
         m_owner.socket.SetReceiver(&m_receiver);
+        m_receiver.acknowledgeThrough = &m_owner.socket;
         // The peer, as a fixture-side device: receives on 8224, sends to 8225.
         ASSERT_TRUE(m_peer.Open(SORVEL_REMOTE_PORT, SORVEL_LOCAL_PORT, true));
     }
@@ -91,14 +105,15 @@ protected:
             [&] {
                 while (m_loop.Pending())
                     m_loop.Dispatch();
+                wxTheApp->ProcessPendingEvents();
                 return done();
             },
             timeoutMs);
     }
 
     static bool s_private;
-    // Socket input is dispatched by an active event loop, which a console test has not got, and
-    // the console loop's Yield does not look at sockets: Until() dispatches them itself.
+    // The socket's input events are queued from its receiving thread; the console loop's Yield
+    // does not process them: Until() does.
     wxConsoleEventLoop m_loop;
     wxEventLoopActivator m_activeLoop{&m_loop};
     SocketOwner m_owner;
@@ -116,6 +131,7 @@ TEST_F(SorvelSocketTest, RecordIsHandedOverThenAcknowledgedToTheSender)
     EXPECT_EQ("Sending ACK\n", testing::internal::GetCapturedStdout());
     ASSERT_EQ(1u, m_receiver.records.size());
     EXPECT_EQ(AsBytes(record), m_receiver.records[0]);
+    EXPECT_EQ(0x7F000001u, m_receiver.senders[0]);
     EXPECT_EQ(AsBytes(SorvelAcknowledgement(record)), ack);
 }
 
@@ -170,6 +186,31 @@ TEST_F(SorvelSocketTest, DatagramsAreReadOneByOne)
     EXPECT_TRUE(Until([&] { return m_receiver.records.size() == 20; }));
     Until([] { return false; }, 50);
     EXPECT_EQ(20u, m_receiver.records.size());
+}
+
+// Datagrams keep coming while the owner's thread is busy for longer than any receive buffer
+// lasts: they must leave the kernel without that thread, all of them and in order.
+TEST_F(SorvelSocketTest, DatagramsAreTakenWhileTheOwnerIsBusy)
+{
+    m_receiver.acknowledgeThrough = nullptr;
+    const int count = 20000; // some 25 MB as the kernel counts them; its buffer holds far less
+    for (int i = 0; i < count; ++i)
+    {
+        Bytes datagram = Record(393);
+        std::memcpy(&datagram[10], &i, sizeof i);
+        ASSERT_TRUE(m_peer.SendTo(datagram.data(), 393, "127.0.0.1"));
+        if (i % 20 == 19)
+            wxMilliSleep(1);
+    }
+    wxMilliSleep(300); // the owner's thread did something else all along
+    EXPECT_TRUE(Until([&] { return m_receiver.records.size() == count; }));
+    ASSERT_EQ(static_cast<size_t>(count), m_receiver.records.size());
+    for (int i = 0; i < count; ++i)
+    {
+        int sequence = 0;
+        std::memcpy(&sequence, &m_receiver.records[i][10], sizeof sequence);
+        ASSERT_EQ(i, sequence) << "records are handed over in arrival order";
+    }
 }
 
 TEST_F(SorvelSocketTest, SharedPortsAndFailedBinds)
@@ -228,4 +269,33 @@ TEST(SorvelSocket, PollIsBroadcastAndListSendsToEach)
     EXPECT_TRUE(socket.SendToList("x", 1, addresses));
     ASSERT_EQ(2u, socket.sent.size());
     EXPECT_EQ("10.0.0.2", socket.sent[1].second);
+}
+
+// Whoever reads the trace through a pipe sees each acknowledgement as it goes out, not once a
+// buffer fills: a child process acknowledges with its output fully buffered and ends without
+// flushing it.
+TEST(SorvelSocket, AcknowledgementTraceIsFlushedAtOnce)
+{
+    int trace[2];
+    ASSERT_EQ(0, pipe(trace));
+    std::fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        dup2(trace[1], STDOUT_FILENO);
+        static char buffer[BUFSIZ];
+        std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+        SendRecorder socket;
+        socket.Acknowledge(SorvelEntryPacket{}, 0x7F000001);
+        _exit(socket.sent.size() == 1 ? 0 : 1);
+    }
+    close(trace[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    char got[64] = {};
+    const ssize_t size = read(trace[0], got, sizeof got - 1);
+    close(trace[0]);
+    EXPECT_EQ(std::string("Sending ACK\n"), std::string(got, size > 0 ? size : 0));
 }

@@ -7,6 +7,8 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -49,6 +51,16 @@ int main(int argc, char** argv)
     {
         std::fprintf(stderr, "wxWidgets could not start (no display?)\n");
         return 2;
+    }
+    // The toolkit leaves the C library at "C"; a run under another locale (comma-locale.sh)
+    // shows what a program that follows its user's locale gets.
+    if (const char* locale = std::getenv("QB_TEST_LOCALE"))
+    {
+        if (!std::setlocale(LC_ALL, locale))
+        {
+            std::fprintf(stderr, "locale %s is not available\n", locale);
+            return 2;
+        }
     }
     wxSetAssertHandler(AssertToFailure);
     delete wxLog::SetActiveTarget(new wxLogStderr);

@@ -50,6 +50,38 @@ protected:
 };
 } // namespace
 
+// First in the file: the grid's editors exist only once something made or registered them.
+TEST(ButtonRowsBeforeAnyGrid, ShowTheButtonOnceInAGrid)
+{
+    if (wxPGEditor_TextCtrlAndButton)
+        GTEST_SKIP() << "the grid's editors exist already";
+    auto* text = new qbButtonProperty(nullptr, "Folder", wxPG_LABEL);
+    auto* choice = new qbButtonEnumProperty(nullptr, "Mode", wxPG_LABEL);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "rows");
+    auto* grid = new wxPropertyGrid(frame);
+    for (wxPGProperty* row : std::initializer_list<wxPGProperty*>{text, choice})
+    {
+        grid->Append(row);
+        EXPECT_EQ(row->GetEditorClass(), wxPGEditor_TextCtrlAndButton);
+    }
+    frame->Destroy();
+}
+
+TEST_F(ButtonRows, RowsMadeWithoutAnOwnerStillShowTheButton)
+{
+    auto* text = new qbButtonProperty(nullptr, "Folder", wxPG_LABEL);
+    auto* choice = new qbButtonEnumProperty(nullptr, "Mode", wxPG_LABEL);
+    choice->AddChoice("Fixed", 1);
+    for (wxPGProperty* row : std::initializer_list<wxPGProperty*>{text, choice})
+    {
+        grid->Append(row);
+        EXPECT_EQ(row->GetEditorClass(), wxPGEditor_TextCtrlAndButton);
+    }
+    // A click on it reaches nobody.
+    ClickButtonOf(text);
+    EXPECT_TRUE(owner.clicks.empty());
+}
+
 TEST_F(ButtonRows, ClickReachesTheOwnerOnceWithTheGrid)
 {
     auto* text = new qbButtonProperty(&owner, "Folder", "PathFolder");
@@ -89,7 +121,7 @@ TEST_F(ButtonRows, OtherEventsReachNobodyAndAreStillAnswered)
     EXPECT_TRUE(owner.clicks.empty());
 }
 
-TEST_F(ButtonRows, RowsWithoutOwnerHaveNoButtonAndForwardNothing)
+TEST_F(ButtonRows, RowsMadeByClassNameHaveNoOwnerNoButtonAndForwardNothing)
 {
     std::unique_ptr<wxObject> byName[] = {
         std::unique_ptr<wxObject>(wxCreateDynamicObject("qbButtonProperty")),

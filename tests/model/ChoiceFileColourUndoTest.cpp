@@ -35,7 +35,7 @@ public:
     void Record(qbUndoController& controller)
     {
         controller.BeginUndoGroup();
-        for (qbProperty* property : m_Properties)
+        for (qbProperty* property : GetPropertyArray())
             controller.AddUndoRecord(property, property->CreateUndoValue());
     }
     wxString Values() const

@@ -313,6 +313,21 @@ TEST_F(EditEnumProperty, ItsOwnTextReadsBackAsTheSameChoice)
     Expect(100, 1, "Full", "copied choice");
 }
 
+TEST_F(EditEnumProperty, ANumberPicksItsChoiceBeforeAChoiceLabelledWithIt)
+{
+    // Labels that are numbers themselves, one off from the choices' numbers: XML holds a choice
+    // by its number, which must read back as that choice and not as the one labelled so.
+    wxPGChoices counted = MakeChoices({{"1", 0}, {"2", 1}, {"3", 2}, {"4", 3}});
+    qbEditEnumProperty port(nullptr, "Port", counted, wxPG_LABEL, 0, 3);
+    const wxString written = WrittenAttribute(port);
+    EXPECT_EQ(written, "3");
+    qbEditEnumProperty read(nullptr, "Port", counted, wxPG_LABEL, 0, 0);
+    EXPECT_TRUE(ReadAttribute(read, written));
+    EXPECT_EQ(read.GetValue(), 3);
+    EXPECT_EQ(read.GetChoiceIndex(), 3);
+    EXPECT_EQ(read.GetText(), "4");
+}
+
 TEST_F(EditEnumProperty, WithoutAChoiceNumberedZeroOtherTextsAreIgnored)
 {
     wxPGChoices named = MakeChoices({{"Half", 50}});

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <stdlib.h>
+#include <unistd.h>
+#include <wx/filefn.h>
 
 using qbtest::ReadAttribute;
 using qbtest::WrittenAttribute;
@@ -96,11 +99,25 @@ TEST(FileProperty, KeepsTheStringKindsUndoAndClassInformation)
     EXPECT_EQ(wxString(wxClassInfo::FindClass("qbFileProperty")->GetBaseClassName1()), "qbStringProperty");
 }
 
-TEST(FileProperty, ARelativePathIsWrittenAsItIs)
+TEST(FileProperty, ARelativePathReadsBackAsTheFileItNamedWhenWritten)
 {
-    // Made relative against the working folder, it would depend on where the program runs.
+    // A relative path names a file in the working folder. Written against the base and read back
+    // elsewhere, it must still name that file, not one beside the show.
     const wxString show = "/shows/a/show.xml";
+    const wxString before = wxGetCwd();
+    char folder[] = "/tmp/qbFilePropertyXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    ASSERT_TRUE(wxSetWorkingDirectory(folder));
+    const wxString expected = wxGetCwd() + "/gobos/g1.png";
     qbFileProperty property(nullptr, "Gobo", wxPG_LABEL, 0, "gobos/g1.png");
     property.m_BasePath = &show;
-    EXPECT_EQ(WrittenAttribute(property), "gobos/g1.png");
+    const wxString written = WrittenAttribute(property);
+
+    ASSERT_TRUE(wxSetWorkingDirectory("/"));
+    rmdir(folder);
+    qbFileProperty read(nullptr, "Gobo", wxPG_LABEL, 0);
+    read.m_BasePath = &show;
+    ReadAttribute(read, written);
+    EXPECT_EQ(read.GetPath(), expected) << written;
+    wxSetWorkingDirectory(before);
 }

@@ -53,6 +53,25 @@ TEST(FloatProperty, GivesItsValueAsTextNumberAndVariant)
     EXPECT_TRUE(property.IsNumeric());
 }
 
+TEST(FloatProperty, ItsTextsReadBackIntoAnotherProperty)
+{
+    // Objects copy values through GetValueAsString, and XML holds the attribute's text: both
+    // must read back whatever number notation the user's locale has.
+    for (const float value : {2.5f, -0.25f, 1234.5f})
+    {
+        qbFloatProperty source(nullptr, "Gain", wxPG_LABEL, 0, value);
+        qbFloatProperty copy(nullptr, "Gain", wxPG_LABEL, 0);
+        copy.SetValueFromVariant(wxVariant(source.GetValueAsString()), 0);
+        EXPECT_EQ(copy.GetValue(), value) << source.GetValueAsString();
+
+        wxXmlNode element(wxXML_ELEMENT_NODE, "Device");
+        source.SaveToXml(&element);
+        qbFloatProperty read(nullptr, "Gain", wxPG_LABEL, 0);
+        EXPECT_TRUE(read.LoadValueFromXml(&element));
+        EXPECT_EQ(read.GetValue(), value) << element.GetAttribute("Gain");
+    }
+}
+
 TEST(FloatProperty, ReadsBackFromXmlAndRaisesChangedOnlyForADifferentValue)
 {
     wxXmlNode element(wxXML_ELEMENT_NODE, "Device");
@@ -113,6 +132,7 @@ TEST(FloatProperty, UndoAndAssignmentLeaveTheKindsOwnSettings)
     qbFloatProperty source(nullptr, "Tilt", "HeadTilt", qbPROP_NO_UNDO, 0.5f);
     qbFloatProperty target(nullptr, "Pan", wxPG_LABEL, 0, 4.0f);
     target.SetPool(&pool);
+    target.m_Precision = 3;
     void* saved = target.CreateUndoValue();
     target = source;
     EXPECT_EQ(target.GetValue(), 0.5f);
@@ -121,7 +141,8 @@ TEST(FloatProperty, UndoAndAssignmentLeaveTheKindsOwnSettings)
     EXPECT_EQ(target.GetXmlName(), "Pan");
     EXPECT_EQ(target.m_Flags, qbPROP_NO_UNDO);
     EXPECT_EQ(target.GetPool(), &pool);
-    EXPECT_EQ(qbFloatProperty::m_Precision, 6);
+    EXPECT_EQ(target.m_Precision, 3);
+    EXPECT_EQ(source.m_Precision, 6);
 
     target.m_Changed = false;
     target.RestoreUndoValue(saved);

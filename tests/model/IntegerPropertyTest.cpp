@@ -299,6 +299,15 @@ TEST(IntegerKinds, AssignmentCopiesValueAndNamingButNotRangeOrPool)
     EXPECT_EQ(target.m_Flags, qbPROP_LIST_COLUMN);
     EXPECT_EQ(target.GetMax(), 3);
     EXPECT_EQ(target.GetPool(), &pool);
+
+    // The unsigned kind's number base belongs to each object and stays too.
+    qbUIntProperty hex(nullptr, "Address", wxPG_LABEL, 0, 1);
+    const qbUIntProperty decimal(nullptr, "Port", wxPG_LABEL, 0, 9);
+    hex.m_Base = 16;
+    hex = decimal;
+    EXPECT_EQ(hex.GetValue(), 9u);
+    EXPECT_EQ(hex.m_Base, 16);
+    EXPECT_EQ(decimal.m_Base, 10);
 }
 
 TEST(IntegerKinds, DefaultRangeIsTheWholeType)

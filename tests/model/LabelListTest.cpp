@@ -1,5 +1,9 @@
 #include "LabelList.h"
 
+#include "CategoryProperty.h"
+#include "ObjectWithProperties.h"
+#include "StringProperty.h"
+
 #include <gtest/gtest.h>
 
 TEST(LabelList, KeepsOneCopyOfEachText)
@@ -15,64 +19,55 @@ TEST(LabelList, KeepsOneCopyOfEachText)
     EXPECT_EQ(labels.FindOrAddLabel(""), labels.FindOrAddLabel(wxString()));
 }
 
-TEST(LabelList, FindsTextsAppendedDirectly)
-{
-    qbLabelList labels;
-    labels.FindOrAddLabel("a");
-    auto* direct = new wxString("b");
-    labels.Append(direct);
-    EXPECT_EQ(labels.FindOrAddLabel("b"), direct);
-    EXPECT_EQ(labels.GetCount(), 2u);
-}
-
-TEST(LabelList, GlobalListIsShared)
-{
-    EXPECT_EQ(&g_LabelList, &qbLabelList::Global());
-    EXPECT_EQ(g_LabelList.FindOrAddLabel("Generic"), qbLabelList::Intern("Generic"));
-}
-
-TEST(LabelList, NoticesTextsPutInFrontBehindItsBack)
+TEST(LabelList, AnswersWithTheFirstEqualTextWhereverItCameFrom)
 {
     qbLabelList labels;
     wxString* known = labels.FindOrAddLabel("Message");
-    const unsigned changes = labels.GetChangeCount();
-    labels.FindOrAddLabel("Show"); // its own additions keep earlier answers valid
-    EXPECT_EQ(labels.GetChangeCount(), changes);
+    auto* direct = new wxString("Show");
+    labels.Append(direct);
+    EXPECT_EQ(labels.FindOrAddLabel("Show"), direct);
 
-    // An equal text now stands first: it is the answer from here on, however recently the
-    // other one was given.
     auto* front = new wxString("Message");
     labels.Insert(front);
-    EXPECT_NE(labels.GetChangeCount(), changes);
     EXPECT_EQ(labels.FindOrAddLabel("Message"), front);
-    labels.DeleteObject(front); // deletes it
+    labels.DeleteObject(front); // the list owns it: deleted
     EXPECT_EQ(labels.FindOrAddLabel("Message"), known);
+
+    // A text changed in place through the answer is what the list holds from then on.
+    *known = "Note";
+    EXPECT_EQ(labels.FindOrAddLabel("Note"), known);
+    EXPECT_NE(labels.FindOrAddLabel("Message"), known);
+    EXPECT_EQ(labels.GetCount(), 3u);
 }
 
-TEST(LabelList, NoticesATextReplacedBehindItsBackAtTheSameCount)
+// The program's label list belongs to its callers: the model keeps its texts elsewhere, so
+// nothing a caller does to the list reaches a property.
+TEST(LabelList, WhatCallersDoToTheGlobalListLeavesPropertiesAlone)
 {
-    qbLabelList labels;
-    wxString* gone = labels.FindOrAddLabel("Gone");
-    const unsigned changes = labels.GetChangeCount();
-    labels.DeleteObject(gone); // deletes it
-    auto* direct = new wxString("Direct");
-    labels.Append(direct);
-    ASSERT_EQ(labels.GetCount(), 1u);
+    const size_t count = g_LabelList.GetCount();
+    qbObjectWithProperties object;
+    qbCategoryProperty category(&object, "Label List Test");
+    qbStringProperty level(&object, "Level", wxPG_LABEL, 0, "5");
+    object.AddProperty(&category);
+    object.AddProperty(&level);
+    EXPECT_EQ(g_LabelList.GetCount(), count) << "properties add nothing to the list";
 
-    EXPECT_NE(labels.GetChangeCount(), changes);
-    EXPECT_EQ(labels.FindOrAddLabel("Direct"), direct);
-    EXPECT_EQ(*labels.FindOrAddLabel("Gone"), "Gone"); // a new copy, not the deleted one
-    EXPECT_EQ(labels.GetCount(), 2u);
-}
+    // Renaming through the list's answer renames nothing else.
+    wxString* text = g_LabelList.FindOrAddLabel("Level");
+    *text = "Renamed";
+    EXPECT_EQ(level.GetLabel(), "Level");
+    EXPECT_EQ(level.GetName(), "Label_List_TestLevel");
 
-TEST(LabelList, EqualTextsInOneRecentSlotGiveTheirOwnCopies)
-{
-    // Same length, first, middle and last characters: the texts must still be told apart.
-    qbLabelList labels;
-    wxString* first = labels.FindOrAddLabel("abxcd");
-    wxString* second = labels.FindOrAddLabel("aqxzd");
-    EXPECT_NE(first, second);
-    EXPECT_EQ(labels.FindOrAddLabel("abxcd"), first);
-    EXPECT_EQ(labels.FindOrAddLabel("aqxzd"), second);
-    EXPECT_EQ(*second, "aqxzd");
+    // Equal texts put in front of the list, or the list emptied, do not split one name in two.
+    g_LabelList.Insert(new wxString("Label_List_TestLevel"));
+    qbStringProperty second(&object, "Level", wxPG_LABEL, 0, "6");
+    object.AddProperty(&second);
+    g_LabelList.Clear();
+    qbStringProperty third(&object, "Level", wxPG_LABEL, 0, "7");
+    object.AddProperty(&third);
+    ASSERT_EQ(object.GetPropertyCount(), 2u) << "one property per name";
+    EXPECT_EQ(object.FindProperty("Label_List_TestLevel"), &third);
+    EXPECT_EQ(level.GetName(), "Label_List_TestLevel");
+    EXPECT_EQ(category.GetLabel(), "Label List Test");
+    EXPECT_EQ(level.GetXmlName(), "Level");
 }

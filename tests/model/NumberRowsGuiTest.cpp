@@ -49,6 +49,25 @@ TEST_F(NumberRows, EachKindBuildsItsRowWithEditorAndAttributes)
     EXPECT_EQ(row->GetEditorClass(), wxPGEditor_CheckBox);
 }
 
+TEST_F(NumberRows, EachObjectChoosesItsOwnBaseAndPrecision)
+{
+    // A hexadecimal row counts without the spin control, which only knows decimals.
+    qbUIntProperty hex(nullptr, "Address", wxPG_LABEL, 0, 255);
+    hex.m_Base = 16;
+    const qbUIntProperty decimal(nullptr, "Port", wxPG_LABEL, 0, 255);
+    wxPGProperty* row = hex.AddPropertyToPropertyGrid(grid);
+    EXPECT_EQ(row->GetAttribute("Base").GetLong(), 16);
+    EXPECT_NE(row->GetEditorClass(), wxPGEditor_SpinCtrl);
+    EXPECT_EQ(row->GetValueAsString(0), "FF");
+    EXPECT_EQ(decimal.m_Base, 10);
+
+    qbFloatProperty gain(nullptr, "Gain", wxPG_LABEL, 0, 2.5f);
+    gain.m_Precision = 2;
+    const qbFloatProperty level(nullptr, "Level", wxPG_LABEL, 0, 2.5f);
+    EXPECT_EQ(gain.AddPropertyToPropertyGrid(grid)->GetAttribute("Precision").GetLong(), 2);
+    EXPECT_EQ(level.m_Precision, 6);
+}
+
 TEST_F(NumberRows, IntegerEditWrapsAndAsksTheGridToShowTheStoredValue)
 {
     qbIntProperty dimmer(nullptr, "Dimmer", wxPG_LABEL, 0, 10);

@@ -19,15 +19,33 @@ std::vector<wxString> Items(const wxArrayString& array)
     return std::vector<wxString>(array.begin(), array.end());
 }
 
+// Answers some paths itself, as a derived class may: a field of its own, another one's text
+// changed, and a path whose part after the "." counts.
+class ComputedText : public TextObject
+{
+public:
+    using TextObject::TextObject;
+    wxString GetPropertyText(const wxString& path) const override
+    {
+        if (path == "Shown")
+            return "computed";
+        if (path == "Long.Other")
+            return "other";
+        if (path.BeforeFirst('.') == "B")
+            return TextObject::GetPropertyText(path).Upper() + "5";
+        return TextObject::GetPropertyText(path);
+    }
+};
+
 // Objects in a source list, with a filter over it and helpers that name results by index.
 class FilterFixture : public ::testing::Test
 {
 protected:
-    TextObject* Make(std::map<wxString, wxString> texts)
+    template <class Object = TextObject> Object* Make(std::map<wxString, wxString> texts)
     {
-        m_Owned.push_back(std::make_unique<TextObject>(std::move(texts)));
+        m_Owned.push_back(std::make_unique<Object>(std::move(texts)));
         m_Source.Append(m_Owned.back().get());
-        return m_Owned.back().get();
+        return static_cast<Object*>(m_Owned.back().get());
     }
 
     std::vector<int> Indices(qbObjectWithPropertiesPool* list)
@@ -269,6 +287,73 @@ TEST_F(FilterFixture, FilterIntoKeepsAndFiltersWhatTheListHeld)
     EXPECT_EQ(list.GetCount(), count) << "without a source the list is left alone";
 }
 
+TEST_F(FilterFixture, ReadsFieldsAsAnOverrideOfGetPropertyTextGivesThem)
+{
+    Make({{"Shown", "stored"}, {"B", "b"}});
+    Make<ComputedText>({{"B", "b"}});
+    Make<ComputedText>({{"Shown", "stored"}, {"Long", "long"}});
+    m_Filter.AddField("alias", "B");
+    struct Case
+    {
+        const char* expression;
+        std::vector<int> passing;
+    };
+    const Case cases[] = {
+        {"Shown=computed", {1, 2}},
+        {"Shown==stored", {0}},
+        {"B==b", {0}},
+        {"alias==B5", {1}},
+        {"b5", {1}}, // a bare value searches the registered fields
+        {"Long.Other==other", {1, 2}},
+        {"Long==long", {2}},
+        {"Long.x==long", {2}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Matching(c.expression), c.passing) << c.expression;
+    EXPECT_EQ(m_Filter.GetFieldValue(m_Owned[1].get(), "Shown"), "computed");
+    EXPECT_EQ(m_Filter.GetFieldValue(m_Owned[1].get(), "ALIAS"), "B5");
+    EXPECT_TRUE(m_Filter.Passes(m_Owned[2].get(), "Shown=comp"));
+}
+
+// The filter reads the properties of an object in place only when its class leaves
+// GetPropertyText alone; an override is seen also when the object is a second base.
+TEST(ObjectFilterReading, TellsAnOverrideOfGetPropertyTextFromNone)
+{
+    struct Other
+    {
+        virtual ~Other() = default;
+        virtual int Value() const { return 1; }
+    };
+    struct SecondPlain : Other, TextObject
+    {
+    };
+    struct SecondComputed : Other, ComputedText
+    {
+    };
+    const SecondComputed secondComputed;
+    const ComputedText computed;
+    EXPECT_FALSE(computed.HasPlainPropertyText());
+    EXPECT_FALSE(static_cast<const qbObjectWithProperties&>(secondComputed).HasPlainPropertyText());
+#if defined(__GXX_ABI_VERSION)
+    const SecondPlain secondPlain;
+    EXPECT_TRUE(TextObject().HasPlainPropertyText());
+    EXPECT_TRUE(static_cast<const qbObjectWithProperties&>(secondPlain).HasPlainPropertyText());
+#endif
+}
+
+TEST_F(FilterFixture, WithoutParsedTermsEveryObjectFails)
+{
+    TextObject* object = Make({{"Name", "a"}});
+    EXPECT_FALSE(m_Filter.Evaluate(object)) << "a fresh filter";
+    m_Filter.Apply("");
+    EXPECT_EQ(m_Filter.GetTermCount(), 0);
+    EXPECT_FALSE(m_Filter.Evaluate(object)) << "after an empty expression";
+    m_Filter.ParseCondition("Name=a");
+    EXPECT_TRUE(m_Filter.Evaluate(object));
+    EXPECT_EQ(m_Filter.ParseCondition(""), 0);
+    EXPECT_FALSE(m_Filter.Evaluate(object)) << "an empty condition has no terms";
+}
+
 TEST_F(FilterFixture, FilteringTheSourceIntoItselfEnds)
 {
     Make({{"Name", "a"}});
@@ -397,7 +482,7 @@ private:
 
 TEST(ObjectFilterDifferential, AgreesWithThePlainAlgorithm)
 {
-    const wxString names[] = {"A", "B", "x", "GenericUID", "Generic UID", "Long.Name"};
+    const wxString names[] = {"A", "B", "x", "GenericUID", "Generic UID", "Long.Name", "Long", "Shown"};
     const wxString texts[] = {"",
                               "a",
                               "ab",
@@ -411,10 +496,12 @@ TEST(ObjectFilterDifferential, AgreesWithThePlainAlgorithm)
                               "x,y",
                               "nan",
                               "inf",
+                              "computed",
+                              "B5",
                               wxString::FromUTF8("\xC3\x84rger"),
                               wxString::FromUTF8("\xC3\xA4RGER")};
-    const wxString fields[] = {"",  "A", "a",    "b",          "uid",  "UID",
-                               "X", "x", "Long", "Long.Other", "none", "Generic UID"};
+    const wxString fields[] = {"",  "A", "a",    "b",          "uid",  "UID",         "X",
+                               "x", "B", "Long", "Long.Other", "none", "Generic UID", "Shown"};
     const wxString operators[] = {"=", "==", "!=", "<", ">", "<=", ""};
     std::mt19937 random(20261212);
     auto pick = [&](const auto& items) { return items[random() % std::size(items)]; };
@@ -430,7 +517,10 @@ TEST(ObjectFilterDifferential, AgreesWithThePlainAlgorithm)
             std::map<wxString, wxString> properties;
             for (int p = random() % 5; p > 0; --p)
                 properties[pick(names)] = pick(texts);
-            owned.push_back(std::make_unique<TextObject>(properties));
+            if (random() % 3 == 0)
+                owned.push_back(std::make_unique<ComputedText>(properties));
+            else
+                owned.push_back(std::make_unique<TextObject>(properties));
             source.Append(owned.back().get());
             plain.push_back(owned.back().get());
         }

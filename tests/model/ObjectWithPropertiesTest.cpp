@@ -359,6 +359,41 @@ TEST_F(TwoCategories, TheHandedOutListFollowsEveryChangeInPlace)
     EXPECT_EQ(own->GetCount(), 6u);
 }
 
+// The handed-out list is the object's own: what a caller changes through it, the object has.
+TEST_F(TwoCategories, ChangesThroughTheHandedOutListAreTheObjects)
+{
+    qbPropertyList* own = object.GetProperties(nullptr);
+    qbStringProperty late(&object, "Late", wxPG_LABEL, 0);
+    const auto backwards = [](const qbProperty** x, const qbProperty** y)
+    { return (*y)->GetName().Cmp((*x)->GetName()); };
+    const std::function<void()> edits[] = {
+        [&] { own->DeleteObject(&a); },
+        [&] { own->Append(&late); },
+        [&] { own->Insert(&a); },
+        [&] { own->GetLast()->SetData(&b); },
+        [&] { *own->begin() = &late; },
+        [&] { own->Sort(backwards); },
+        [&] { own->DeleteNode(own->GetFirst()); },
+        [&] { own->Clear(); },
+    };
+    for (size_t step = 0; step < std::size(edits); ++step)
+    {
+        edits[step]();
+        std::vector<qbProperty*> positions;
+        for (size_t index = 0; index < object.GetPropertyCount(); ++index)
+            positions.push_back(object.GetPropertyAt(static_cast<int>(index)));
+        EXPECT_EQ(positions, std::vector<qbProperty*>(own->begin(), own->end())) << "after edit " << step;
+        for (qbProperty* property : std::initializer_list<qbProperty*>{&first, &a, &second, &b, &late})
+        {
+            const bool listed = own->IndexOf(property) != wxNOT_FOUND;
+            EXPECT_EQ(object.FindProperty(property->GetName()) != nullptr, listed) << "after edit " << step;
+        }
+    }
+    object.AddProperty(&a);
+    EXPECT_EQ(own->GetCount(), 1u);
+    EXPECT_EQ(object.GetPropertyAt(0), &a);
+}
+
 TEST(ObjectWithProperties, TypeNameHasNoSpacesAndHooksHaveNeutralAnswers)
 {
     qbObjectWithProperties object;

@@ -2,8 +2,10 @@
 #include "AssertCounter.h"
 #include "CategoryProperty.h"
 #include "ModelTestSupport.h"
+#include "MultiIntProperty.h"
 #include "ObjectWithProperties.h"
 #include "StringProperty.h"
+#include "UniverseProperty.h"
 #include "XmlName.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
+#include <array>
 #include <functional>
 
 namespace
@@ -253,7 +256,7 @@ TEST(ObjectXml, CoincidingXmlNamesKeepTheDocumentLoadable)
     {
         qbtest::AssertCounter asserts;
         text = SavedDocument({&before, &dimmer, &after});
-        EXPECT_EQ(asserts.Asserts(), 1);
+        EXPECT_EQ(asserts.Asserts(), 0) << "no operation reports an error";
     }
     EXPECT_NE(text.Find("<Dimmer><Settings Gain_dB=\"-3\" Curve=\"Square\"/></Dimmer>"), wxNOT_FOUND) << text;
 
@@ -269,6 +272,57 @@ TEST(ObjectXml, CoincidingXmlNamesKeepTheDocumentLoadable)
     EXPECT_EQ(readDimmer.curve.GetValue(), "Square");
     // The later field has no attribute of its own, so it is not given the earlier one's value.
     EXPECT_EQ(readDimmer.gainToo.GetValue(), "kept");
+}
+
+// A multi-value or universe property writes an element of its own, which no attribute of the
+// same name can take from it; two such elements of one name collide, as attributes do.
+TEST(ObjectXml, ElementsAndAttributesOfOneNameAreBothWritten)
+{
+    // The labels differ, so the properties do, but each pair writes one XML name.
+    class Desk : public qbObjectWithProperties
+    {
+    public:
+        Desk()
+        {
+            SetTypeName("Desk");
+            for (qbProperty* property :
+                 std::initializer_list<qbProperty*>{&settings, &level, &mix, &port, &output, &outputToo})
+                AddProperty(property);
+        }
+        qbCategoryProperty settings{this, "Settings"};
+        qbStringProperty level{this, "Level dB", wxPG_LABEL, 0, "7"};
+        qbMultiIntProperty mix{this, "Level (dB)",
+                               wxArrayString(2, std::array<wxString, 2>{"Red", "Green"}.data()), 0};
+        qbStringProperty port{this, "Output", wxPG_LABEL, 0, "A"};
+        qbUniverseProperty output{this, "(Output)", 0};
+        qbUniverseProperty outputToo{this, "Output()", 0};
+    };
+    Desk written;
+    written.mix.SetValueFromVariant(wxVariant("1"), 0);
+    written.mix.SetValueFromVariant(wxVariant("2"), 1);
+    written.output.SetValue(512 + 11);    // Art-Net universe 11
+    written.outputToo.SetValue(256 + 44); // Shownet: its element would be read as the first one's
+    wxString text;
+    {
+        qbtest::AssertCounter asserts;
+        text = SavedDocument({&written});
+        EXPECT_EQ(asserts.Asserts(), 0);
+    }
+    EXPECT_NE(text.Find("<Desk><Settings Level_dB=\"7\" Output=\"A\"><Output Type=\"Art-Net\" ID=\"11\"/>"
+                        "<Level_dB Red=\"1\" Green=\"2\"/></Settings></Desk>"),
+              wxNOT_FOUND)
+        << text;
+
+    Desk read;
+    read.level.SetValue("");
+    read.port.SetValue("");
+    read.outputToo.SetValue(768 + 5);
+    ASSERT_TRUE(LoadDocument(text, {&read}));
+    EXPECT_EQ(read.level.GetValue(), "7");
+    EXPECT_EQ(read.mix.GetValueAsString(), written.mix.GetValueAsString());
+    EXPECT_EQ(read.port.GetValue(), "A");
+    EXPECT_EQ(read.output.GetValue(), 512 + 11);
+    EXPECT_EQ(read.outputToo.GetValue(), 768 + 5) << "not given the first one's element";
 }
 
 TEST(ObjectXml, NamesAreMadeFitOnlyWhereXmlForbidsThem)

@@ -1,4 +1,4 @@
-#include "LabelList.h"
+#include "CategoryProperty.h"
 #include "ModelTestSupport.h"
 #include "ObjectWithProperties.h"
 #include "StringProperty.h"
@@ -7,7 +7,9 @@
 
 #include <wx/xml/xml.h>
 
+#include <malloc.h>
 #include <memory>
+#include <random>
 #include <vector>
 
 TEST(Property, InitNamesThePropertyAfterItsLabelOnlyForTheLabelMarker)
@@ -73,29 +75,51 @@ TEST(Property, XmlNameFollowsTheLabelOnlyWhenUpdated)
     EXPECT_EQ(property.GetXmlName(), "New_label");
 }
 
-TEST(Property, TextsAreTheLabelListsFirstCopiesAfterTheListChanged)
+TEST(Property, InitDerivesTheXmlNameThroughTheVirtualOperation)
 {
-    // Names are compared by pointer, so a property made after an equal text was put in front
-    // in the label list must hold that copy, whatever was worked out for earlier properties.
-    const wxString label = "Stage Gain (dB)", group = "Stage";
-    qbStringProperty before(nullptr, label, wxPG_LABEL, 0);
-    before.SetGroupBeforeLabel(group);
-    std::vector<wxString*> fronts;
-    for (const wxString& text : {wxString("Stage_Gain_dB"), group + label, group})
+    // A kind that names its attributes its own way is asked whenever a label is given.
+    class Prefixed : public qbStringProperty
     {
-        fronts.push_back(new wxString(text));
-        g_LabelList.Insert(fronts.back());
-    }
-    {
-        qbStringProperty after(nullptr, label, wxPG_LABEL, 0);
-        after.SetGroupBeforeLabel(group);
-        EXPECT_EQ(&after.GetXmlName(), fronts[0]);
-        EXPECT_EQ(&after.GetName(), fronts[1]);
-        EXPECT_EQ(&after.GetGroup(), fronts[2]);
-        EXPECT_FALSE(after.HasSameName(before));
-    }
-    for (wxString* front : fronts)
-        g_LabelList.DeleteObject(front);
+    public:
+        void UpdateXmlName(const wxString& label) override
+        {
+            labels.push_back(label);
+            qbStringProperty::UpdateXmlName(label);
+        }
+        std::vector<wxString> labels;
+    };
+    Prefixed property;
+    property.Init(nullptr, "Gain (dB)", "Gain", 0, "3");
+    EXPECT_EQ(property.labels, std::vector<wxString>{"Gain (dB)"});
+    EXPECT_EQ(property.GetXmlName(), "Gain_dB");
+}
+
+TEST(Property, TextsAreReleasedWithTheirLastHolder)
+{
+    // Labels typed by users are as many as they like: once their objects are gone, what the texts
+    // took is free again, round after round.
+    const auto heapInUse = [] { return mallinfo2().uordblks; };
+    const auto round = [](int first) {
+        std::vector<std::unique_ptr<qbObjectWithProperties>> objects;
+        std::vector<std::unique_ptr<qbStringProperty>> properties;
+        for (int i = first; i < first + 100000; ++i)
+        {
+            objects.push_back(std::make_unique<qbObjectWithProperties>());
+            const wxString label = wxString::Format("Channel %d (%%)", i);
+            properties.push_back(std::make_unique<qbStringProperty>(objects.back().get(), label, wxPG_LABEL,
+                                                                    qbPROP_LIST_COLUMN));
+            qbCategoryProperty category(objects.back().get(), wxString::Format("Rack %d", i));
+            objects.back()->SetTypeName(label);
+            objects.back()->AddProperty(&category);
+            objects.back()->AddProperty(properties.back().get());
+            objects.back()->GetColumnText(0);
+            objects.back()->RemoveProperty(&category);
+        }
+    };
+    round(0); // what is made once, such as the room of the tables that find kept texts
+    const size_t before = heapInUse();
+    round(100000);
+    EXPECT_LT(heapInUse(), before + 1000000u) << "about 60 MB when they are kept";
 }
 
 TEST(Property, TextsGoByWhatTheGivenStringsHoldNotWhereTheyStand)
@@ -135,6 +159,44 @@ TEST(Property, TextsGoByWhatTheGivenStringsHoldNotWhereTheyStand)
     EXPECT_EQ(third.GetName(), "BackLevel");
     EXPECT_EQ(third.GetGroup(), "Back");
     EXPECT_EQ(third.GetXmlName(), "Level");
+}
+
+TEST(Property, RememberedTextsAreThoseWorkedOutAfresh)
+{
+    // Properties made and named again and again from a few caller strings whose texts change,
+    // as objects of a few kinds are built: every property has the texts its calls give it.
+    const wxString texts[] = {"Level", "Gain (dB)", "", "Fixture ID", "Level ", wxPG_LABEL_STRING};
+    wxString strings[3];
+    std::mt19937 random(15);
+    std::vector<std::unique_ptr<qbStringProperty>> properties;
+    for (int round = 0; round < 3000; ++round)
+    {
+        for (wxString& string : strings)
+            if (random() % 4 == 0)
+                string = texts[random() % std::size(texts)];
+        const wxString& label = strings[random() % 3];
+        const wxString& name = strings[random() % 3];
+        const wxString& group = strings[random() % 3];
+        properties.push_back(std::make_unique<qbStringProperty>(nullptr, label, name, 0));
+        qbStringProperty& property = *properties.back();
+        const wxString expectedName = name == wxPG_LABEL_STRING ? label : name;
+        ASSERT_EQ(property.GetLabel(), label);
+        ASSERT_EQ(property.GetName(), expectedName);
+        wxString xmlName = label;
+        xmlName.Replace(" ", "_");
+        xmlName.Replace("(", "");
+        xmlName.Replace(")", "");
+        ASSERT_EQ(property.GetXmlName(), xmlName);
+        if (random() % 2)
+        {
+            property.SetGroupBeforeLabel(group);
+            ASSERT_EQ(property.GetName(), group + label);
+            ASSERT_EQ(property.GetGroup(), group);
+            ASSERT_EQ(property.GetXmlName(), xmlName);
+        }
+        if (properties.size() > 40)
+            properties.erase(properties.begin() + random() % properties.size());
+    }
 }
 
 TEST(Property, MakeXmlNameDropsWhatAnXmlNameCannotHold)

@@ -491,7 +491,7 @@ private:
         const auto line = [&text](const qbObjectWithProperties* object)
         {
             if (object)
-                for (const qbProperty* property : object->m_Properties)
+                for (const qbProperty* property : object->GetPropertyArray())
                     text << property->GetName() << "=" << property->GetValueAsString()
                          << (property->IsNumeric() ? "# " : " ");
             text << (object ? "\n" : "null\n");

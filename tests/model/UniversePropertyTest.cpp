@@ -166,6 +166,7 @@ TEST(UniverseProperty, TypedUniverseNumbers)
         {1, "257", 0},
         {1, "-4", 0},
         {1, "x1ff", 511},
+        {1, "x-4", -4},
         {1, "abc", 7},
         {1, "x", 7},
         {1, "xzz", 7},
@@ -175,10 +176,12 @@ TEST(UniverseProperty, TypedUniverseNumbers)
         {3, "12", 12},
         {0, "9", 9},
         {2, "12abc", 7},
-        // Numbers that could not be encoded within int, and negative ones, are refused.
+        // Negative numbers are kept; numbers that could not be encoded within int are refused.
+        {2, "-5", -5},
+        {2, "-2147483648", INT_MIN},
+        {2, "-2147483649", 7},
         {2, "2147483647", 7},
         {2, "99999999999", 7},
-        {2, "-5", 7},
         {1, "x7fffffff", 7},
         {2, "2147482879", 2147482879},
     };
@@ -186,9 +189,11 @@ TEST(UniverseProperty, TypedUniverseNumbers)
     {
         std::unique_ptr<qbUniverseProperty> universe(MakeUniverse(c.type, 7));
         const int value = universe->GetValue();
-        universe->SetUniverseFromText(c.typed);
+        wxString typed = c.typed;
+        universe->SetUniverseFromText(typed);
         EXPECT_EQ(universe->GetUniverse(), c.universe) << c.type << " " << c.typed;
         EXPECT_EQ(universe->GetValue(), value) << "the caller updates the value";
+        EXPECT_EQ(typed, wxString(c.typed).Lower()) << "the caller's text is lower-cased too";
     }
 }
 
@@ -223,7 +228,10 @@ TEST(UniverseProperty, WritesAndReadsAnElementOfItsOwn)
         {"Shownet", nullptr, {3, 0, 256}},
         {nullptr, "3", {0, 3, 0}},
         {"sACN", " 12 lamps", {2, 12, 780}},
-        {"sACN", "-4", {2, 0, 768}},
+        // A stored negative number is kept; one that could not be encoded is held to the end.
+        {"sACN", "-4", {2, -4, 764}},
+        {"Art-Net", "-4", {1, -4, 508}},
+        {"sACN", "-99999999999", {2, INT_MIN, 0x300 + INT_MIN}},
         {"sACN", "99999999999", {2, INT_MAX - 0x300, INT_MAX}},
     };
     for (const auto& c : cases)

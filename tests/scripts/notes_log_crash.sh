@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A process rewriting a 10,000-row log is killed with SIGKILL 50 times: the log must always be
-# the old or the new one, never empty or cut.
+# A process that removes a row of a 10,000-row log and keeps it again is killed with SIGKILL
+# during a rewrite 50 times: the log must always be the old or the new one, never empty or cut.
 set -euo pipefail
 build=$1
 dir=$(mktemp -d)

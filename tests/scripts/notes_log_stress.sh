@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Four processes of the notes log append to one log while one of them also rewrites it:
-# nothing may be lost, doubled or torn, and no lock file may be left.
+# Four copies of the notes log keep entries in one log and remove selections of what they list
+# while copies are killed with SIGKILL and stopped with SIGSTOP at random moments: afterwards
+# every row stands as often as the copies' journals say, nothing lost, doubled, changed or
+# brought back. First on one host, where a stopped holder keeps its lock however long; then on
+# two hosts, where another host takes the lock of a stopped copy over and the stopped copy must
+# notice before it writes.
 set -euo pipefail
 build=$1
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-"$build/tools/notes-log-stress" stress --processes 4 --entries 300 --rewriters 1 --tick-ms 10 --dir "$dir"
+for hosts in "--hosts 1 --stop-ms 1500" "--hosts 2 --stop-ms 800 --abandon-ms 200"; do
+    dir=$(mktemp -d)
+    # shellcheck disable=SC2086
+    "$build/tools/notes-log-stress" stress --processes 4 --entries 800 --tick-ms 2 --kills 4 --stops 10 \
+        $hosts --dir "$dir" | grep -v '^Took over'
+    rm -rf "$dir"
+done

@@ -138,6 +138,22 @@ TEST_F(ListTest, ColumnsKeepTheirHeadingsAndShowTheObjectsTexts)
     EXPECT_EQ(Column(2), (std::vector<wxString>{"", ""}));
 }
 
+// A cell shows only the beginning of a long text, however the column finds its property: a
+// line of megabytes in a log must not be measured and drawn whole.
+TEST_F(ListTest, LongTextsShowOnlyTheirBeginning)
+{
+    const wxString ascii(wxUniChar('x'), 1000000), wide(wxUniChar(0xE9), 100000);
+    const size_t shown = qbBaseListPropertyGrid::MaxCellChars;
+    Fill({ascii, wide, "short"});
+    list->InsertColumn(2, "Note");
+    list->SetColumnKey(2, "GenericValue");
+    for (int column : {1, 2})
+    {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(Column(column), (std::vector<wxString>{ascii.Left(shown), wide.Left(shown), "short"}));
+    }
+}
+
 // The heading click reverses the direction each time, whichever column was clicked before;
 // the selection follows the objects, and the focus goes.
 TEST_F(ListTest, HeadingClicksSortAndTheSelectionFollowsTheObjects)

@@ -5,9 +5,14 @@
 #include "TestSupport.h"
 #include "ViewTestObjects.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
+#include <wx/button.h>
 #include <wx/combo.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stopwatch.h>
@@ -17,6 +22,82 @@
 namespace
 {
 const wxColour LightGrey(192, 192, 192);
+
+// Keeps what is written to the standard error stream (where the toolkit reports its own
+// warnings) while the object lives, and hands it over on Take.
+class StderrCapture
+{
+public:
+    StderrCapture() : m_File(std::tmpfile()), m_Saved(dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        dup2(fileno(m_File), STDERR_FILENO);
+    }
+    ~StderrCapture() { Take(); }
+
+    std::string Take()
+    {
+        if (m_Saved < 0)
+            return std::string();
+        std::fflush(stderr);
+        dup2(m_Saved, STDERR_FILENO);
+        close(m_Saved);
+        m_Saved = -1;
+        std::string text;
+        std::rewind(m_File);
+        for (int c; (c = std::fgetc(m_File)) != EOF;)
+            text += char(c);
+        std::fclose(m_File);
+        return text;
+    }
+
+private:
+    std::FILE* m_File;
+    int m_Saved;
+};
+
+// What the screen shows now.
+wxImage Screenshot()
+{
+    wxScreenDC screen;
+    const wxSize size = screen.GetSize();
+    wxBitmap bitmap(size);
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+// With KV_SCREENSHOT_DIR set, the whole screen is saved there under the name, to be looked at.
+void SaveScreenshot(const char* name)
+{
+    const wxString folder = wxGetenv("KV_SCREENSHOT_DIR");
+    if (!folder.empty())
+        wxExecute(wxString::Format("import -window root %s/%s.png", folder, name),
+                  wxEXEC_SYNC | wxEXEC_NODISABLE);
+}
+
+// Where the text of a field is drawn, relative to the field's top-left corner: the box around
+// every pixel inside its border that stands out from the field's background.
+wxRect InkOf(const wxImage& screen, const wxWindow* field)
+{
+    const wxRect outer = field->GetScreenRect();
+    const wxRect inner = wxRect(outer).Deflate(3);
+    const int x0 = inner.GetRight(), y0 = inner.GetTop();
+    const auto differs = [&](int x, int y)
+    {
+        return std::abs(screen.GetRed(x, y) - screen.GetRed(x0, y0)) +
+                   std::abs(screen.GetGreen(x, y) - screen.GetGreen(x0, y0)) +
+                   std::abs(screen.GetBlue(x, y) - screen.GetBlue(x0, y0)) >
+               150;
+    };
+    wxRect ink;
+    for (int y = inner.GetTop(); y <= inner.GetBottom(); ++y)
+        for (int x = inner.GetLeft(); x <= inner.GetRight(); ++x)
+            if (differs(x, y))
+                ink.Union(wxRect(x, y, 1, 1)); // the first pixel replaces the empty box
+    return ink.IsEmpty() ? ink : wxRect(ink.GetPosition() - outer.GetPosition(), ink.GetSize());
+}
 
 class FilterBoxTest : public ::testing::Test
 {
@@ -227,6 +308,50 @@ TEST_F(FilterBoxTest, RightAcceptsAndLeftRejectsTheCompletion)
     EXPECT_EQ(field->GetValue(), "me");
     EXPECT_EQ(field->GetInsertionPoint(), 1);
     EXPECT_EQ(box->GetCompletion(), "");
+}
+
+// Accepting or rejecting a completion and choosing a history entry apply at once, and the
+// next pause compares the field with what they applied: going back to the text applied
+// before them must apply again, or the list would stay filtered by text no longer shown.
+TEST_F(FilterBoxTest, ThePauseAfterAnImmediateApplyComparesWithIt)
+{
+    const auto addWords = [&]
+    {
+        box->AddKeyword("Message", "GenericMessage");
+        box->AddKeyword("Member", "GenericMember");
+    };
+    const auto expectApplied = [&](const wxString& text)
+    {
+        const size_t before = Applied();
+        field->ChangeValue(wxEmptyString);
+        field->WriteText(text);
+        EXPECT_TRUE(qbtest::WaitFor([&] { return Applied() > before; }, 2000)) << text;
+        EXPECT_EQ(box->GetFilterExpression(), text);
+    };
+
+    addWords();
+    TypeAndWait("me");
+    Key(WXK_RIGHT);
+    ASSERT_EQ(box->GetFilterExpression(), "message");
+    expectApplied("me");
+
+    TearDown();
+    SetUp();
+    addWords();
+    TypeAndWait("me");
+    const size_t before = Applied();
+    Key(WXK_UP); // the pause that shows "member" applies the field as it was, "message"
+    ASSERT_TRUE(qbtest::WaitFor([&] { return Applied() > before; }, 2000));
+    Key(WXK_LEFT);
+    ASSERT_EQ(box->GetFilterExpression(), "me");
+    expectApplied("message");
+
+    TearDown();
+    SetUp();
+    TypeAndWait("Name=L1");
+    ChooseHistory("Value=2");
+    ASSERT_EQ(box->GetFilterExpression(), "Value=2");
+    expectApplied("Name=L1");
 }
 
 // The history keeps 20 filters, newest first; a known filter moves to the front, and blanks
@@ -489,15 +614,70 @@ TEST_F(FilterBoxTest, RealKeystrokes)
     EXPECT_EQ(field->GetValue(), "message");
 }
 
-TEST_F(FilterBoxTest, TheHistoryButtonDropsTheListDown)
+// The field keeps a long filter on one line as a one-line field does, and nothing it lays out
+// makes the toolkit complain: not a long text, not a line end before it is taken out, not a
+// resize.
+TEST_F(FilterBoxTest, LongTextStaysOnOneLineWithoutToolkitWarnings)
 {
-    box->AddToHistory("abc");
+    StderrCapture errors;
+    const wxString longFilter =
+        "Name=a very long filter that is wider than the field, Value=12345678901234567890";
+    TypeAndWait(longFilter);
+    field->WriteText("\n");
+    qbtest::Pump(50);
+    for (int width : {300, 700, 500})
+    {
+        frame->SetSize(wxSize(width, 200));
+        qbtest::Pump(50);
+    }
+    EXPECT_EQ(field->GetValue(), longFilter);
+    EXPECT_EQ(field->PositionToCoords(field->GetLastPosition()).y, field->PositionToCoords(0).y);
+    const std::string written = errors.Take();
+    EXPECT_EQ(written.find("Gtk-"), std::string::npos) << written;
+}
+
+// The filter sits in the field where a one-line field of the same height shows its text.
+TEST_F(FilterBoxTest, TextSitsWhereAOneLineFieldShowsIt)
+{
+    auto* reference = new wxTextCtrl(host, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 22));
+    auto* elsewhere = new wxButton(host, wxID_ANY, "keeps the caret away");
+    host->GetSizer()->Add(reference, 0, wxEXPAND | wxTOP, 10);
+    host->GetSizer()->Add(elsewhere);
+    host->Layout();
+    elsewhere->SetFocus();
+    field->ChangeValue("Name=L1");
+    reference->ChangeValue("Name=L1");
+    qbtest::Pump(300);
+    SaveScreenshot("filter-box");
+
+    const wxImage screen = Screenshot();
+    const wxRect text = InkOf(screen, field), expected = InkOf(screen, reference);
+    ASSERT_FALSE(expected.IsEmpty());
+    ASSERT_FALSE(text.IsEmpty());
+    EXPECT_NEAR(text.GetLeft(), expected.GetLeft(), 1);
+    EXPECT_NEAR(text.GetTop(), expected.GetTop(), 1);
+    EXPECT_NEAR(text.GetHeight(), expected.GetHeight(), 1) << "the whole line shows";
+}
+
+// The "v" button drops the history list down, just tall enough for its entries.
+TEST_F(FilterBoxTest, TheHistoryButtonDropsTheListDownToFitItsEntries)
+{
+    box->AddToHistory("Name=L1");
+    box->AddToHistory("Value=2");
+    auto* rows = box->GetHistoryList();
+    auto* combo = rows->GetComboCtrl();
     wxCommandEvent press(wxEVT_BUTTON, qbFilterComboCtrl::ID_HISTORY);
     wxWindow::FindWindowById(qbFilterComboCtrl::ID_HISTORY, box)->GetEventHandler()->ProcessEvent(press);
+    ASSERT_TRUE(qbtest::WaitFor([&] { return combo->IsPopupShown() && rows->IsShownOnScreen(); }, 2000));
     qbtest::Pump(100);
-    auto* combo = dynamic_cast<wxComboCtrl*>(box->GetHistoryList()->GetComboCtrl());
-    ASSERT_NE(combo, nullptr);
-    EXPECT_TRUE(combo->IsPopupShown());
+    SaveScreenshot("filter-box-history");
+
+    wxRect last;
+    ASSERT_TRUE(rows->GetItemRect(1, last));
+    const int height = rows->GetClientSize().GetHeight();
+    EXPECT_GE(height, last.GetBottom() + 1);
+    EXPECT_LE(height, last.GetBottom() + 1 + last.height / 2);
+    EXPECT_EQ(rows->GetClientSize().GetWidth(), rows->GetSize().GetWidth()) << "no scroll bar";
     combo->Dismiss();
     qbtest::Pump(50);
 }

@@ -438,8 +438,9 @@ TEST_F(FilterListTest, RemovingSelectedRowsRemovesTheirObjectsFromThePool)
     EXPECT_EQ(Names(), (Texts{"L0", "L2"}));
     EXPECT_EQ(pool->GetList()->GetCount(), 2u);
     EXPECT_EQ(deaths.Count(qbEVT_OBJECT_DELETED), 2u);
-    EXPECT_EQ(poolEvents->Values(qbEVT_POOL),
-              (std::vector<int>{qbPOOL_OBJECT_REMOVED, qbPOOL_OBJECT_REMOVED}));
+    // One bulk change, so that the log is rewritten once for the whole selection.
+    EXPECT_EQ(poolEvents->Values(qbEVT_POOL), (std::vector<int>{qbPOOL_BEGIN_UPDATE, qbPOOL_OBJECT_REMOVED,
+                                                                qbPOOL_OBJECT_REMOVED, qbPOOL_END_UPDATE}));
 
     panel->RemoveItemAt(1);
     EXPECT_EQ(Names(), (Texts{"L0"}));
@@ -452,6 +453,37 @@ TEST_F(FilterListTest, RemovingSelectedRowsRemovesTheirObjectsFromThePool)
     panel->DeleteRow(0);
     EXPECT_EQ(list->GetItemCount(), 0);
     EXPECT_EQ(pool->GetList()->GetCount(), 1u);
+}
+
+// A receiver of the first removal adds an object at the head of the pool and has the rows
+// rebuilt, as a log that takes in another copy's rows would: the rows move, but exactly the
+// selected objects go.
+TEST_F(FilterListTest, RemovingSelectedRowsRemovesExactlyTheirObjectsWhileTheRowsChange)
+{
+    Fill({"1", "2", "3", "4", "5"});
+    MakePanel();
+    Lamp* arrived = nullptr;
+    poolEvents->onEvent = [&](const qbtest::RecordedEvent& event)
+    {
+        if (event.value != qbPOOL_OBJECT_REMOVED || arrived)
+            return;
+        arrived = new Lamp(nullptr, "A", "0");
+        pool->InsertFront(arrived, false, false);
+        pool->Notify(qbEVT_POOL, nullptr, qbPOOL_SORTED_INSERT, wxString());
+    };
+    SelectRow(1);
+    list->SetItemState(2, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    ASSERT_EQ(list->GetSelectedRows(), (std::vector<long>{1, 2}));
+    panel->RemoveSelected();
+    poolEvents->onEvent = nullptr;
+    std::vector<wxString> left;
+    for (qbObjectWithProperties* object : *pool->GetList())
+        left.push_back(static_cast<Lamp*>(object)->m_Name.GetValue());
+    EXPECT_EQ(left, (Texts{"A", "L0", "L3", "L4"}));
+    std::sort(left.begin(), left.end());
+    std::vector<wxString> names = Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, left);
 }
 
 // Commands of the rows' context menu other than Remove and the column items go to the object of
@@ -511,6 +543,23 @@ TEST_F(FilterListTest, TheFirstColumnWidensToFitItsTexts)
     pool->Add(new Lamp(nullptr, "short", "3"), true, false);
     EXPECT_EQ(list->GetColumnWidth(0), expected);
     EXPECT_EQ(list->GetColumnWidth(1), list->GetColumnWidth(1)); // the others keep theirs
+}
+
+// Only the part of a text that a cell shows is measured, also for a text of any length.
+TEST_F(FilterListTest, TheFirstColumnFitsWhatItsCellsShow)
+{
+    Fill({"1"});
+    MakePanel();
+    const size_t shown = qbBaseListPropertyGrid::MaxCellChars;
+    for (const wxString& name : {wxString(wxUniChar('W'), 100000), wxString(wxUniChar(0x416), 100000)})
+    {
+        auto* probe = new wxStaticText(panel, wxID_ANY, name.Left(shown));
+        const int expected = probe->GetSize().GetWidth() + 5;
+        probe->Destroy();
+        pool->Add(new Lamp(nullptr, name, "2"), true, false);
+        EXPECT_EQ(list->GetColumnWidth(0), expected);
+        list->SetColumnWidth(0, 10);
+    }
 }
 
 TEST_F(FilterListTest, AnotherPoolIsShownFromTheNextRebuild)

@@ -70,6 +70,16 @@ qbtest::PageChainWizard::Build RadioOver(const wxArrayString& items, int* value)
     { return new RadioPage(w, PageId, prev, value, "Label", items, ""); };
 }
 
+// The same from the items' array or from their table.
+qbtest::PageChainWizard::Build RadioOver(const Items& items, bool table, int* value)
+{
+    if (!table)
+        return RadioOver(items.array, value);
+    const wchar_t* const* entries = items.table.data();
+    return [entries, value](qbWizard* w, qbWizardPage* prev)
+    { return new RadioPage(w, PageId, prev, value, "Label", entries, ""); };
+}
+
 // An event as the control raises it when the user changes it; it travels up to the page.
 void Raise(wxWindow* control, wxEventType type, int selection = 0)
 {
@@ -109,12 +119,12 @@ struct SelectionCase
     std::vector<const wchar_t*> items;
     const wchar_t* bound;
     int selection;
-    const wchar_t* comboBound;  // what the combo box page leaves in the bound text
-    const wchar_t* choiceBound; // what the choice page leaves in it
+    const wchar_t* comboShown;  // what the combo box shows, and the array constructor stores
+    const wchar_t* choiceBound; // what the choice page's array constructor stores
 };
 
-// Exact, case-sensitive, first match; else the first item. The bound text then holds what the
-// control shows, with either constructor.
+// Exact, case-sensitive, first match; else the first item. The array constructors then store
+// what the control shows; the table constructors leave the bound text as it was.
 const SelectionCase SelectionCases[] = {
     {{L"a", L"b", L"c"}, L"b", 1, L"b", L"b"}, {{L"a", L"b", L"b"}, L"b", 1, L"b", L"b"},
     {{L"a", L"b", L"c"}, L"x", 0, L"a", L"a"}, {{L"a", L"b"}, L"B", 0, L"a", L"a"},
@@ -123,7 +133,7 @@ const SelectionCase SelectionCases[] = {
 
 } // namespace
 
-TEST(ChoicePagesTest, BoundTextSelectsItsItemAndHoldsWhatIsShown)
+TEST(ChoicePagesTest, BoundTextSelectsItsItemAndOnlyAnArrayStoresWhatIsShown)
 {
     for (const SelectionCase& c : SelectionCases)
         for (bool table : {false, true})
@@ -153,9 +163,9 @@ TEST(ChoicePagesTest, BoundTextSelectsItsItemAndHoldsWhatIsShown)
             EXPECT_EQ(combo->m_ComboBox->GetSelection(), c.selection);
             EXPECT_EQ(choice->m_Choice->GetSelection(), c.selection);
             EXPECT_EQ(combo->m_ComboBox->GetCount(), c.items.size());
-            EXPECT_EQ(comboValue, c.comboBound);
-            EXPECT_EQ(combo->m_ComboBox->GetValue(), c.comboBound);
-            EXPECT_EQ(choiceValue, c.choiceBound);
+            EXPECT_EQ(combo->m_ComboBox->GetValue(), c.comboShown);
+            EXPECT_EQ(comboValue, table ? c.bound : c.comboShown);
+            EXPECT_EQ(choiceValue, table ? c.bound : c.choiceBound);
             EXPECT_EQ(comboWizard.Rebuilds(), 0);
             EXPECT_EQ(choiceWizard.Rebuilds(), 0);
             EXPECT_EQ(combo->m_ComboBox->GetId() == qbWizardPageComboBox::ID_COMBO, table);
@@ -247,13 +257,7 @@ TEST(ChoicePagesTest, RadioBoxHidesDummiesOfAnArrayOnly)
     for (bool table : {false, true})
     {
         int value = 0;
-        qbtest::PageChainWizard wizard(
-            [&](qbWizard* w, qbWizardPage* prev) -> qbWizardPage*
-            {
-                if (table)
-                    return new RadioPage(w, PageId, prev, &value, "Label", items.table.data(), "");
-                return new RadioPage(w, PageId, prev, &value, "Label", items.array, "");
-            });
+        qbtest::PageChainWizard wizard(RadioOver(items, table, &value));
         wxRadioBox* radio = wizard.First<RadioPage>()->m_RadioBox;
         EXPECT_TRUE(radio->IsItemShown(0));
         EXPECT_EQ(radio->IsItemShown(1), table);
@@ -293,22 +297,23 @@ TEST(ChoicePagesTest, RadioArrowsWrapAndLandOnHiddenItems)
     EXPECT_EQ(wizard.Rebuilds(), rebuilds);
 }
 
-TEST(ChoicePagesTest, RadioBoundIntSelectsItsItemOrTakesTheShownSelection)
+// An index of no item leaves the radio box's own selection shown and the bound int unwritten.
+TEST(ChoicePagesTest, RadioBoundIntSelectsItsItemAndIsNeverWritten)
 {
     const Items items({L"a", L"b", L"c"});
-    // An index of no item would leave the caller with a choice the page never showed.
     const struct
     {
         int bound, selection;
     } cases[] = {{2, 2}, {0, 0}, {7, 0}, {3, 0}, {-1, 0}};
     for (const auto& c : cases)
-    {
-        int value = c.bound;
-        qbtest::PageChainWizard wizard(RadioOver(items.array, &value));
-        auto* page = wizard.First<RadioPage>();
-        EXPECT_EQ(page->m_RadioBox->GetSelection(), c.selection) << "bound " << c.bound;
-        EXPECT_EQ(value, c.selection) << "bound " << c.bound;
-    }
+        for (bool table : {false, true})
+        {
+            int value = c.bound;
+            qbtest::PageChainWizard wizard(RadioOver(items, table, &value));
+            auto* page = wizard.First<RadioPage>();
+            EXPECT_EQ(page->m_RadioBox->GetSelection(), c.selection) << "bound " << c.bound;
+            EXPECT_EQ(value, c.bound) << "bound " << c.bound << ", table " << table;
+        }
 }
 
 TEST(ChoicePagesTest, RadioBoxStoresTheUsersSelection)
@@ -377,11 +382,11 @@ TEST(ChoicePagesTest, RadioPageWithoutItems)
     int value = 2;
     qbtest::PageChainWizard wizard(RadioOver(wxArrayString(), &value));
     auto* page = wizard.First<RadioPage>();
-    EXPECT_EQ(value, wxNOT_FOUND);
+    EXPECT_EQ(value, 2);
     wxKeyEvent down(wxEVT_CHAR);
     down.m_keyCode = WXK_DOWN;
     page->ProcessWindowEvent(down);
-    EXPECT_EQ(value, wxNOT_FOUND);
+    EXPECT_EQ(value, 2);
     EXPECT_EQ(wizard.Rebuilds(), 0);
 }
 

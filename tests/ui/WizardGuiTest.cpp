@@ -1,20 +1,29 @@
+#include "PageChain.h"
+#include "StringProperty.h"
+#include "TestSupport.h"
 #include "Wizard.h"
 #include "WizardPage.h"
+#include "WizardPageBitmap.h"
+#include "WizardPageCheckListBox.h"
+#include "WizardPageChoice.h"
+#include "WizardPageComboBox.h"
+#include "WizardPageFileSelect.h"
+#include "WizardPageRadio.h"
+#include "WizardPageSpinCtrl.h"
+#include "WizardPageTextAndSpinCtrl.h"
 #include "WizardPageTextCtrl.h"
-
-#include "StringProperty.h"
-
-#include "TestSupport.h"
 #include "WizardScript.h"
 
-#include <gtest/gtest.h>
-#include <wx/button.h>
-#include <wx/frame.h>
-#include <wx/stattext.h>
-
+#include <array>
 #include <functional>
+#include <gtest/gtest.h>
 #include <set>
 #include <vector>
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/modalhook.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 namespace
 {
@@ -231,10 +240,10 @@ TEST_F(WizardTest, ForwardIsTheDefaultButtonOnEveryPage)
     StubWizard wizard(2, &frame);
 
     std::vector<wxWindow*> defaults;
-    std::vector<bool> pageFocused;
+    std::vector<wxWindow*> focused;
     const int code = RunScripted(wizard, [&](wxWizardPage* page) {
         defaults.push_back(wizard.GetDefaultItem());
-        pageFocused.push_back(wxWindow::FindFocus() == page);
+        focused.push_back(wxWindow::FindFocus());
         Page(page)->ClickForward();
     });
 
@@ -243,8 +252,8 @@ TEST_F(WizardTest, ForwardIsTheDefaultButtonOnEveryPage)
     ASSERT_NE(forward, nullptr);
     EXPECT_NE(forward, decoy);
     EXPECT_EQ(defaults, std::vector<wxWindow*>(2, forward));
-    // The keyboard goes to the page, not to the button, so what is typed reaches the page.
-    EXPECT_EQ(pageFocused, std::vector<bool>(2, true));
+    // Pages without a field to type into leave the keyboard to Forward.
+    EXPECT_EQ(focused, std::vector<wxWindow*>(2, forward));
 }
 
 TEST_F(WizardTest, EnterOnThePageClicksForward)
@@ -354,4 +363,112 @@ TEST_F(TextWizardTest, TextEventOfAnotherIdIsIgnored)
     EXPECT_EQ(properties[0].GetValue(), "");
     EXPECT_EQ(first->GetNext(), next);
     EXPECT_TRUE(wizard.asked.empty());
+}
+
+namespace
+{
+
+// Ends every dialog at once, as Cancel would, and counts them: no page kind may open one on Return.
+class RefuseDialogs : public wxModalDialogHook
+{
+public:
+    RefuseDialogs() { Register(); }
+    ~RefuseDialogs() override { Unregister(); }
+
+    int opened = 0;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (wxDynamicCast(dialog, wxWizard))
+            return wxID_NONE;
+        ++opened;
+        return wxID_CANCEL;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+struct KeyboardCase
+{
+    const char* kind;
+    qbtest::PageChainWizard::Build build;
+    // Typed before Return on the pages that take typing, and where it must arrive.
+    std::string typed = "";
+    std::function<wxString()> arrived = nullptr;
+};
+
+} // namespace
+
+// Right after a page is shown, real Return moves on from every page kind; what is typed before
+// it reaches a page's text field, as a scanner's line must.
+TEST(WizardKeyboardTest, ReturnMovesForwardFromEveryPageKind)
+{
+    const int id = qbWizard::ID_FIRST_PAGE + 1;
+    qbStringProperty text, pairText;
+    int spin = 3, pair = 3, radio = 0, mask = 0, picture = 0;
+    wxString choice = "b", combo = "b", readOnly = "b", path = "/nothing/chosen.csv";
+    const wxArrayString items(3, std::array<wxString, 3>{"a", "b", "c"}.data());
+    wxImageList images(16, 16);
+    images.Add(wxBitmap(16, 16));
+    const wxArrayString names(1, std::array<wxString, 1>{"black"}.data());
+
+    const KeyboardCase cases[] = {
+        {"text",
+         [&](qbWizard* w, qbWizardPage* prev)
+         { return new qbWizardPageTextCtrl(w, id, prev, "Label", "", &text, ""); },
+         "UID: 0123-456789AB", [&] { return text.GetValue(); }},
+        {"text and spin",
+         [&](qbWizard* w, qbWizardPage* prev) {
+             return new qbWizardPageTextAndSpinCtrl(w, id, prev, "Name", "", &pairText, &pair, "Count", 1, 10,
+                                                    "");
+         },
+         "lamp", [&] { return pairText.GetValue(); }},
+        {"spin", [&](qbWizard* w, qbWizardPage* prev)
+         { return new qbWizardPageSpinCtrl(w, id, prev, &spin, "Number", 1, 10, ""); }},
+        {"choice", [&](qbWizard* w, qbWizardPage* prev)
+         { return new qbWizardPageChoice(w, id, prev, &choice, "Label", items, ""); }},
+        {"editable combo box", [&](qbWizard* w, qbWizardPage* prev)
+         { return new qbWizardPageComboBox(w, id, prev, &combo, "Label", items, "", false); }},
+        {"read-only combo box", [&](qbWizard* w, qbWizardPage* prev)
+         { return new qbWizardPageComboBox(w, id, prev, &readOnly, "Label", items, "", true); }},
+        {"radio", [&](qbWizard* w, qbWizardPage* prev)
+         { return new qbWizardPageRadio(w, id, prev, &radio, "Label", items, ""); }},
+        {"check list", [&](qbWizard* w, qbWizardPage* prev)
+         { return new qbWizardPageCheckListBox(w, id, prev, &mask, "Label", items, ""); }},
+        {"file", [&](qbWizard* w, qbWizardPage* prev)
+         { return new qbWizardPageFileSelect(w, id, prev, "File", "*.csv", &path, ""); }},
+        {"picture", [&](qbWizard* w, qbWizardPage* prev)
+         { return new qbWizardPageBitmap(w, id, prev, &picture, "Picture", names, &images, ""); }},
+    };
+    for (const KeyboardCase& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        RefuseDialogs dialogs;
+        qbtest::PageChainWizard wizard(c.build);
+        bool movedOn = false;
+        std::string arrived;
+        qbtest::OnEachPageShown(wizard,
+                                [&](wxWizardPage* page)
+                                {
+                                    if (dynamic_cast<qbtest::TailPage*>(page))
+                                    {
+                                        movedOn = true;
+                                        return qbtest::Press(wizard, wxID_CANCEL);
+                                    }
+                                    wxUIActionSimulator keys;
+                                    if (!c.typed.empty())
+                                    {
+                                        keys.Text(c.typed.c_str());
+                                        qbtest::WaitFor([&] { return c.arrived() == c.typed; }, 2000);
+                                        arrived = c.arrived().ToStdString();
+                                    }
+                                    keys.Char(WXK_RETURN);
+                                    if (!qbtest::WaitFor([&] { return movedOn; }, 1000))
+                                        qbtest::Press(wizard, wxID_CANCEL);
+                                });
+        ASSERT_TRUE(wizard.Run());
+        EXPECT_TRUE(movedOn);
+        EXPECT_EQ(dialogs.opened, 0);
+        EXPECT_EQ(arrived, c.typed);
+    }
 }

@@ -39,19 +39,20 @@ void RaiseText(wxWindow* control)
 
 struct RangeCase
 {
-    int value, min, max, expected;
+    int value, min, max, expected, shown;
 };
 
-// Any value out of range starts from 1; where 1 is out of range too, from the bound nearest to
-// it, which is what the control shows.
+// Any value out of range becomes 1, even where 1 is out of range too; the control then shows
+// the bound nearest to it.
 const RangeCase RangeCases[] = {
-    {0, 1, 512, 1},   {600, 1, 512, 1},   {5, 10, 20, 10}, {-5, -20, -10, -10},
-    {15, 10, 20, 15}, {512, 1, 512, 512}, {1, 1, 512, 1},  {-3, -5, 5, -3},
+    {0, 1, 512, 1, 1},      {600, 1, 512, 1, 1},      {5, 10, 20, 1, 10},   {-5, -20, -10, 1, -10},
+    {30, 10, 20, 1, 10},    {15, 10, 20, 15, 15},     {512, 1, 512, 512, 512}, {1, 1, 512, 1, 1},
+    {-3, -5, 5, -3, -3},
 };
 
 } // namespace
 
-TEST(SpinPagesTest, BoundIntIsBroughtIntoTheRangeAndShown)
+TEST(SpinPagesTest, BoundIntOutOfRangeBecomesOne)
 {
     for (const RangeCase& c : RangeCases)
     {
@@ -73,8 +74,8 @@ TEST(SpinPagesTest, BoundIntIsBroughtIntoTheRangeAndShown)
 
         EXPECT_EQ(spinValue, c.expected);
         EXPECT_EQ(pairValue, c.expected);
-        EXPECT_EQ(spin->m_SpinCtrl->GetValue(), c.expected);
-        EXPECT_EQ(pair->m_SpinCtrl->GetValue(), c.expected);
+        EXPECT_EQ(spin->m_SpinCtrl->GetValue(), c.shown);
+        EXPECT_EQ(pair->m_SpinCtrl->GetValue(), c.shown);
         EXPECT_EQ(spin->m_SpinCtrl->GetMin(), c.min);
         EXPECT_EQ(spin->m_SpinCtrl->GetMax(), c.max);
         // Building the page wrote nothing and rebuilt nothing.

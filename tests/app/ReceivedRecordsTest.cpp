@@ -1,0 +1,217 @@
+// When a received record is acknowledged: only once its entry's row is in the log (or the user
+// removed the entry), never for a row that could not be written, and a record that arrives again
+// while it waits is kept once. The socket's sends are recorded instead of sent.
+#include "ReceivedRecords.h"
+
+#include "../../tools/HeadlessCopy.h"
+#include "SorvelSocket.h"
+#include "TestSupport.h"
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <vector>
+
+namespace
+{
+const uint32_t PeerA = 0xC6120002; // 198.18.0.2
+const uint32_t PeerB = 0xC6120003;
+
+SorvelEntryPacket Record(const char* timestamp, const char* message)
+{
+    SorvelEntryPacket record{};
+    record.opcode[1] = 0x31;
+    record.uid[0] = 0x0A;
+    std::strcpy(record.timestamp, timestamp);
+    std::strcpy(record.message, message);
+    return record;
+}
+
+std::string Row(const char* timestamp, const char* message)
+{
+    const long seconds = std::atol(timestamp) / 1000;
+    return wxString::Format("%ld000,1970-01-01,00:00:%02ld,0000-0000000A,%s,,0,", seconds, seconds, message)
+        .ToStdString();
+}
+
+// Keeps what the socket would send.
+class SendRecorder : public kvSorvelSocket
+{
+public:
+    SendRecorder() : kvSorvelSocket(nullptr, 0) {}
+    struct Sent
+    {
+        SorvelEntryPacket packet;
+        wxString address;
+    };
+    std::vector<Sent> sent;
+    bool SendTo(const void* data, int length, const wxString& address) override
+    {
+        Sent one{};
+        std::memcpy(&one.packet, data, std::min<size_t>(length, sizeof one.packet));
+        one.address = address;
+        sent.push_back(one);
+        return true;
+    }
+};
+
+// Makes the log unwritable in a way root, too, cannot get past, and writable again.
+struct Blocker
+{
+    const char* name;
+    std::function<void(const std::string& log)> block;
+    std::function<void(const std::string& log)> unblock;
+};
+
+struct FullDisk
+{
+    static void Set(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit;
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+};
+
+class ReceivedRecordsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        setenv("HOME", home.Path().c_str(), 1);
+        logPath = logDir.File("FixtureNotesLog.csv");
+        copy = std::make_unique<HeadlessCopy>(logPath);
+        copy->log.OpenLastFile();
+        received = std::make_unique<kvReceivedRecords>(copy->log, socket);
+    }
+    void TearDown() override
+    {
+        received.reset();
+        copy.reset();
+    }
+
+    // What the window's timer does before it polls.
+    size_t Tick()
+    {
+        copy->log.FlushPendingEntries();
+        return received->AcknowledgeWritten();
+    }
+    size_t Entries() const { return copy->pool.GetList()->GetCount(); }
+    std::string Log() const { return qbtest::ReadFile(logPath); }
+
+    qbtest::TempDir home, logDir;
+    std::string logPath;
+    SendRecorder socket;
+    std::unique_ptr<HeadlessCopy> copy;
+    std::unique_ptr<kvReceivedRecords> received;
+};
+} // namespace
+
+// The log cannot be written (another copy holds the lock, a folder in its place, a full disk):
+// nothing is acknowledged, and a
+// record the peer sends again meanwhile is kept once. Once the log can be written, the row is
+// written once and the record acknowledged once, to its sender; sent again after that, it is a
+// new note.
+TEST_F(ReceivedRecordsTest, AcknowledgedOnlyOnceItsRowIsInTheLog)
+{
+    const std::string lock = logDir.File("FixtureNotesLog.lck");
+    const std::vector<Blocker> blockers = {
+        {"another copy's lock",
+         [&](const std::string&) { qbtest::WriteFile(lock, "In use by:\nKelvra Zib\n"); },
+         [&](const std::string&) { std::filesystem::remove(lock); }},
+        {"a folder in place of the log",
+         [](const std::string& log) { std::filesystem::create_directory(log); },
+         [](const std::string& log) { std::filesystem::remove(log); }},
+        {"a full disk", [](const std::string&) { FullDisk::Set(0); },
+         [](const std::string&) { FullDisk::Set(RLIM_INFINITY); }},
+    };
+    const SorvelEntryPacket record = Record("5000", "lamp 5 dead");
+    for (const Blocker& blocker : blockers)
+    {
+        SCOPED_TRACE(blocker.name);
+        std::filesystem::remove(logPath);
+        socket.sent.clear();
+        blocker.block(logPath);
+
+        received->AddReceivedEntry(record, PeerA);
+        EXPECT_EQ(0u, Tick());
+        received->AddReceivedEntry(record, PeerA); // the peer's next answer to a poll
+        EXPECT_EQ(0u, Tick());
+        EXPECT_TRUE(socket.sent.empty());
+        EXPECT_EQ(1u, received->WaitingCount());
+
+        blocker.unblock(logPath);
+        EXPECT_EQ(1u, Tick());
+        EXPECT_EQ(Row("5000", "lamp 5 dead") + "\n", Log());
+        ASSERT_EQ(1u, socket.sent.size());
+        EXPECT_EQ("198.18.0.2", socket.sent[0].address);
+        EXPECT_EQ(0x80, socket.sent[0].packet.opcode[0]);
+        EXPECT_EQ(0, std::memcmp(&record.uid, &socket.sent[0].packet.uid, sizeof record - 10));
+        EXPECT_EQ(0u, Tick());
+        EXPECT_EQ(1u, socket.sent.size());
+
+        received->AddReceivedEntry(record, PeerA);
+        EXPECT_EQ(1u, Tick());
+        EXPECT_EQ(Row("5000", "lamp 5 dead") + "\n" + Row("5000", "lamp 5 dead") + "\n", Log());
+        copy->pool.Clear(false, true, false);
+    }
+}
+
+TEST_F(ReceivedRecordsTest, SameBytesFromTwoPeersAreTwoNotes)
+{
+    const SorvelEntryPacket record = Record("6000", "gobo");
+    received->AddReceivedEntry(record, PeerA);
+    received->AddReceivedEntry(record, PeerB);
+    received->AddReceivedEntry(record, PeerA);
+    EXPECT_EQ(2u, Entries());
+    EXPECT_EQ(2u, Tick());
+    ASSERT_EQ(2u, socket.sent.size());
+    EXPECT_EQ("198.18.0.2", socket.sent[0].address);
+    EXPECT_EQ("198.18.0.3", socket.sent[1].address);
+}
+
+// The user removes an entry before its row was written: the record is acknowledged all the same
+// (sent again, it would bring back what the user removed), and it is not written.
+TEST_F(ReceivedRecordsTest, RemovedBeforeItWasWrittenIsAcknowledgedNotWritten)
+{
+    std::filesystem::create_directory(logPath); // nothing can be written meanwhile
+    const SorvelEntryPacket kept = Record("7000", "kept"), removed = Record("8000", "removed");
+    received->AddReceivedEntry(kept, PeerA);
+    received->AddReceivedEntry(removed, PeerA);
+    qbObjectWithProperties* entry = copy->pool.GetList()->GetLast()->GetData();
+    copy->pool.Remove(entry, true, true, true);
+    received->AddReceivedEntry(removed, PeerA); // still waiting: not kept again
+    EXPECT_EQ(1u, Entries());
+
+    EXPECT_EQ(1u, Tick());
+    ASSERT_EQ(1u, socket.sent.size());
+    EXPECT_STREQ("removed", socket.sent[0].packet.message);
+
+    std::filesystem::remove(logPath);
+    EXPECT_EQ(1u, Tick());
+    EXPECT_EQ(Row("7000", "kept") + "\n", Log());
+}
+
+// Entries destroyed while pending by a clear (their views unregistered first, as a clear does)
+// were never written: their records stay unacknowledged. Closing forgets what still waits.
+TEST_F(ReceivedRecordsTest, ClearedOrClosedUnwrittenStaysUnacknowledged)
+{
+    std::filesystem::create_directory(logPath);
+    received->AddReceivedEntry(Record("9000", "cleared"), PeerA);
+    for (auto* entry : *copy->pool.GetList())
+        entry->RemoveAllReferences();
+    copy->pool.Clear(false, true, false);
+    received->PoolCleared();
+    EXPECT_EQ(0u, received->WaitingCount());
+
+    received->AddReceivedEntry(Record("9000", "closing"), PeerA);
+    qbObjectWithProperties* entry = copy->pool.GetList()->GetFirst()->GetData();
+    received->Forget();
+    EXPECT_EQ(nullptr, entry->GetHandlers().Find(received.get()));
+    EXPECT_EQ(0u, Tick());
+    EXPECT_TRUE(socket.sent.empty());
+}
