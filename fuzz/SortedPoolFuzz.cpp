@@ -1,6 +1,7 @@
 // Arbitrary objects and steps through the sorted pool and through the plain scan it must equal:
 // after every step both hold the same list, marker tree and last index. Steps also change the
-// values and names of the objects, pooled or not, and put null entries into the list.
+// values and names of the objects, pooled or not, edit their property lists through the list
+// each hands out, and put null entries into the list.
 #include "../tests/model/KeyedObjects.h"
 #include "../tests/model/PlainSortedPool.h"
 #include "SortedPool.h"
@@ -117,7 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             break;
         default:
-            if (qbProperty* property = keyObject->GetPropertyAt(input.Byte() % 3))
+            if (step & 0x80)
+                qbtest::EditHandedOutList(*keyObject, input.Byte());
+            else if (qbProperty* property = keyObject->GetPropertyAt(input.Byte() % 3))
                 property->SetName(names[input.Byte() % 3]);
             break;
         }

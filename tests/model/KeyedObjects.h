@@ -64,6 +64,20 @@ private:
     qbStringProperty m_Fields[kFields];
 };
 
+// Edits the object's property list through the list that GetProperties(nullptr) hands out, as a
+// caller of the library may: takes out the property at the pick, or moves it to the end.
+inline void EditHandedOutList(qbObjectWithProperties& object, unsigned pick)
+{
+    qbPropertyList* list = object.GetProperties(nullptr);
+    if (list->IsEmpty())
+        return;
+    auto* node = list->Item(pick / 2 % list->GetCount());
+    qbProperty* property = node->GetData();
+    list->DeleteNode(node);
+    if (pick % 2 != 0)
+        list->Append(property);
+}
+
 // An object holding the given properties, named by their labels (no category).
 class KeyObject : public qbObjectWithProperties
 {

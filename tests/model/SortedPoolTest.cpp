@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/xml/xml.h>
+
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
@@ -392,6 +394,11 @@ public:
             if (qbProperty* property = keyObject->GetPropertyAt(static_cast<int>(m_Random() % 4)))
                 property->SetName(kNames[m_Random() % 4]);
         }
+        else if (choice < 16)
+        {
+            what = "edit through the handed-out list";
+            qbtest::EditHandedOutList(*keyObject, m_Random());
+        }
         else if (choice < 55)
         {
             what = "keyed Add";
@@ -518,6 +525,10 @@ private:
             else
                 object->Text(name, NewText());
         }
+        // Some objects have handed out their list before they are pooled: later edits through
+        // it are not told to anybody.
+        if (m_Random() % 4 == 0)
+            object->GetProperties(nullptr);
         return object;
     }
 
@@ -629,6 +640,39 @@ TEST(SortedPoolDifferential, LongLoadsAgreeWithThePlainScan)
 
 // Key texts from a few characters to beyond what the index packs together with other keys, more
 // of them than one of its key blocks holds; the longest differ only near their ends.
+// Objects that handed out their property lists are edited through them between keyed inserts:
+// nobody tells the pool, yet it places each object as the plain scan does. The values are plain
+// letters, of the kind the index keeps, so that a kept value gone stale would show.
+TEST(SortedPoolDifferential, EditsThroughHandedOutListsAgreeWithThePlainScan)
+{
+    for (unsigned seed = 1; seed <= 50; ++seed)
+    {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 random(seed);
+        const auto letter = [&random](unsigned count) { return wxString(wxUniChar('a' + random() % count)); };
+        std::vector<std::unique_ptr<KeyObject>> objects;
+        for (int i = 0; i < 20; ++i)
+        {
+            objects.push_back(std::make_unique<KeyObject>());
+            objects.back()->Text("A", letter(5)).Text("B", letter(2)).GetProperties(nullptr);
+        }
+        qbSortedPool pool("A,B", INT_MAX);
+        PlainSortedPool plain(pool.GetKeys());
+        for (int step = 0; step < 100; ++step)
+        {
+            KeyObject& object = *objects[random() % objects.size()];
+            if (random() % 3 == 0)
+                qbtest::EditHandedOutList(object, random());
+            else
+            {
+                pool.Add(&object);
+                plain.Add(&object, true, false);
+            }
+            ASSERT_TRUE(plain.Matches(pool)) << "step " << step;
+        }
+    }
+}
+
 TEST(SortedPoolDifferential, LongKeyTextsAgreeWithThePlainScan)
 {
     std::mt19937 random(5);
@@ -744,7 +788,8 @@ TEST(SortedPool, NullEntriesAreObjectsWithoutProperties)
 }
 
 // Whatever a caller changes in pooled entries between two inserts (values of any kind, names,
-// the property list), the next insert reads the entries as they are now, as the plain scan does.
+// the property list, also through the list the object hands out), the next insert reads the
+// entries as they are now, as the plain scan does.
 TEST(SortedPool, InsertsReadPooledEntriesAsTheyAreNow)
 {
     auto text = [](KeyObject& object) -> qbStringProperty&
@@ -777,6 +822,25 @@ TEST(SortedPool, InsertsReadPooledEntriesAsTheyAreNow)
          [&](KeyObject& o) { o.RemoveProperty(&text(o)); }},
         {"AddProperty of the same name", [](KeyObject& o) { o.Text("A", "3"); },
          [](KeyObject& o) { o.Text("A", "1"); }},
+        {"SetGroupBeforeLabel", [](KeyObject& o) { o.Text("A", "3"); },
+         [&](KeyObject& o) { text(o).SetGroupBeforeLabel("Z"); }},
+        {"InsertProperty into a category", [](KeyObject& o) { o.Text("A", "3"); },
+         [&](KeyObject& o) { o.InsertProperty(&text(o), "Z"); }},
+        {"LoadFromXml", [](KeyObject& o) { o.Text("A", "3"); },
+         [](KeyObject& o)
+         {
+             KeyObject saved;
+             saved.Text("A", "1");
+             wxXmlNode parent(wxXML_ELEMENT_NODE, "parent");
+             saved.SaveToXml(&parent);
+             o.LoadFromXml(parent.GetChildren());
+         }},
+        {"deleting through the list handed out while pooled", [](KeyObject& o) { o.Text("A", "3"); },
+         [&](KeyObject& o) { o.GetProperties(nullptr)->DeleteObject(&text(o)); }},
+        {"deleting through the list handed out before", [](KeyObject& o) { o.Text("A", "3").GetProperties(nullptr); },
+         [&](KeyObject& o) { o.GetProperties(nullptr)->DeleteObject(&text(o)); }},
+        {"emptying a node of the list handed out before", [](KeyObject& o) { o.Text("A", "3").GetProperties(nullptr); },
+         [](KeyObject& o) { o.GetProperties(nullptr)->GetFirst()->SetData(nullptr); }},
     };
     for (const auto& c : cases)
     {
