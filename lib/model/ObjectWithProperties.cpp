@@ -248,14 +248,30 @@ wxString qbObjectWithProperties::GetPropertyText(const wxString& path) const
     return property ? property->GetDisplayString() : wxString();
 }
 
+// What this buys: with every one of 100,000 entry-shaped objects asked through GetPropertyText
+// instead, filtering took 33 to 42% longer (bench_FilterBench) and a typed filter from the timer
+// to the drawn rows 18 to 66% longer (bench_FilterListBench TypedFilter): the fast reads that it
+// lets the filter and the list make spare a walk of the properties and a copy per field.
+// It rests on the C++ ABI of GCC and Clang, and answers false wherever that cannot be told:
+// - every polymorphic subobject, this class's too when it is a second or a virtual base,
+//   starts with a pointer to a virtual table whose slot for GetPropertyText holds the final
+//   overrider (or a thunk to it), and a class that leaves the function alone has the function
+//   itself there; the slot is the one a pointer to the member function names;
+// - the function has one address however it is reached (the loader binds every reference to one
+//   definition); were there two copies of it, plain objects would be asked, which is slower
+//   only;
+// - the object is whole: while a constructor or destructor runs, the slot is that of the class
+//   being built, as for any virtual call.
+// Tests: ObjectFilterReading.TellsAnOverrideOfGetPropertyTextFromNone (several, virtual and
+// diamond bases, an inherited override, one that calls the base),
+// FilterFixture.ReadsFieldsAsAnOverrideOfGetPropertyTextGivesThem,
+// ObjectFilterDifferential.AgreesWithThePlainAlgorithm and the filter's fuzz target.
 bool qbObjectWithProperties::HasPlainPropertyText() const
 {
 #if defined(__GXX_ABI_VERSION)
-    // The C++ ABI of GCC and Clang: the virtual table of every class derived from this one holds
-    // the final overrider of GetPropertyText (or a thunk to it) in one slot, which a pointer to
-    // the member function names: as one more than the slot's byte offset, or on ARM as the offset
-    // with the lowest bit of the adjustment set. A class that leaves the function alone has the
-    // function itself there. A pointer that does not read as such tells nothing.
+    // A pointer to a virtual member function holds one more than the slot's byte offset, or on
+    // ARM the offset with the lowest bit of the adjustment set. One that does not read as such
+    // tells nothing.
     using Reader = wxString (qbObjectWithProperties::*)(const wxString&) const;
     struct MemberPointer
     {

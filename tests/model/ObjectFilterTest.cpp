@@ -316,9 +316,11 @@ TEST_F(FilterFixture, ReadsFieldsAsAnOverrideOfGetPropertyTextGivesThem)
 }
 
 // The filter reads the properties of an object in place only when its class leaves
-// GetPropertyText alone; an override is seen also when the object is a second base.
+// GetPropertyText alone, however the class reaches qbObjectWithProperties (a second base, a
+// virtual base, a diamond). Whatever the answer, every field reads as GetPropertyText gives it.
 TEST(ObjectFilterReading, TellsAnOverrideOfGetPropertyTextFromNone)
 {
+    using Texts = std::map<wxString, wxString>;
     struct Other
     {
         virtual ~Other() = default;
@@ -326,19 +328,89 @@ TEST(ObjectFilterReading, TellsAnOverrideOfGetPropertyTextFromNone)
     };
     struct SecondPlain : Other, TextObject
     {
+        explicit SecondPlain(const Texts& texts) : TextObject(texts) {}
     };
     struct SecondComputed : Other, ComputedText
     {
+        explicit SecondComputed(const Texts& texts) : ComputedText(texts) {}
     };
-    const SecondComputed secondComputed;
-    const ComputedText computed;
-    EXPECT_FALSE(computed.HasPlainPropertyText());
-    EXPECT_FALSE(static_cast<const qbObjectWithProperties&>(secondComputed).HasPlainPropertyText());
-#if defined(__GXX_ABI_VERSION)
-    const SecondPlain secondPlain;
-    EXPECT_TRUE(TextObject().HasPlainPropertyText());
-    EXPECT_TRUE(static_cast<const qbObjectWithProperties&>(secondPlain).HasPlainPropertyText());
+    struct InheritsTheOverride : ComputedText
+    {
+        using ComputedText::ComputedText;
+    };
+    // Overrides, and gives what the base gives with a mark around it.
+    struct CallsTheBase : TextObject
+    {
+        using TextObject::TextObject;
+        wxString GetPropertyText(const wxString& path) const override
+        {
+            return "[" + TextObject::GetPropertyText(path) + "]";
+        }
+    };
+    struct VirtualPlain : Other, virtual TextObject
+    {
+        explicit VirtualPlain(const Texts& texts) : TextObject(texts) {}
+    };
+    struct VirtualComputed : Other, virtual TextObject
+    {
+        explicit VirtualComputed(const Texts& texts) : TextObject(texts) {}
+        wxString GetPropertyText(const wxString& path) const override
+        {
+            return path == "Shown" ? wxString("computed") : TextObject::GetPropertyText(path);
+        }
+    };
+    struct Left : virtual TextObject
+    {
+        wxString GetPropertyText(const wxString& path) const override { return "left " + path; }
+    };
+    struct Right : Other, virtual TextObject
+    {
+    };
+    struct Diamond : Right, Left
+    {
+        explicit Diamond(const Texts& texts) : TextObject(texts) {}
+    };
+
+    const Texts texts{{"Shown", "stored"}, {"B", "b"}};
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<qbObjectWithProperties> object;
+        bool plain;
+    };
+    Case cases[] = {
+        {"plain", std::make_unique<TextObject>(texts), true},
+        {"overrides", std::make_unique<ComputedText>(texts), false},
+        {"second base", std::make_unique<SecondPlain>(texts), true},
+        {"second base that overrides", std::make_unique<SecondComputed>(texts), false},
+        {"inherits an override", std::make_unique<InheritsTheOverride>(texts), false},
+        {"overrides and calls the base", std::make_unique<CallsTheBase>(texts), false},
+        {"virtual base", std::make_unique<VirtualPlain>(texts), true},
+        {"virtual base, overrides", std::make_unique<VirtualComputed>(texts), false},
+        {"diamond, one side overrides", std::make_unique<Diamond>(texts), false},
+    };
+#if !defined(__GXX_ABI_VERSION)
+    for (Case& c : cases)
+        c.plain = false; // nothing can be told: every object is asked
 #endif
+    qbObjectFilter filter(nullptr);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const qbObjectWithProperties& object = *c.object;
+        EXPECT_EQ(object.HasPlainPropertyText(), c.plain);
+        for (const wxString field : {"Shown", "B", "None"})
+        {
+            const wxString text = object.GetPropertyText(field);
+            EXPECT_EQ(filter.GetFieldValue(c.object.get(), field), text) << field;
+            EXPECT_TRUE(filter.Passes(c.object.get(), field + "==" + text)) << field;
+            std::string_view ascii;
+            if (object.GetPropertyAscii(field, ascii))
+            {
+                EXPECT_EQ(wxString::FromAscii(ascii.data(), ascii.size()), text) << field;
+            }
+        }
+    }
 }
 
 TEST_F(FilterFixture, WithoutParsedTermsEveryObjectFails)
