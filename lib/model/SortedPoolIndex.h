@@ -15,15 +15,16 @@
 // - a kept value: only values of plain string properties are kept, all of whose stores are
 //   counted once a sorted pool watches the property (qbProperty::GetWatchedChanges); values of
 //   other kinds and of derived classes, and all keys of an object with a multi-value property or
-//   whose property list was handed out (GetProperties(nullptr), whose edits are not seen until
-//   the object is next read), are read by the plain comparison every time;
+//   one that handed its property list out (GetProperties(nullptr): nobody tells of edits through
+//   it), are read by the plain comparison every time;
 // - the property a key names: renaming a watched property, adding or removing properties of a
 //   watched object, and its handing out its list, are counted too;
 // - the C library's decimal point, by which texts are read as numbers.
 // Not seen: setting a property's m_IsMulti by hand, and SetData on a node of the pool's list.
 // Tests: SortedPoolTest (InsertsReadPooledEntriesAsTheyAreNow, NullEntriesAreObjectsWithoutProperties,
 // ReadsNumbersWithTheDecimalPointOfTheMoment, and the differential tests against
-// tests/model/PlainSortedPool.h) and fuzz/SortedPoolFuzz.cpp.
+// tests/model/PlainSortedPool.h, EditsThroughHandedOutListsAgreeWithThePlainScan among them) and
+// fuzz/SortedPoolFuzz.cpp.
 //
 // Without the index, 10,000 entries added in the order of a log take 23 s instead of 10 ms
 // (bench_SortedPoolBench, PlainKeyedAdd against KeyedAdd): the scan for each new timestamp

@@ -794,6 +794,7 @@ TEST(SortedPool, InsertsReadPooledEntriesAsTheyAreNow)
 {
     auto text = [](KeyObject& object) -> qbStringProperty&
     { return *static_cast<qbStringProperty*>(object.FindProperty("A")); };
+    auto handedOut = [](KeyObject& object) { object.Text("A", "3").GetProperties(nullptr); };
     const struct
     {
         const char* name;
@@ -837,9 +838,9 @@ TEST(SortedPool, InsertsReadPooledEntriesAsTheyAreNow)
          }},
         {"deleting through the list handed out while pooled", [](KeyObject& o) { o.Text("A", "3"); },
          [&](KeyObject& o) { o.GetProperties(nullptr)->DeleteObject(&text(o)); }},
-        {"deleting through the list handed out before", [](KeyObject& o) { o.Text("A", "3").GetProperties(nullptr); },
+        {"deleting through the list handed out before", handedOut,
          [&](KeyObject& o) { o.GetProperties(nullptr)->DeleteObject(&text(o)); }},
-        {"emptying a node of the list handed out before", [](KeyObject& o) { o.Text("A", "3").GetProperties(nullptr); },
+        {"emptying a node of the list handed out before", handedOut,
          [](KeyObject& o) { o.GetProperties(nullptr)->GetFirst()->SetData(nullptr); }},
     };
     for (const auto& c : cases)
