@@ -140,7 +140,7 @@ bool kvNotesLog::KeepEntry(kvEntry* entry)
 
 void kvNotesLog::LoadLogFile(const wxString& path, bool import)
 {
-    kvCsvReader reader;
+    kvCsvReader reader(kvEntry::RowFieldCount);
     if (!reader.Open(path))
         wxLogSysError(_("can't open file '%s'"), path);
     const bool readingCurrentLog = !import && path == m_logFile;
@@ -289,7 +289,8 @@ kvNotesLog::Outcome kvNotesLog::WriteWholePool(const wxString& path, bool curren
 
 kvNotesLog::Outcome kvNotesLog::DropRemovedRows()
 {
-    kvCsvReader reader;
+    // Only where the rows stand counts here.
+    kvCsvReader reader(0);
     if (!reader.Open(m_logFile) && reader.Error() != ENOENT)
         return Fail(CannotRead(m_logFile, reader.Error()));
     std::unordered_map<uint64_t, size_t> toDrop;

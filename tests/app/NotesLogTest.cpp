@@ -702,6 +702,21 @@ TEST_F(NotesLog, ARewriteKeepsEveryOtherRowByteForByte)
     EXPECT_EQ(Log(), kHeader + before.substr(before.find('\n', kHeader.size()) + 1) + "\n" + kRowC + "\n");
 }
 
+// The reader of entries passes over the fields after the eighth; the rewrite, which keeps none,
+// must find the same rows, also where such a field spans lines.
+TEST_F(NotesLog, ARewriteFindsRowsWhoseLaterFieldsSpanLines)
+{
+    const std::string spanning = "1000,d,t,U1,m,S,1,Ann,\"more\nlines, and more\",x";
+    const std::string kept = "2000,d,t,U2,m,S,2,Bob,\"tail";
+    qbtest::WriteFile(LogPath(), kHeader + spanning + "\n" + kept + "\n");
+    Copy copy;
+    copy.Start(LogPath());
+    ASSERT_EQ(copy.pool.GetList()->GetCount(), 2u);
+    EXPECT_EQ(copy.At(0)->GetPropertyValue("GenericUser"), "Ann");
+    copy.Remove({copy.At(0)});
+    EXPECT_EQ(Log(), kHeader + kept + "\n");
+}
+
 // Rows are counted: identical rows stay as many as there are, less one per removed entry.
 TEST_F(NotesLog, IdenticalRowsAreCountedNotCollapsed)
 {
