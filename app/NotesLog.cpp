@@ -276,7 +276,11 @@ kvNotesLog::Outcome kvNotesLog::WriteWholePool(const wxString& path, bool curren
         if (kvEntry* entry = dynamic_cast<kvEntry*>(object))
             rows.emplace_back(entry, AppendRow(*entry, bytes));
     const Outcome outcome = Replace(path, bytes);
-    if (outcome != Outcome::Written || !currentLog)
+    if (outcome != Outcome::Written)
+        return outcome;
+    // Also when a Save As is written only on a later tick.
+    m_config->Write("LastFile", path);
+    if (!currentLog)
         return outcome;
     for (const auto& [entry, hash] : rows)
         entry->SetRowHash(hash);

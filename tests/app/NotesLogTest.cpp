@@ -507,6 +507,26 @@ TEST_F(NotesLog, SaveAsMakesTheChosenFileTheWholeCurrentLog)
     EXPECT_EQ(Log(), kRowA + "\n");
 }
 
+// A Save As that waits for another copy's lock is written by a later tick; from then on the
+// saved file is the one the next start opens.
+TEST_F(NotesLog, SaveAsWrittenOnALaterTickStoresLastFile)
+{
+    qbtest::WriteFile(LogPath(), kRowA + "\n");
+    qbtest::TempDir other;
+    const std::string saved = other.File("saved.csv");
+    qbtest::WriteFile(other.File("FixtureNotesLog.lck"), "In use by:\nKelvra Zib\n");
+    Copy copy;
+    copy.Start(LogPath());
+    copy.dialogs.savePath = wxString::FromUTF8(saved);
+    wxCommandEvent event;
+    copy.log.OnSaveAs(event);
+    EXPECT_FALSE(Exists(saved));
+    ::unlink(other.File("FixtureNotesLog.lck").c_str());
+    ASSERT_TRUE(copy.log.FlushPendingEntries());
+    EXPECT_EQ(qbtest::ReadFile(saved), kHeader + kRowA + "\n");
+    EXPECT_EQ(copy.log.GetConfig()->Read("LastFile"), wxString::FromUTF8(saved));
+}
+
 TEST_F(NotesLog, RemoveDuplicatesComparesNeighboursOnlyAndDeletesWhatItDrops)
 {
     const std::string a2 = "1000,x,y,0123-456789AB,other text,S,1,Z";
