@@ -79,6 +79,15 @@ wxString CannotWrite(const wxString& path, int error)
                             path, wxSysErrorMsgStr(error));
 }
 
+wxString LockKept(const wxString& lockPath)
+{
+    return wxString::Format(
+        _("Another copy of Kelvra Zib has kept the lock file \"%s\" for a long time, so the "
+          "notes log cannot be written.\nWhat is not written yet stays here and is written "
+          "as soon as the lock is free."),
+        lockPath);
+}
+
 wxString CannotRead(const wxString& path, int error)
 {
     return wxString::Format(_("The notes log \"%s\" cannot be read: %s.\nNotes removed here stay in it, and "
@@ -109,6 +118,7 @@ void kvNotesLog::SetLogFile(const wxString& path)
     m_logFile = path;
     m_removedRows.clear();
     m_wholePoolDue = false;
+    m_lockBusySince.reset();
     // The pool's entries stand for rows of the former log, none of this one.
     for (qbObjectWithProperties* object : *m_pool.GetList())
         if (kvEntry* entry = dynamic_cast<kvEntry*>(object))
@@ -206,7 +216,7 @@ bool kvNotesLog::IsDuplicate(const qbObjectWithProperties* a, const qbObjectWith
            a->GetPropertyValue("GenericUID") == b->GetPropertyValue("GenericUID");
 }
 
-kvNotesLog::Outcome kvNotesLog::Fail(const wxString& problem)
+void kvNotesLog::Tell(const wxString& problem)
 {
     if (!m_problemShown)
     {
@@ -214,6 +224,11 @@ kvNotesLog::Outcome kvNotesLog::Fail(const wxString& problem)
         PrintTrace("Could not open file..\n");
         m_dialogs.ShowWriteProblem(problem);
     }
+}
+
+kvNotesLog::Outcome kvNotesLog::Fail(const wxString& problem)
+{
+    Tell(problem);
     return Outcome::Failed;
 }
 
@@ -223,8 +238,22 @@ kvNotesLog::Outcome kvNotesLog::UnderLock(const wxString& logPath, kvLockFile::C
     if (logPath.empty())
         return Fail(
             _("No notes log is open, so new notes cannot be written.\nChoose a log with New or Open."));
-    if (!m_lock.AcquireWithin(LockPath(logPath), wait))
-        return m_lock.LastAttemptFoundLock() ? Outcome::Busy : Fail(CannotWrite(logPath, m_lock.LastError()));
+    const wxString lockPath = LockPath(logPath);
+    if (!m_lock.AcquireWithin(lockPath, wait))
+    {
+        if (!m_lock.LastAttemptFoundLock())
+            return Fail(CannotWrite(logPath, m_lock.LastError()));
+        // Another copy appending is no problem; one that keeps the lock (a copy of this host
+        // that hangs is never taken over) keeps everything here waiting, and would have it lost
+        // at close. Once that has gone on as long as an abandoned lock may stay, the user is told.
+        const kvLockFile::Clock::time_point now = kvLockFile::Clock::now();
+        if (!m_lockBusySince)
+            m_lockBusySince = now;
+        else if (now - *m_lockBusySince >= m_lock.GetAbandonAfter())
+            Tell(LockKept(lockPath));
+        return Outcome::Busy;
+    }
+    m_lockBusySince.reset();
     const Outcome outcome = write();
     m_lock.Release();
     if (outcome == Outcome::Written)

@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 #include <wx/fileconf.h>
@@ -905,7 +906,30 @@ TEST_F(NotesLog, NothingButClosingWaitsForALockHeldElsewhere)
     EXPECT_EQ(Log(), kHeader + kRowB + "\n" + kRowC + "\n");
     EXPECT_EQ(copy.log.GetLogFile(), wxString::FromUTF8(next));
     EXPECT_EQ(copy.Rows(), (std::vector<std::string>{kRowC}));
+    // Kept longer than an abandoned lock may stay (0 ms here): told once.
+    EXPECT_EQ(copy.dialogs.problems.size(), 1u);
+}
+
+// A running copy that keeps the lock keeps everything here waiting: the user is told once it has
+// been kept as long as an abandoned lock may stay, not at every tick, and not before.
+TEST_F(NotesLog, ALockKeptByARunningCopyIsToldOnce)
+{
+    Copy copy;
+    copy.log.SetLockAbandonAfter(300ms);
+    copy.Start(LogPath());
+    copy.Keep(kRowA);
+    qbtest::WriteFile(LockPath(), kvLockFile::Contents + kvLockFile::HolderLine().utf8_string());
+    EXPECT_FALSE(copy.log.FlushPendingEntries());
+    EXPECT_FALSE(copy.log.FlushPendingEntries());
     EXPECT_TRUE(copy.dialogs.problems.empty());
+    std::this_thread::sleep_for(350ms);
+    EXPECT_FALSE(copy.log.FlushPendingEntries());
+    EXPECT_FALSE(copy.log.FlushPendingEntries());
+    ASSERT_EQ(copy.dialogs.problems.size(), 1u);
+    EXPECT_NE(copy.dialogs.problems[0].Find(wxString::FromUTF8(LockPath())), wxNOT_FOUND);
+    ::unlink(LockPath().c_str());
+    EXPECT_TRUE(copy.log.FlushPendingEntries());
+    EXPECT_EQ(Log(), kRowA + "\n");
 }
 
 // A copy paused inside a rewrite: a copy of the same host never takes its lock, however long it
