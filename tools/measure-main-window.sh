@@ -7,7 +7,8 @@
 #    kernel dropped, records lost, rows written twice, and a screenshot taken 300 ms after a row
 #    was clicked during the stream;
 #  - a log of one 50 MB line, in every awkward shape (LONG_SHAPES): how long until the window shows,
-#    its peak memory, and how long until it answers a click on the row and Ctrl+Q;
+#    its peak memory then and once the grid shows the clicked row, and how long until it answers
+#    the click and Ctrl+Q;
 #  - Remove of one row of a log of REMOVE_ROWS rows (default 500,000; 0 leaves it out) while
 #    1,000 records per second come in: the slowest acknowledgement (a tick is 1,000 ms).
 # SECTIONS (default "rows long remove") picks the parts: rows (memory, bursts, stream), long, remove.
@@ -51,6 +52,13 @@ start_program() {
     shown() { in_a xwininfo -name "Kelvra Zib" 2>/dev/null | grep -q "Map State: IsViewable"; }
     wait_until 120 shown || { echo "the window did not show within 120 s" >&2; exit 1; }
     shown_ms=$(ms_since "$started")
+}
+# window_origin: x0 and y0 of the program's window on the screen.
+window_origin() {
+    local geometry
+    geometry=$(in_a xwininfo -name "Kelvra Zib")
+    x0=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
+    y0=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
 }
 stop_program() {
     kill "$program" 2>/dev/null || true
@@ -97,9 +105,7 @@ if wants rows; then
     pids+=("$flood")
     sleep $((seconds / 2))
     # Responsiveness: a click on a row during the stream must show that entry in the grid at once.
-    geometry=$(in_a xwininfo -name "Kelvra Zib")
-    x0=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
-    y0=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+    window_origin
     clicked=$(date +%s%N)
     timeout 20 nsenter -t "$a" -n env DISPLAY="$DISPLAY" "$build/tools/ui-input" move:$((x0 + 250)),$((y0 + 225)) click sleep:300 2>/dev/null
     timeout 20 nsenter -t "$a" -n env DISPLAY="$DISPLAY" import -window root "$build/flood.png"
@@ -145,9 +151,8 @@ if wants long; then
     for shape in ${LONG_SHAPES:-field4 field0 field7 commas quoted unclosed quoted-lines nocomma lines}; do
         long_line "$shape" "$work/long.csv"
         start_program "$work/long.csv"
-        geometry=$(in_a xwininfo -name "Kelvra Zib")
-        x0=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
-        y0=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+        shown_peak_kb=$(awk '/VmHWM/ {print $2}' "/proc/$program/status")
+        window_origin
         asked=$(date +%s%N)
         timeout 60 nsenter -t "$a" -n env DISPLAY="$DISPLAY" "$build/tools/ui-input" move:$((x0 + 250)),$((y0 + 179)) click \
             sleep:300 2>/dev/null
@@ -161,7 +166,8 @@ if wants long; then
             stop_program
             status=1
         fi
-        echo "$long_mb MB log, $shape: window shown after $shown_ms ms, peak resident $((peak_kb / 1024)) MB, $answer"
+        echo "$long_mb MB log, $shape: window shown after $shown_ms ms, peak resident $((shown_peak_kb / 1024)) MB" \
+            "($((peak_kb / 1024)) MB once the grid shows the row), $answer"
     done
 fi
 
@@ -176,9 +182,7 @@ if wants remove && [ "$remove_rows" -gt 0 ]; then
     flood=$!
     pids+=("$flood")
     sleep 4
-    geometry=$(in_a xwininfo -name "Kelvra Zib")
-    x0=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
-    y0=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+    window_origin
     timeout 60 nsenter -t "$a" -n env DISPLAY="$DISPLAY" "$build/tools/ui-input" move:$((x0 + 250)),$((y0 + 179)) click \
         sleep:400 rclick sleep:400 key:down key:return 2>/dev/null
     wait "$flood" || status=$?
