@@ -8,7 +8,6 @@
 #include "Trace.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <string_view>
@@ -453,8 +452,7 @@ void kvNotesLog::SelectLogLocation()
     if (!m_dialogs.SelectLogFolder(folder))
         return;
     const wxString path = folder + wxFILE_SEP_PATH + DefaultFileName;
-    std::printf("%s\n", static_cast<const char*>(path.utf8_str()));
-    std::fflush(stdout);
+    PrintTrace((path + "\n").utf8_str());
     if (wxFileExists(path))
         return;
     SetLogFile(path);
