@@ -1,5 +1,7 @@
 #include "Csv.h"
 
+#include <iterator>
+
 namespace
 {
 const wchar_t kReplacement = 0xFFFD;
@@ -86,16 +88,25 @@ void kvCsv::AppendUtf8(std::string& out, const wxString& text)
 
 wxString kvCsv::DecodeUtf8(const char* bytes, size_t length)
 {
-    std::wstring text;
+    // Decoded in pieces straight into the text: a text built whole first would be copied once
+    // more, which a field of millions of characters feels.
+    wxString text;
     text.reserve(length);
+    wchar_t piece[4096];
+    size_t used = 0;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes);
     const unsigned char* end = p + length;
     while (p < end)
     {
+        if (used == std::size(piece))
+        {
+            text.append(piece, used);
+            used = 0;
+        }
         const unsigned char lead = *p;
         if (lead < 0x80)
         {
-            text += static_cast<wchar_t>(lead);
+            piece[used++] = static_cast<wchar_t>(lead);
             ++p;
             continue;
         }
@@ -114,17 +125,18 @@ wxString kvCsv::DecodeUtf8(const char* bytes, size_t length)
         }
         if (need > 0 && have == need)
         {
-            text += static_cast<wchar_t>(code);
+            piece[used++] = static_cast<wchar_t>(code);
             p += need;
         }
         else
         {
             // The lead and the continuation bytes that fitted it form one bad part.
-            text += kReplacement;
+            piece[used++] = kReplacement;
             p += have;
         }
     }
-    return wxString(text);
+    text.append(piece, used);
+    return text;
 }
 
 void kvCsv::AppendField(std::string& out, const wxString& value)

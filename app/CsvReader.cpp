@@ -7,7 +7,8 @@
 #include <memory>
 #include <sys/stat.h>
 
-kvCsvReader::kvCsvReader(std::string bytes) : m_Data(std::move(bytes))
+kvCsvReader::kvCsvReader(std::string bytes, size_t keptFields)
+    : m_KeptFields(keptFields), m_Data(std::move(bytes))
 {
 }
 
@@ -45,6 +46,35 @@ namespace
 {
 // The original program writes eight fields, and one more for every "," inside a value.
 const size_t kWholeRowSeparators = 7;
+
+// A few bytes looked for at once, one look-up per byte of the data: the string's own
+// find_first_of searches the set once for every byte, which a line of millions feels.
+class ByteSet
+{
+public:
+    explicit ByteSet(std::string_view bytes)
+    {
+        for (const char c : bytes)
+            m_In[static_cast<unsigned char>(c)] = true;
+    }
+
+    // Where the first of the bytes stands at or after from; npos when nowhere.
+    size_t FindIn(const std::string& data, size_t from) const
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+        for (size_t i = from; i < data.size(); ++i)
+            if (m_In[bytes[i]])
+                return i;
+        return std::string::npos;
+    }
+
+private:
+    bool m_In[256] = {};
+};
+
+const ByteSet kFieldEnd(",\r\n");
+const ByteSet kQuotedFieldStop("\",\r\n");
+const ByteSet kQuoteOrLineEnd("\"\r\n");
 } // namespace
 
 bool kvCsvReader::IsWholeRow(size_t pos) const
@@ -68,7 +98,8 @@ size_t kvCsvReader::QuotedFieldEnd(size_t pos) const
     bool needsQuotes = false;
     for (size_t q = pos + 1;;)
     {
-        const size_t hit = m_Data.find_first_of("\",\r\n", q);
+        // Once a "," has made the quotes needed, the others need not be looked at one by one.
+        const size_t hit = (needsQuotes ? kQuoteOrLineEnd : kQuotedFieldStop).FindIn(m_Data, q);
         if (hit == std::string::npos)
             return std::string::npos;
         const char c = m_Data[hit];
@@ -101,6 +132,22 @@ size_t kvCsvReader::QuotedFieldEnd(size_t pos) const
     }
 }
 
+size_t kvCsvReader::RowEnd(size_t pos) const
+{
+    // Only a quote at the start of a field may begin a field that spans lines.
+    for (size_t p = pos;;)
+    {
+        const size_t hit = kQuoteOrLineEnd.FindIn(m_Data, p);
+        if (hit == std::string::npos)
+            return m_Data.size();
+        if (m_Data[hit] != '"')
+            return hit;
+        const bool fieldStart = hit == pos || m_Data[hit - 1] == ',';
+        const size_t quotedEnd = fieldStart ? QuotedFieldEnd(hit) : std::string::npos;
+        p = quotedEnd != std::string::npos ? quotedEnd : hit + 1;
+    }
+}
+
 bool kvCsvReader::Next()
 {
     m_Fields.clear();
@@ -111,6 +158,11 @@ bool kvCsvReader::Next()
     size_t p = m_Pos;
     for (;;)
     {
+        if (m_Fields.size() == m_KeptFields)
+        {
+            p = RowEnd(p);
+            break;
+        }
         const size_t quotedEnd = p < size && m_Data[p] == '"' ? QuotedFieldEnd(p) : std::string::npos;
         if (quotedEnd != std::string::npos)
         {
@@ -119,7 +171,7 @@ bool kvCsvReader::Next()
         }
         else
         {
-            size_t end = m_Data.find_first_of(",\r\n", p);
+            size_t end = kFieldEnd.FindIn(m_Data, p);
             if (end == std::string::npos)
                 end = size;
             m_Fields.push_back({p, end, false});

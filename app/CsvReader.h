@@ -17,8 +17,13 @@
 class kvCsvReader
 {
 public:
-    kvCsvReader() = default;
-    explicit kvCsvReader(std::string bytes);
+    static constexpr size_t AllFields = static_cast<size_t>(-1);
+
+    // A reader keeps the place of at most keptFields fields per row: a row of a damaged log may
+    // have millions of them, and a reader of entries needs eight. Rows end where they would
+    // end with every field kept.
+    explicit kvCsvReader(size_t keptFields = AllFields) : m_KeptFields(keptFields) {}
+    explicit kvCsvReader(std::string bytes, size_t keptFields = AllFields);
 
     // Reads the whole file; false (and no rows) when it cannot be read, and Error tells why.
     bool Open(const wxString& path);
@@ -37,8 +42,9 @@ public:
     const std::string& Data() const { return m_Data; }
     size_t RowBegin() const { return m_RowBegin; }
     size_t NextRowBegin() const { return m_Pos; }
+    // The row's fields, at most the kept number.
     size_t FieldCount() const { return m_Fields.size(); }
-    // The field's text, unquoted and decoded; "" past the last field.
+    // The field's text, unquoted and decoded; "" past the last kept field.
     wxString Field(size_t index) const;
 
 private:
@@ -54,7 +60,10 @@ private:
     size_t QuotedFieldEnd(size_t pos) const;
     // Whether the line starting at pos holds at least as many "," as a whole row.
     bool IsWholeRow(size_t pos) const;
+    // The end of the row whose field starts at pos, the fields passed over without being kept.
+    size_t RowEnd(size_t pos) const;
 
+    size_t m_KeptFields;
     std::string m_Data;
     int m_Error = 0;
     size_t m_Pos = 0;

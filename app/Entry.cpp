@@ -126,7 +126,7 @@ void kvEntry::FromCSVLine(wxString line)
 {
     std::string bytes;
     kvCsv::AppendUtf8(bytes, line);
-    kvCsvReader reader(std::move(bytes));
+    kvCsvReader reader(std::move(bytes), RowFieldCount);
     reader.Next();
     FromCSVRow(reader);
 }

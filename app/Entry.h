@@ -51,6 +51,8 @@ public:
     void FromCSVLine(wxString line);
     // The same, from the reader's current row.
     void FromCSVRow(const kvCsvReader& row);
+    // The fields of a row that an entry reads.
+    static constexpr int RowFieldCount = 8;
 
     // The row of the current notes log that this entry stands for, as the hash of its bytes
     // (as read, or as this copy wrote them); NoRow when it has none there. A rewrite drops one
@@ -72,7 +74,6 @@ public:
     qbStringProperty m_FixtureID;
 
 private:
-    static constexpr int RowFieldCount = 8;
     static qbStringProperty kvEntry::*const RowOrder[RowFieldCount];
 
     void SetMoment(long long seconds);

@@ -1,10 +1,10 @@
 #include "LockFile.h"
 
 #include "ProcessStart.h"
+#include "Trace.h"
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sstream>
@@ -267,8 +267,7 @@ bool kvLockFile::TakeOver(const wxString& path)
     }
     ::unlink(aside.utf8_str());
     m_WaitPath.clear();
-    std::printf("Took over the abandoned lock file %s\n", static_cast<const char*>(path.utf8_str()));
-    std::fflush(stdout);
+    PrintTrace(("Took over the abandoned lock file " + path + "\n").utf8_str());
     return Create(path);
 }
 

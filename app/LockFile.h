@@ -50,6 +50,7 @@ public:
     bool LastAttemptFoundLock() const { return m_LastFoundLock; }
     int LastError() const { return m_LastError; }
     void SetAbandonAfter(Clock::duration abandonAfter) { m_AbandonAfter = abandonAfter; }
+    Clock::duration GetAbandonAfter() const { return m_AbandonAfter; }
 
     // The holder line this process writes into its lock files.
     static wxString HolderLine();

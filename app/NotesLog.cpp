@@ -8,7 +8,6 @@
 #include "Trace.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <functional>
 #include <string_view>
@@ -79,6 +78,15 @@ wxString CannotWrite(const wxString& path, int error)
                             path, wxSysErrorMsgStr(error));
 }
 
+wxString LockKept(const wxString& lockPath)
+{
+    return wxString::Format(
+        _("Another copy of Kelvra Zib has kept the lock file \"%s\" for a long time, so the "
+          "notes log cannot be written.\nWhat is not written yet stays here and is written "
+          "as soon as the lock is free."),
+        lockPath);
+}
+
 wxString CannotRead(const wxString& path, int error)
 {
     return wxString::Format(_("The notes log \"%s\" cannot be read: %s.\nNotes removed here stay in it, and "
@@ -109,6 +117,7 @@ void kvNotesLog::SetLogFile(const wxString& path)
     m_logFile = path;
     m_removedRows.clear();
     m_wholePoolDue = false;
+    m_lockBusySince.reset();
     // The pool's entries stand for rows of the former log, none of this one.
     for (qbObjectWithProperties* object : *m_pool.GetList())
         if (kvEntry* entry = dynamic_cast<kvEntry*>(object))
@@ -140,7 +149,7 @@ bool kvNotesLog::KeepEntry(kvEntry* entry)
 
 void kvNotesLog::LoadLogFile(const wxString& path, bool import)
 {
-    kvCsvReader reader;
+    kvCsvReader reader(kvEntry::RowFieldCount);
     if (!reader.Open(path))
         wxLogSysError(_("can't open file '%s'"), path);
     const bool readingCurrentLog = !import && path == m_logFile;
@@ -206,7 +215,7 @@ bool kvNotesLog::IsDuplicate(const qbObjectWithProperties* a, const qbObjectWith
            a->GetPropertyValue("GenericUID") == b->GetPropertyValue("GenericUID");
 }
 
-kvNotesLog::Outcome kvNotesLog::Fail(const wxString& problem)
+void kvNotesLog::Tell(const wxString& problem)
 {
     if (!m_problemShown)
     {
@@ -214,6 +223,11 @@ kvNotesLog::Outcome kvNotesLog::Fail(const wxString& problem)
         PrintTrace("Could not open file..\n");
         m_dialogs.ShowWriteProblem(problem);
     }
+}
+
+kvNotesLog::Outcome kvNotesLog::Fail(const wxString& problem)
+{
+    Tell(problem);
     return Outcome::Failed;
 }
 
@@ -223,8 +237,22 @@ kvNotesLog::Outcome kvNotesLog::UnderLock(const wxString& logPath, kvLockFile::C
     if (logPath.empty())
         return Fail(
             _("No notes log is open, so new notes cannot be written.\nChoose a log with New or Open."));
-    if (!m_lock.AcquireWithin(LockPath(logPath), wait))
-        return m_lock.LastAttemptFoundLock() ? Outcome::Busy : Fail(CannotWrite(logPath, m_lock.LastError()));
+    const wxString lockPath = LockPath(logPath);
+    if (!m_lock.AcquireWithin(lockPath, wait))
+    {
+        if (!m_lock.LastAttemptFoundLock())
+            return Fail(CannotWrite(logPath, m_lock.LastError()));
+        // Another copy appending is no problem; one that keeps the lock (a copy of this host
+        // that hangs is never taken over) keeps everything here waiting, and would have it lost
+        // at close. Once that has gone on as long as an abandoned lock may stay, the user is told.
+        const kvLockFile::Clock::time_point now = kvLockFile::Clock::now();
+        if (!m_lockBusySince)
+            m_lockBusySince = now;
+        else if (now - *m_lockBusySince >= m_lock.GetAbandonAfter())
+            Tell(LockKept(lockPath));
+        return Outcome::Busy;
+    }
+    m_lockBusySince.reset();
     const Outcome outcome = write();
     m_lock.Release();
     if (outcome == Outcome::Written)
@@ -276,7 +304,11 @@ kvNotesLog::Outcome kvNotesLog::WriteWholePool(const wxString& path, bool curren
         if (kvEntry* entry = dynamic_cast<kvEntry*>(object))
             rows.emplace_back(entry, AppendRow(*entry, bytes));
     const Outcome outcome = Replace(path, bytes);
-    if (outcome != Outcome::Written || !currentLog)
+    if (outcome != Outcome::Written)
+        return outcome;
+    // Also when a Save As is written only on a later tick.
+    m_config->Write("LastFile", path);
+    if (!currentLog)
         return outcome;
     for (const auto& [entry, hash] : rows)
         entry->SetRowHash(hash);
@@ -289,7 +321,8 @@ kvNotesLog::Outcome kvNotesLog::WriteWholePool(const wxString& path, bool curren
 
 kvNotesLog::Outcome kvNotesLog::DropRemovedRows()
 {
-    kvCsvReader reader;
+    // Only where the rows stand counts here.
+    kvCsvReader reader(0);
     if (!reader.Open(m_logFile) && reader.Error() != ENOENT)
         return Fail(CannotRead(m_logFile, reader.Error()));
     std::unordered_map<uint64_t, size_t> toDrop;
@@ -419,8 +452,7 @@ void kvNotesLog::SelectLogLocation()
     if (!m_dialogs.SelectLogFolder(folder))
         return;
     const wxString path = folder + wxFILE_SEP_PATH + DefaultFileName;
-    std::printf("%s\n", static_cast<const char*>(path.utf8_str()));
-    std::fflush(stdout);
+    PrintTrace((path + "\n").utf8_str());
     if (wxFileExists(path))
         return;
     SetLogFile(path);

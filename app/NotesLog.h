@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -123,6 +124,8 @@ private:
     // The pending entries' rows stand in the log: they remember them and are no longer pending.
     void PendingWritten(const std::vector<uint64_t>& hashes);
     // Tells the user, once until a write succeeds again.
+    void Tell(const wxString& problem);
+    // Tells, and gives what a failed write gives.
     Outcome Fail(const wxString& problem);
     void FinishOpen();
     void ForgetPending(const std::unordered_set<const qbObjectWithProperties*>& gone);
@@ -148,4 +151,6 @@ private:
     int m_bulkDepth = 0;
     // A failure has been shown; the next one is shown only after a write succeeded.
     bool m_problemShown = false;
+    // Since when every attempt has found the lock taken by another copy; none after one got it.
+    std::optional<kvLockFile::Clock::time_point> m_lockBusySince;
 };

@@ -24,6 +24,7 @@ bool kvReceiveQueue::Start(int fd, std::function<void()> wakeUp)
         // What an earlier socket left is not this one's.
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.clear();
+        m_queuedBytes = 0;
         m_told = false;
     }
     ::fcntl(m_stopPipe[0], F_SETFD, FD_CLOEXEC);
@@ -93,8 +94,11 @@ void kvReceiveQueue::Push(std::vector<Datagram>& batch)
         std::lock_guard<std::mutex> lock(m_mutex);
         for (Datagram& datagram : batch)
         {
-            if (m_queue.size() < Capacity)
+            if (m_queue.size() < Capacity && m_queuedBytes + datagram.bytes.size() <= CapacityBytes)
+            {
+                m_queuedBytes += datagram.bytes.size();
                 m_queue.push_back(std::move(datagram));
+            }
         }
         tell = !m_told && !m_queue.empty();
         m_told = m_told || tell;
@@ -114,6 +118,7 @@ bool kvReceiveQueue::Take(Datagram& datagram)
     }
     datagram = std::move(m_queue.front());
     m_queue.pop_front();
+    m_queuedBytes -= datagram.bytes.size();
     return true;
 }
 

@@ -21,8 +21,10 @@ public:
     };
 
     // Datagrams beyond the capacity are dropped, as a full receive buffer would drop them; a
-    // peer sends again what was never acknowledged.
+    // peer sends again what was never acknowledged. The bytes are bounded too: anyone on the
+    // network may send datagrams of 64 KB while the taker is busy.
     static constexpr size_t Capacity = 100000;
+    static constexpr size_t CapacityBytes = 64 << 20;
 
     kvReceiveQueue() = default;
     ~kvReceiveQueue() { Stop(); }
@@ -49,6 +51,7 @@ private:
     std::function<void()> m_wakeUp;
     std::mutex m_mutex;
     std::deque<Datagram> m_queue;
+    size_t m_queuedBytes = 0;
     bool m_told = false; // the taker was woken and has not yet found the queue empty
     int m_stopPipe[2] = {-1, -1};
     std::thread m_thread;

@@ -5,6 +5,7 @@
 #include "../tools/HeadlessCopy.h"
 #include "SizeCounters.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
@@ -95,6 +96,97 @@ void BM_LoadLogFile(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * rows);
 }
 BENCHMARK(BM_LoadLogFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// A damaged or hostile log of one line of 50 MB (or 50 MB of short lines), read at start-up:
+// the time, and the peak of resident memory above what the process had before.
+enum LongShape
+{
+    MessageField,   // the eight fields, the message 50 MB long
+    TimestampField, // the first field, a key of the pool, 50 MB long
+    UserField,      // the last field 50 MB long
+    OnlyCommas,     // 50 MB of ","
+    QuotedField,    // a quoted message of "x," pairs, closed
+    UnclosedQuote,  // the same, never closed: read as the original wrote it, field by field
+    QuotedLines,    // a quoted message of 25 million short lines
+    NoComma,        // one line without a ",": no row
+    ShortLines      // 25 million lines "x": no row
+};
+
+std::string LongLog(LongShape shape)
+{
+    const std::string path = Folder() + "/long-" + std::to_string(shape) + ".csv";
+    if (std::ifstream(path))
+        return path;
+    const size_t size = 50u << 20;
+    std::string bytes;
+    switch (shape)
+    {
+    case MessageField:
+        bytes = "1000,d,t,U," + std::string(size, 'x') + ",S,1,Ann\n";
+        break;
+    case TimestampField:
+        bytes = std::string(size, '1') + ",d,t,U,m,S,1,Ann\n";
+        break;
+    case UserField:
+        bytes = "1000,d,t,U,m,S,1," + std::string(size, 'x') + "\n";
+        break;
+    case OnlyCommas:
+        bytes.assign(size, ',');
+        break;
+    case QuotedField:
+    case UnclosedQuote:
+        bytes = "1000,d,t,U,\"";
+        for (size_t i = 0; i < size / 2; ++i)
+            bytes += "x,";
+        if (shape == QuotedField)
+            bytes += "\",S,1,Ann\n";
+        break;
+    case QuotedLines:
+        bytes = "1000,d,t,U,\"a,";
+        for (size_t i = 0; i < size / 2; ++i)
+            bytes += "x\n";
+        bytes += "\",S,1,Ann\n";
+        break;
+    case NoComma:
+        bytes.assign(size, 'x');
+        break;
+    case ShortLines:
+        for (size_t i = 0; i < size / 2; ++i)
+            bytes += "x\n";
+        break;
+    }
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+void BM_LoadLongLine(benchmark::State& state)
+{
+    const LongShape shape = static_cast<LongShape>(state.range(0));
+    const std::string path = LongLog(shape);
+    long peakGrowth = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        {
+            HeadlessCopy copy(path);
+            const long before = ResidentBytes();
+            ResetPeakResident();
+            state.ResumeTiming();
+
+            copy.log.OpenLastFile();
+
+            state.PauseTiming();
+            peakGrowth = std::max(peakGrowth, PeakResidentBytes() - before);
+        }
+        malloc_trim(0);
+        state.ResumeTiming();
+    }
+    state.counters["peak_rss_growth_MB"] = double(peakGrowth) / (1 << 20);
+}
+BENCHMARK(BM_LoadLongLine)
+    ->DenseRange(MessageField, ShortLines)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Import into a loaded log of n rows: a colleague's log whose first row is already in the pool
 // (so every later row is looked up from there on) and whose other n / 10 rows are new.

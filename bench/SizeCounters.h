@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <fstream>
 #include <initializer_list>
+#include <string>
 #include <unistd.h>
 #include <utility>
 
@@ -25,4 +26,22 @@ inline long ResidentBytes()
     long pages = 0, resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;
     return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// The peak of resident memory since the last reset (or the start); 0 when it cannot be read.
+inline long PeakResidentBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    long kilobytes = 0;
+    while (status >> word)
+        if (word == "VmHWM:" && status >> kilobytes)
+            break;
+    return kilobytes * 1024;
+}
+
+// Makes the peak start again from what is resident now.
+inline void ResetPeakResident()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
 }

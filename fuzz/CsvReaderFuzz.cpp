@@ -1,7 +1,8 @@
-// Any bytes as a notes-log file: the reader must split them without reading past them, and
-// every row of two or more fields must come back unchanged after it is written out again,
-// unless a value with line ends holds a line that would be a whole row on its own (the reader
-// then keeps the lines apart, as it must for logs of the original program).
+// Any bytes as a notes-log file: the reader must split them without reading past them, readers
+// that keep only the first fields must find the same rows, and every row of two or more fields
+// must come back unchanged after it is written out again, unless a value with line ends holds a
+// line that would be a whole row on its own (the reader then keeps the lines apart, as it must
+// for logs of the original program).
 #include "Csv.h"
 #include "CsvReader.h"
 
@@ -33,14 +34,25 @@ bool HoldsAWholeRowLine(const std::string& row)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    kvCsvReader reader(std::string(reinterpret_cast<const char*>(data), size));
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    kvCsvReader reader(bytes);
+    // Readers that keep fewer fields find the same rows, with the same first fields.
+    kvCsvReader fewer(bytes, 3);
+    kvCsvReader none(bytes, 0);
     while (reader.Next())
     {
         if (reader.Raw().size() > size)
             std::abort();
+        if (!fewer.Next() || fewer.Raw() != reader.Raw() || !none.Next() || none.Raw() != reader.Raw() ||
+            none.FieldCount() != 0 || fewer.FieldCount() != std::min<size_t>(reader.FieldCount(), 3))
+            std::abort();
         std::vector<wxString> fields;
         for (size_t i = 0; i < reader.FieldCount(); ++i)
+        {
             fields.push_back(reader.Field(i));
+            if (i < fewer.FieldCount() && fewer.Field(i) != fields.back())
+                std::abort();
+        }
         if (fields.size() < 2)
             continue;
         std::string row;
@@ -61,5 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (reread.Field(i) != fields[i])
                 std::abort();
     }
+    if (fewer.Next() || none.Next())
+        std::abort();
     return 0;
 }

@@ -6,9 +6,12 @@
 #  - a stream of RATE records per second for SECONDS while ROWS rows are shown: datagrams the
 #    kernel dropped, records lost, rows written twice, and a screenshot taken 300 ms after a row
 #    was clicked during the stream;
-#  - a log of one 50 MB line: how long until the window shows and answers Ctrl+Q;
+#  - a log of one 50 MB line, in every awkward shape (LONG_SHAPES): how long until the window shows,
+#    its peak memory then and once the grid shows the clicked row, and how long until it answers
+#    the click and Ctrl+Q;
 #  - Remove of one row of a log of REMOVE_ROWS rows (default 500,000; 0 leaves it out) while
 #    1,000 records per second come in: the slowest acknowledgement (a tick is 1,000 ms).
+# SECTIONS (default "rows long remove") picks the parts: rows (memory, bursts, stream), long, remove.
 # Every wait has a deadline, and the whole run ends after LIMIT seconds (default 900).
 # usage: measure-main-window.sh BUILD_FOLDER [ROWS] [RATE] [SECONDS]   (as root)
 set -euo pipefail
@@ -33,6 +36,8 @@ resident_kb() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
 udp_drops() {
     nsenter -t "$a" -n awk '/^Udp:/ { if (!n++) for (i = 1; i <= NF; ++i) col[$i] = i; else print $col["RcvbufErrors"] }' /proc/net/snmp
 }
+sections=" ${SECTIONS:-rows long remove} "
+wants() { [[ $sections == *" $1 "* ]]; }
 header="EPOCH Time,ISO Date,ISO Time,UID,Note,Showname,Fixture ID,Username"
 
 program=
@@ -48,17 +53,17 @@ start_program() {
     wait_until 120 shown || { echo "the window did not show within 120 s" >&2; exit 1; }
     shown_ms=$(ms_since "$started")
 }
+# window_origin: x0 and y0 of the program's window on the screen.
+window_origin() {
+    local geometry
+    geometry=$(in_a xwininfo -name "Kelvra Zib")
+    x0=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
+    y0=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+}
 stop_program() {
     kill "$program" 2>/dev/null || true
     wait "$program" 2>/dev/null || true
 }
-
-# --- Memory per entry ------------------------------------------------------------------------------
-echo "$header" >"$work/empty.csv"
-start_program "$work/empty.csv"
-sleep 3
-empty_kb=$(resident_kb "$program")
-stop_program
 
 # make_log ROWS FILE: a log of that many rows, in reverse key order.
 make_log() {
@@ -68,69 +73,107 @@ make_log() {
             printf "%d000,2020-09-13,12:26:40,0001-%08X,lamp %d checked,Gala,%d,Ann\n", 1600000000 + i, i, i, i % 512
     }' >"$2"
 }
-log=$work/FixtureNotesLog.csv
-make_log "$rows" "$log"
-start_program "$log"
-echo "window shown after $shown_ms ms (from exec, $rows rows)"
-sleep 3
-loaded_kb=$(resident_kb "$program")
-echo "resident memory: empty log $((empty_kb / 1024)) MB, $rows entries $((loaded_kb / 1024)) MB," \
-    "$(((loaded_kb - empty_kb) * 1024 / rows)) bytes per entry"
 
-# --- Bursts -------------------------------------------------------------------------------------
-lines_before=$(wc -l <"$log")
-drops_before=$(udp_drops)
 status=0
-timeout 60 nsenter -t "$b" -n "$build/tools/sorvel-flood" bursts 198.18.0.1 1000 3 || status=$?
-echo "datagrams dropped by the kernel during the bursts: $(($(udp_drops) - drops_before))"
+if wants rows; then
+    # --- Memory per entry ------------------------------------------------------------------------------
+    echo "$header" >"$work/empty.csv"
+    start_program "$work/empty.csv"
+    sleep 3
+    empty_kb=$(resident_kb "$program")
+    stop_program
 
-# --- A stream while the rows are shown --------------------------------------------------------------
-drops_before=$(udp_drops)
-nsenter -t "$b" -n "$build/tools/sorvel-flood" stream 198.18.0.1 "$rate" "$seconds" &
-flood=$!
-pids+=("$flood")
-sleep $((seconds / 2))
-# Responsiveness: a click on a row during the stream must show that entry in the grid at once.
-geometry=$(in_a xwininfo -name "Kelvra Zib")
-x0=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
-y0=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
-clicked=$(date +%s%N)
-timeout 20 nsenter -t "$a" -n env DISPLAY="$DISPLAY" "$build/tools/ui-input" move:$((x0 + 250)),$((y0 + 225)) click sleep:300 2>/dev/null
-timeout 20 nsenter -t "$a" -n env DISPLAY="$DISPLAY" import -window root "$build/flood.png"
-echo "click and screenshot took $(ms_since "$clicked") ms; screenshot: $build/flood.png"
-wait "$flood" || status=$?
-sleep 2
-echo "datagrams dropped by the kernel during the stream: $(($(udp_drops) - drops_before))"
-grep -oE ',(bursts|stream) [0-9]+,' "$log" | sort | uniq -c | awk '
-    { ++records; if ($1 > 1) ++twice }
-    END { printf "records in the log (bursts and stream): %d, written twice: %d\n", records, twice }'
-echo "rows appended: $(($(wc -l <"$log") - lines_before)) of $((3000 + rate * seconds))"
-echo "resident memory after the stream: $(($(resident_kb "$program") / 1024)) MB"
-stop_program
+    log=$work/FixtureNotesLog.csv
+    make_log "$rows" "$log"
+    start_program "$log"
+    echo "window shown after $shown_ms ms (from exec, $rows rows)"
+    sleep 3
+    loaded_kb=$(resident_kb "$program")
+    echo "resident memory: empty log $((empty_kb / 1024)) MB, $rows entries $((loaded_kb / 1024)) MB," \
+        "$(((loaded_kb - empty_kb) * 1024 / rows)) bytes per entry"
 
-# --- One line of 50 MB ----------------------------------------------------------------------------
-{
-    printf '1000,1970-01-01,00:00:01,0000-0000000A,'
-    head -c $((50 * 1024 * 1024)) /dev/zero | tr '\0' x
-    printf ',Gala,1,Ann\n'
-} >"$work/long.csv"
-start_program "$work/long.csv"
-geometry=$(in_a xwininfo -name "Kelvra Zib")
-x0=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
-y0=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
-asked=$(date +%s%N)
-timeout 20 nsenter -t "$a" -n env DISPLAY="$DISPLAY" "$build/tools/ui-input" move:$((x0 + 600)),$((y0 + 650)) click key:ctrl+q 2>/dev/null
-ended() { ! kill -0 "$program" 2>/dev/null; }
-if wait_until 120 ended; then
-    echo "one line of 50 MB: window shown after $shown_ms ms, Ctrl+Q answered after $(ms_since "$asked") ms"
-else
-    echo "one line of 50 MB: window shown after $shown_ms ms, Ctrl+Q unanswered after 120 s"
-    status=1
+    # --- Bursts -------------------------------------------------------------------------------------
+    lines_before=$(wc -l <"$log")
+    drops_before=$(udp_drops)
+    timeout 60 nsenter -t "$b" -n "$build/tools/sorvel-flood" bursts 198.18.0.1 1000 3 || status=$?
+    echo "datagrams dropped by the kernel during the bursts: $(($(udp_drops) - drops_before))"
+
+    # --- A stream while the rows are shown --------------------------------------------------------------
+    drops_before=$(udp_drops)
+    nsenter -t "$b" -n "$build/tools/sorvel-flood" stream 198.18.0.1 "$rate" "$seconds" &
+    flood=$!
+    pids+=("$flood")
+    sleep $((seconds / 2))
+    # Responsiveness: a click on a row during the stream must show that entry in the grid at once.
+    window_origin
+    clicked=$(date +%s%N)
+    timeout 20 nsenter -t "$a" -n env DISPLAY="$DISPLAY" "$build/tools/ui-input" move:$((x0 + 250)),$((y0 + 225)) click sleep:300 2>/dev/null
+    timeout 20 nsenter -t "$a" -n env DISPLAY="$DISPLAY" import -window root "$build/flood.png"
+    echo "click and screenshot took $(ms_since "$clicked") ms; screenshot: $build/flood.png"
+    wait "$flood" || status=$?
+    sleep 2
+    echo "datagrams dropped by the kernel during the stream: $(($(udp_drops) - drops_before))"
+    grep -oE ',(bursts|stream) [0-9]+,' "$log" | sort | uniq -c | awk '
+        { ++records; if ($1 > 1) ++twice }
+        END { printf "records in the log (bursts and stream): %d, written twice: %d\n", records, twice }'
+    echo "rows appended: $(($(wc -l <"$log") - lines_before)) of $((3000 + rate * seconds))"
+    echo "resident memory after the stream: $(($(resident_kb "$program") / 1024)) MB"
+    stop_program
+fi
+
+if wants long; then
+    # --- One line of 50 MB, in every shape -------------------------------------------------------------
+    # long_line SHAPE FILE: a log that is one line of LONG_MB (default 50) MB, or that many MB of short
+    # lines, shaped as a crew's damaged or hostile file may be.
+    long_mb=${LONG_MB:-50}
+    long_line() {
+        local bytes=$((long_mb * 1024 * 1024)) before after i
+        # yes ends on the broken pipe by design.
+        set +o pipefail
+        case $1 in
+        field[0-7])
+            before=
+            after=
+            for ((i = 0; i < ${1#field}; ++i)); do before+="$i,"; done
+            for ((i = ${1#field} + 1; i < 8; ++i)); do after+=",$i"; done
+            { printf '%s' "$before"; head -c "$bytes" /dev/zero | tr '\0' x; printf '%s\n' "$after"; } ;;
+        commas) head -c "$bytes" /dev/zero | tr '\0' , ;;
+        quoted) { printf '1000,d,t,U,"'; yes 'x,' | tr -d '\n' | head -c "$bytes"; printf '",S,1,Ann\n'; } ;;
+        unclosed) { printf '1000,d,t,U,"'; yes 'x,' | tr -d '\n' | head -c "$bytes"; } ;;
+        quoted-lines) { printf '1000,d,t,U,"a,'; yes x | head -c "$bytes"; printf '",S,1,Ann\n'; } ;;
+        nocomma) head -c "$bytes" /dev/zero | tr '\0' x ;;
+        lines) yes x | head -c "$bytes" ;;
+        esac >"$2"
+        set -o pipefail
+    }
+    # The window must show within 2 s, take a click on the first row (the grid then shows its text)
+    # and answer Ctrl+Q.
+    for shape in ${LONG_SHAPES:-field4 field0 field7 commas quoted unclosed quoted-lines nocomma lines}; do
+        long_line "$shape" "$work/long.csv"
+        start_program "$work/long.csv"
+        shown_peak_kb=$(awk '/VmHWM/ {print $2}' "/proc/$program/status")
+        window_origin
+        asked=$(date +%s%N)
+        timeout 60 nsenter -t "$a" -n env DISPLAY="$DISPLAY" "$build/tools/ui-input" move:$((x0 + 250)),$((y0 + 179)) click \
+            sleep:300 2>/dev/null
+        peak_kb=$(awk '/VmHWM/ {print $2}' "/proc/$program/status")
+        timeout 60 nsenter -t "$a" -n env DISPLAY="$DISPLAY" "$build/tools/ui-input" key:ctrl+q 2>/dev/null
+        ended() { ! kill -0 "$program" 2>/dev/null; }
+        if wait_until 120 ended; then
+            answer="click and Ctrl+Q answered after $(ms_since "$asked") ms"
+        else
+            answer="Ctrl+Q unanswered after 120 s"
+            stop_program
+            status=1
+        fi
+        echo "$long_mb MB log, $shape: window shown after $shown_ms ms, peak resident $((shown_peak_kb / 1024)) MB" \
+            "($((peak_kb / 1024)) MB once the grid shows the row), $answer"
+    done
 fi
 
 # --- Remove on a large log while records come in ------------------------------------------------------
 remove_rows=${REMOVE_ROWS:-500000}
-if [ "$remove_rows" -gt 0 ]; then
+if wants remove && [ "$remove_rows" -gt 0 ]; then
     mkdir -p "$work/large"
     make_log "$remove_rows" "$work/large/FixtureNotesLog.csv"
     start_program "$work/large/FixtureNotesLog.csv"
@@ -139,9 +182,7 @@ if [ "$remove_rows" -gt 0 ]; then
     flood=$!
     pids+=("$flood")
     sleep 4
-    geometry=$(in_a xwininfo -name "Kelvra Zib")
-    x0=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
-    y0=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
+    window_origin
     timeout 60 nsenter -t "$a" -n env DISPLAY="$DISPLAY" "$build/tools/ui-input" move:$((x0 + 250)),$((y0 + 179)) click \
         sleep:400 rclick sleep:400 key:down key:return 2>/dev/null
     wait "$flood" || status=$?

@@ -127,7 +127,7 @@ std::string Unhex(const std::string& hex)
 std::vector<std::string> RowsOf(const std::string& bytes)
 {
     std::vector<std::string> rows;
-    kvCsvReader reader(bytes);
+    kvCsvReader reader(bytes, 0);
     while (reader.Next())
         rows.emplace_back(reader.Raw());
     return rows;

@@ -128,7 +128,21 @@ wxString qbCompactText::Get() const
     const unsigned char* bytes = Bytes();
     const size_t count = ByteCount();
     if (IsAscii()) // one byte per character
-        return wxString(std::wstring(bytes, bytes + count));
+    {
+        // Widened in pieces straight into the text: a wide copy made first would be copied
+        // once more, which a text of millions of characters feels.
+        wxString text;
+        text.reserve(count);
+        wchar_t piece[4096];
+        for (size_t at = 0; at < count;)
+        {
+            const size_t n = std::min(count - at, sizeof piece / sizeof piece[0]);
+            std::copy(bytes + at, bytes + at + n, piece);
+            text.append(piece, n);
+            at += n;
+        }
+        return text;
+    }
 
     std::wstring text;
     text.reserve(count);

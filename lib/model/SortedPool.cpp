@@ -46,7 +46,8 @@ bool qbSortedPool::AddKeyed(qbObjectWithProperties* object, bool sendEvent, bool
     if (qbMarker* marker = FindMarker(object))
         return InsertSorted(object, marker, continueFromLast, sendEvent);
 
-    qbMarker* top = AppendMarker(&m_Markers, GetKeyValue(object, 0), 0, 0);
+    wxString fetched;
+    qbMarker* top = AppendMarker(&m_Markers, GetKeyValue(object, 0, fetched), 0, 0);
     InsertSorted(object, top, false, sendEvent);
     m_LastIndex = static_cast<int>(m_Objects.GetCount());
     return true;
@@ -56,9 +57,10 @@ qbMarker* qbSortedPool::FindMarker(qbObjectWithProperties* object)
 {
     const qbMarkerList* markers = &m_Markers;
     qbMarker* found = nullptr;
+    wxString fetched;
     for (size_t level = 0; level < m_Keys.size(); ++level)
     {
-        qbMarker* first = m_FirstMarker.Find(markers, GetKeyValue(object, static_cast<int>(level)));
+        qbMarker* first = m_FirstMarker.Find(markers, GetKeyValue(object, static_cast<int>(level), fetched));
         if (first == nullptr)
             break;
         found = first;
@@ -100,10 +102,11 @@ bool qbSortedPool::InsertSorted(qbObjectWithProperties* object, qbMarker* marker
 void qbSortedPool::AddChildMarkers(qbMarker* marker, qbObjectWithProperties* object, int position)
 {
     wxCHECK_RET(marker, "qbSortedPool::AddChildMarkers: null marker");
+    wxString fetched;
     while (marker->m_Level + 2 < static_cast<int>(m_Keys.size()))
     {
         const int level = marker->m_Level + 1;
-        marker = AppendMarker(marker->m_Children, GetKeyValue(object, level), position, level);
+        marker = AppendMarker(marker->m_Children, GetKeyValue(object, level, fetched), position, level);
     }
 }
 
@@ -213,13 +216,14 @@ void qbSortedPool::LookUpKeys(qbObjectWithProperties* object)
     {
         qbProperty* property = object ? object->FindProperty(m_Keys[k]) : nullptr;
         m_Lookup.properties[k] = property;
-        if (object && m_Keys[k].Find(wxUniChar('.')) != wxNOT_FOUND)
-        {
-            m_Lookup.values[k] = object->GetPropertyValue(m_Keys[k]);
+        const bool subValue = object && m_Keys[k].Find(wxUniChar('.')) != wxNOT_FOUND;
+        if (subValue)
             m_Lookup.valuesAreTexts = false;
-        }
-        else
-            m_Lookup.values[k] = property ? property->GetValueAsString() : wxString();
+        // Swapped in: the text has no move assignment, and a key may hold megabytes.
+        wxString value = subValue   ? object->GetPropertyValue(m_Keys[k])
+                         : property ? property->GetValueAsString()
+                                    : wxString();
+        m_Lookup.values[k].swap(value);
     }
 }
 
@@ -229,11 +233,13 @@ bool qbSortedPool::IsLookedUp(const qbObjectWithProperties* object) const
 }
 
 // A null entry has no properties: its key values are empty.
-wxString qbSortedPool::GetKeyValue(qbObjectWithProperties* object, int level) const
+const wxString& qbSortedPool::GetKeyValue(qbObjectWithProperties* object, int level, wxString& fetched) const
 {
     if (IsLookedUp(object))
         return m_Lookup.values[static_cast<size_t>(level)];
-    return object ? object->GetPropertyValue(m_Keys[static_cast<size_t>(level)]) : wxString();
+    wxString value = object ? object->GetPropertyValue(m_Keys[static_cast<size_t>(level)]) : wxString();
+    fetched.swap(value);
+    return fetched;
 }
 
 qbMarker* qbSortedPool::AppendMarker(qbMarkerList* markers, const wxString& value, int position, int level)

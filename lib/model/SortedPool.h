@@ -76,8 +76,10 @@ private:
     void LookUpKeys(qbObjectWithProperties* object);
     bool IsLookedUp(const qbObjectWithProperties* object) const;
     bool AddKeyed(qbObjectWithProperties* object, bool sendEvent, bool continueFromLast);
-    // The key value of the object that names its marker at the given level.
-    wxString GetKeyValue(qbObjectWithProperties* object, int level) const;
+    // The key value of the object that names its marker at the given level: the one looked up
+    // for the object being placed (a key may hold megabytes, so it is not copied), otherwise
+    // fetched into the given text.
+    const wxString& GetKeyValue(qbObjectWithProperties* object, int level, wxString& fetched) const;
     qbMarker* AppendMarker(qbMarkerList* markers, const wxString& value, int position, int level);
     void FreeMarkers();
     static void ShiftMarkers(int from, qbMarkerList* markers, int by);

@@ -100,8 +100,9 @@ bool AppendPlainAscii(const wxString& text, std::vector<unsigned char>& bytes)
     }
     unsigned char prefix[kMaxVarintBytes];
     bytes.insert(bytes.end(), prefix, prefix + PutVarint(length, prefix));
-    for (size_t i = 0; i < length; ++i)
-        bytes.push_back(static_cast<unsigned char>(characters[i]));
+    const size_t at = bytes.size();
+    bytes.resize(at + length);
+    std::copy(characters, characters + length, bytes.begin() + at);
     return true;
 }
 

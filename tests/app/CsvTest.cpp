@@ -2,6 +2,7 @@
 
 #include "CsvReader.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -20,11 +21,11 @@ std::wstring Decoded(const std::string& bytes)
     return kvCsv::DecodeUtf8(bytes.data(), bytes.size()).ToStdWstring();
 }
 
-// Every row of the bytes as its list of fields.
-std::vector<std::vector<std::wstring>> Rows(const std::string& bytes)
+// Every row of the bytes as its list of fields, as a reader that keeps that many reads them.
+std::vector<std::vector<std::wstring>> Rows(const std::string& bytes, size_t kept = kvCsvReader::AllFields)
 {
     std::vector<std::vector<std::wstring>> rows;
-    kvCsvReader reader(bytes);
+    kvCsvReader reader(bytes, kept);
     while (reader.Next())
     {
         rows.emplace_back();
@@ -32,6 +33,16 @@ std::vector<std::vector<std::wstring>> Rows(const std::string& bytes)
             rows.back().push_back(reader.Field(i).ToStdWstring());
     }
     return rows;
+}
+
+// Every row of the bytes as it stands.
+std::vector<std::string> Raws(const std::string& bytes, size_t kept)
+{
+    std::vector<std::string> raws;
+    kvCsvReader reader(bytes, kept);
+    while (reader.Next())
+        raws.emplace_back(reader.Raw());
+    return raws;
 }
 } // namespace
 
@@ -192,4 +203,27 @@ TEST(CsvReader, GivesTheRawRowWithoutItsLineEnd)
     EXPECT_EQ(reader.Field(0).ToStdWstring(), L"d\uFFFD");
     EXPECT_EQ(reader.Field(7), "");
     EXPECT_FALSE(reader.Next());
+}
+
+// A reader of entries keeps eight fields: a damaged line of a million "," must not make a
+// million of them. Rows end where they end with every field kept, also where a quoted field
+// after the kept ones spans lines.
+TEST(CsvReader, KeepsAtMostTheFieldsAskedForAndEndsRowsAlike)
+{
+    const std::string bytes =
+        "a,b\n" + std::string(100000, ',') + "\n" + "1,d,t,U,m,S,f,u,\"x\ny\",z,\"p, q\"\r\n" +
+        "2,d,t,U,m,S,f,u,ab\"c\nnext,row\n" + "3,d,t,U,m,S,f,u,\"open\n4,d,t,U,m,S,f,u\n" +
+        "\"1,2\",\"3\n4\",5,6,7,8,9,\"10\n\"\"11\"\"\",12\r" + "5,\"end\"\"";
+    const auto all = Rows(bytes);
+    ASSERT_EQ(all.size(), 9u);
+    for (size_t kept : {size_t(0), size_t(1), size_t(2), size_t(8), size_t(9)})
+    {
+        EXPECT_EQ(Raws(bytes, kept), Raws(bytes, kvCsvReader::AllFields)) << kept;
+        auto expected = all;
+        for (auto& row : expected)
+            row.resize(std::min(row.size(), kept));
+        EXPECT_EQ(Rows(bytes, kept), expected) << kept;
+    }
+    EXPECT_EQ(Rows(bytes, 8)[1].size(), 8u);
+    EXPECT_EQ(all[2][8], L"x\ny");
 }

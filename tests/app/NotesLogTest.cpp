@@ -17,6 +17,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 #include <wx/fileconf.h>
@@ -507,6 +508,26 @@ TEST_F(NotesLog, SaveAsMakesTheChosenFileTheWholeCurrentLog)
     EXPECT_EQ(Log(), kRowA + "\n");
 }
 
+// A Save As that waits for another copy's lock is written by a later tick; from then on the
+// saved file is the one the next start opens.
+TEST_F(NotesLog, SaveAsWrittenOnALaterTickStoresLastFile)
+{
+    qbtest::WriteFile(LogPath(), kRowA + "\n");
+    qbtest::TempDir other;
+    const std::string saved = other.File("saved.csv");
+    qbtest::WriteFile(other.File("FixtureNotesLog.lck"), "In use by:\nKelvra Zib\n");
+    Copy copy;
+    copy.Start(LogPath());
+    copy.dialogs.savePath = wxString::FromUTF8(saved);
+    wxCommandEvent event;
+    copy.log.OnSaveAs(event);
+    EXPECT_FALSE(Exists(saved));
+    ::unlink(other.File("FixtureNotesLog.lck").c_str());
+    ASSERT_TRUE(copy.log.FlushPendingEntries());
+    EXPECT_EQ(qbtest::ReadFile(saved), kHeader + kRowA + "\n");
+    EXPECT_EQ(copy.log.GetConfig()->Read("LastFile"), wxString::FromUTF8(saved));
+}
+
 TEST_F(NotesLog, RemoveDuplicatesComparesNeighboursOnlyAndDeletesWhatItDrops)
 {
     const std::string a2 = "1000,x,y,0123-456789AB,other text,S,1,Z";
@@ -702,6 +723,21 @@ TEST_F(NotesLog, ARewriteKeepsEveryOtherRowByteForByte)
     EXPECT_EQ(Log(), kHeader + before.substr(before.find('\n', kHeader.size()) + 1) + "\n" + kRowC + "\n");
 }
 
+// The reader of entries passes over the fields after the eighth; the rewrite, which keeps none,
+// must find the same rows, also where such a field spans lines.
+TEST_F(NotesLog, ARewriteFindsRowsWhoseLaterFieldsSpanLines)
+{
+    const std::string spanning = "1000,d,t,U1,m,S,1,Ann,\"more\nlines, and more\",x";
+    const std::string kept = "2000,d,t,U2,m,S,2,Bob,\"tail";
+    qbtest::WriteFile(LogPath(), kHeader + spanning + "\n" + kept + "\n");
+    Copy copy;
+    copy.Start(LogPath());
+    ASSERT_EQ(copy.pool.GetList()->GetCount(), 2u);
+    EXPECT_EQ(copy.At(0)->GetPropertyValue("GenericUser"), "Ann");
+    copy.Remove({copy.At(0)});
+    EXPECT_EQ(Log(), kHeader + kept + "\n");
+}
+
 // Rows are counted: identical rows stay as many as there are, less one per removed entry.
 TEST_F(NotesLog, IdenticalRowsAreCountedNotCollapsed)
 {
@@ -870,7 +906,30 @@ TEST_F(NotesLog, NothingButClosingWaitsForALockHeldElsewhere)
     EXPECT_EQ(Log(), kHeader + kRowB + "\n" + kRowC + "\n");
     EXPECT_EQ(copy.log.GetLogFile(), wxString::FromUTF8(next));
     EXPECT_EQ(copy.Rows(), (std::vector<std::string>{kRowC}));
+    // Kept longer than an abandoned lock may stay (0 ms here): told once.
+    EXPECT_EQ(copy.dialogs.problems.size(), 1u);
+}
+
+// A running copy that keeps the lock keeps everything here waiting: the user is told once it has
+// been kept as long as an abandoned lock may stay, not at every tick, and not before.
+TEST_F(NotesLog, ALockKeptByARunningCopyIsToldOnce)
+{
+    Copy copy;
+    copy.log.SetLockAbandonAfter(300ms);
+    copy.Start(LogPath());
+    copy.Keep(kRowA);
+    qbtest::WriteFile(LockPath(), kvLockFile::Contents + kvLockFile::HolderLine().utf8_string());
+    EXPECT_FALSE(copy.log.FlushPendingEntries());
+    EXPECT_FALSE(copy.log.FlushPendingEntries());
     EXPECT_TRUE(copy.dialogs.problems.empty());
+    std::this_thread::sleep_for(350ms);
+    EXPECT_FALSE(copy.log.FlushPendingEntries());
+    EXPECT_FALSE(copy.log.FlushPendingEntries());
+    ASSERT_EQ(copy.dialogs.problems.size(), 1u);
+    EXPECT_NE(copy.dialogs.problems[0].Find(wxString::FromUTF8(LockPath())), wxNOT_FOUND);
+    ::unlink(LockPath().c_str());
+    EXPECT_TRUE(copy.log.FlushPendingEntries());
+    EXPECT_EQ(Log(), kRowA + "\n");
 }
 
 // A copy paused inside a rewrite: a copy of the same host never takes its lock, however long it
