@@ -71,8 +71,14 @@ size_t kvReceivedRecords::AcknowledgeWritten()
             ++waiting;
             continue;
         }
-        waiting = Finish(waiting, true);
-        ++acknowledged;
+        Unregister(*waiting);
+        if (Acknowledge(*waiting))
+        {
+            waiting = Drop(waiting);
+            ++acknowledged;
+        }
+        else
+            ++waiting;
     }
     return acknowledged;
 }
@@ -85,7 +91,10 @@ void kvReceivedRecords::PoolCleared()
         const bool written = !pending.count(waiting->entry);
         // Deleted already: nothing to unregister from.
         waiting->entry = nullptr;
-        waiting = Finish(waiting, written);
+        if (written && !Acknowledge(*waiting))
+            ++waiting;
+        else
+            waiting = Drop(waiting);
     }
     m_byEntry.clear();
 }
@@ -93,7 +102,10 @@ void kvReceivedRecords::PoolCleared()
 void kvReceivedRecords::Forget()
 {
     for (auto waiting = m_waiting.begin(); waiting != m_waiting.end();)
-        waiting = Finish(waiting, false);
+    {
+        Unregister(*waiting);
+        waiting = Drop(waiting);
+    }
 }
 
 void kvReceivedRecords::OnEntryDeleted(wxCommandEvent& event)
@@ -111,22 +123,27 @@ void kvReceivedRecords::Settle(const qbObjectWithProperties* entry)
     m_byEntry.erase(found);
 }
 
-kvReceivedRecords::WaitingList::iterator kvReceivedRecords::Finish(WaitingList::iterator waiting,
-                                                                   bool acknowledge)
+void kvReceivedRecords::Unregister(Waiting& waiting)
 {
-    if (qbObjectWithProperties* entry = waiting->entry)
+    if (qbObjectWithProperties* entry = waiting.entry)
     {
         entry->RemoveReference(this);
         m_byEntry.erase(entry);
+        waiting.entry = nullptr;
     }
-    if (acknowledge)
-    {
-        SorvelEntryPacket record;
-        uint32_t sender = 0;
-        std::memcpy(&record, waiting->key.data(), sizeof record);
-        std::memcpy(&sender, waiting->key.data() + sizeof record, sizeof sender);
-        m_socket.Acknowledge(record, sender);
-    }
+}
+
+bool kvReceivedRecords::Acknowledge(const Waiting& waiting)
+{
+    SorvelEntryPacket record;
+    uint32_t sender = 0;
+    std::memcpy(&record, waiting.key.data(), sizeof record);
+    std::memcpy(&sender, waiting.key.data() + sizeof record, sizeof sender);
+    return m_socket.Acknowledge(record, sender);
+}
+
+kvReceivedRecords::WaitingList::iterator kvReceivedRecords::Drop(WaitingList::iterator waiting)
+{
     m_byKey.erase(waiting->key);
     return m_waiting.erase(waiting);
 }

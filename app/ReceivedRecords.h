@@ -33,7 +33,7 @@ public:
 
     // After each append: acknowledges every waiting record whose entry is no longer pending,
     // because its row was written, or because the entry is gone (the user removed it: were the
-    // record sent again, what the user removed would come back). Returns how many.
+    // record sent again, what the user removed would come back). Returns how many were sent.
     size_t AcknowledgeWritten();
     // The pool was cleared, with every entry deleted and unregistered beforehand: what was no
     // longer pending is acknowledged, what still was is forgotten unacknowledged.
@@ -47,14 +47,18 @@ private:
     struct Waiting
     {
         std::string key;               // the record's bytes followed by the sender's four
-        qbObjectWithProperties* entry; // null once the entry is gone
+        qbObjectWithProperties* entry; // null once the entry is gone, or written
     };
     using WaitingList = std::list<Waiting>;
 
     void OnEntryDeleted(wxCommandEvent& event);
     void Settle(const qbObjectWithProperties* entry);
-    // Acknowledges the record or just drops it, unregistering from its entry.
-    WaitingList::iterator Finish(WaitingList::iterator waiting, bool acknowledge);
+    void Unregister(Waiting& waiting);
+    // False when the acknowledgement could not be sent: a slow link whose send buffer a burst's
+    // acknowledgements filled. Such a record keeps waiting, its entry written, so that the peer's
+    // next copy of it is not kept twice, and the next tick sends the acknowledgement again.
+    bool Acknowledge(const Waiting& waiting);
+    WaitingList::iterator Drop(WaitingList::iterator waiting);
 
     kvNotesLog& m_log;
     kvSorvelSocket& m_socket;

@@ -47,8 +47,14 @@ public:
         wxString address;
     };
     std::vector<Sent> sent;
+    int failing = 0; // sends that fail next, as on a full send buffer
     bool SendTo(const void* data, int length, const wxString& address) override
     {
+        if (failing > 0)
+        {
+            --failing;
+            return false;
+        }
         Sent one{};
         std::memcpy(&one.packet, data, std::min<size_t>(length, sizeof one.packet));
         one.address = address;
@@ -159,6 +165,40 @@ TEST_F(ReceivedRecordsTest, AcknowledgedOnlyOnceItsRowIsInTheLog)
         EXPECT_EQ(Row("5000", "lamp 5 dead") + "\n" + Row("5000", "lamp 5 dead") + "\n", Log());
         copy->pool.Clear(false, true, false);
     }
+}
+
+// An acknowledgement that could not be sent (a slow link whose send buffer a burst filled) is
+// sent again on the next tick; the copy the peer sends meanwhile is not a second note.
+TEST_F(ReceivedRecordsTest, AnAcknowledgementThatCouldNotBeSentIsSentAgain)
+{
+    const SorvelEntryPacket record = Record("5500", "iris stuck");
+    received->AddReceivedEntry(record, PeerA);
+    socket.failing = 1;
+    EXPECT_EQ(0u, Tick());
+    EXPECT_EQ(Row("5500", "iris stuck") + "\n", Log());
+    EXPECT_EQ(1u, received->WaitingCount());
+
+    received->AddReceivedEntry(record, PeerA); // not acknowledged: the peer sends it again
+    EXPECT_EQ(1u, Entries());
+    EXPECT_EQ(1u, Tick());
+    ASSERT_EQ(1u, socket.sent.size());
+    EXPECT_EQ("198.18.0.2", socket.sent[0].address);
+    EXPECT_EQ(0u, received->WaitingCount());
+    EXPECT_EQ(Row("5500", "iris stuck") + "\n", Log());
+
+    // The same when the pool is cleared after the row was written, before the tick's
+    // acknowledgements.
+    received->AddReceivedEntry(Record("5600", "cleared"), PeerA);
+    copy->log.FlushPendingEntries();
+    socket.failing = 1;
+    for (auto* entry : *copy->pool.GetList())
+        entry->RemoveAllReferences();
+    copy->pool.Clear(false, true, false);
+    received->PoolCleared();
+    EXPECT_EQ(1u, received->WaitingCount());
+    EXPECT_EQ(1u, Tick());
+    EXPECT_STREQ("cleared", socket.sent.back().packet.message);
+    EXPECT_EQ(0u, received->WaitingCount());
 }
 
 TEST_F(ReceivedRecordsTest, SameBytesFromTwoPeersAreTwoNotes)
