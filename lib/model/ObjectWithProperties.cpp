@@ -502,6 +502,7 @@ void qbObjectWithProperties::InsertAt(size_t index, qbProperty* property)
     // Objects are built once and then kept, often by the hundred thousand: a small array grows
     // to fit exactly rather than to the next power of two.
     constexpr size_t ExactUpTo = 32;
+    DropNullNodes();
     TakeListEdits();
     if (m_Array.size() == m_Array.capacity())
         m_Array.reserve(m_Array.size() < ExactUpTo ? m_Array.size() + 1 : m_Array.size() * 2);
@@ -518,6 +519,7 @@ void qbObjectWithProperties::EraseAt(size_t index)
 {
     if (m_Watched)
         qbProperty::CountWatchedChange();
+    DropNullNodes();
     TakeListEdits();
     m_Array.erase(m_Array.begin() + static_cast<std::ptrdiff_t>(index));
     if (m_PropertyList)
@@ -597,8 +599,12 @@ qbPropertyList* qbObjectWithProperties::GetProperties(qbPropertyList* list)
         }
         return m_PropertyList.get();
     }
+    // The list handed out is the object's own: cleared, the object would lose its properties.
+    const std::vector<qbProperty*> properties = GetPropertyArray();
+    if (list == m_PropertyList.get())
+        return list;
     list->Clear();
-    for (qbProperty* property : GetPropertyArray())
+    for (qbProperty* property : properties)
         list->Append(property);
     return list;
 }
@@ -606,8 +612,10 @@ qbPropertyList* qbObjectWithProperties::GetProperties(qbPropertyList* list)
 qbPropertyList* qbObjectWithProperties::GetColumnProperties(qbPropertyList* list) const
 {
     wxCHECK_MSG(list, nullptr, "qbObjectWithProperties::GetColumnProperties: no list");
+    // Taken before the list is cleared: it may be the one GetProperties(nullptr) handed out.
+    const std::vector<qbProperty*> properties = GetPropertyArray();
     list->Clear();
-    for (qbProperty* property : GetPropertyArray())
+    for (qbProperty* property : properties)
     {
         if (property->HasFlag(qbPROP_LIST_COLUMN))
             list->Append(property);
@@ -635,27 +643,39 @@ void qbObjectWithProperties::TakeListEdits() const
 {
     // A list can be changed in many ways (nodes made, deleted or detached, data set in place,
     // sorted), so the array is compared with it: a few pointers, and only for the objects that
-    // handed their list out. A null entry is no property: it leaves the list, so that positions
-    // in both agree.
+    // handed their list out. A null entry is no property: the array passes it over.
     if (!m_PropertyList)
         return;
     size_t matching = 0;
     bool same = true;
-    for (auto node = m_PropertyList->GetFirst(); node;)
+    for (qbProperty* property : *m_PropertyList)
     {
-        const auto next = node->GetNext();
-        qbProperty* property = node->GetData();
         if (!property)
-            m_PropertyList->DeleteNode(node);
-        else if (same && matching < m_Array.size() && m_Array[matching] == property)
+            continue;
+        if (same && matching < m_Array.size() && m_Array[matching] == property)
             ++matching;
         else
             same = false;
-        node = next;
     }
     if (same && matching == m_Array.size())
         return;
-    m_Array.assign(m_PropertyList->begin(), m_PropertyList->end());
+    m_Array.clear();
+    for (qbProperty* property : *m_PropertyList)
+        if (property)
+            m_Array.push_back(property);
+}
+
+void qbObjectWithProperties::DropNullNodes()
+{
+    if (!m_PropertyList)
+        return;
+    for (auto node = m_PropertyList->GetFirst(); node;)
+    {
+        const auto next = node->GetNext();
+        if (!node->GetData())
+            m_PropertyList->DeleteNode(node);
+        node = next;
+    }
 }
 
 wxString qbObjectWithProperties::GetPropertyValue(const wxString& path) const

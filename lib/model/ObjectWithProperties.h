@@ -175,6 +175,10 @@ private:
     void EraseAt(size_t index);
     // Brings the array in line with the handed-out list after a caller changed that.
     void TakeListEdits() const;
+    // Removes the nodes of the handed-out list whose data a caller set to null, so that positions
+    // in the list and the array agree again; only on an edit of the object, never while the
+    // object is only read (a caller may be walking the list).
+    void DropNullNodes();
 
     // The properties in order. A plain array: a wx list node per property cost an entry of a
     // large log more than all its texts.

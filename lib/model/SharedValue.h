@@ -41,9 +41,6 @@ public:
     // Stands for the value in hashes of records made of shared values.
     const void* Identity() const { return m_Kept; }
 
-    // How many distinct values of this type are kept.
-    static size_t KeptCount() { return Kept().size(); }
-
 private:
     // The count is of holders; a value is erased when it drops to 0.
     using Table = std::unordered_map<Value, size_t, Hash>;

@@ -86,9 +86,8 @@ bool EndsInDigit(const wxString& text)
     return !text.empty() && text.Last() >= '0' && text.Last() <= '9';
 }
 
-// Appends the text's length and characters when every character is plain ASCII (and not NUL);
-// otherwise appends nothing and returns false.
-bool AppendPlainAscii(const wxString& text, std::vector<unsigned char>& bytes)
+// Whether every character is plain ASCII and not NUL.
+bool IsPlainAscii(const wxString& text)
 {
     const wchar_t* characters = text.wc_str();
     const size_t length = text.length();
@@ -98,6 +97,17 @@ bool AppendPlainAscii(const wxString& text, std::vector<unsigned char>& bytes)
         if (code == 0 || code >= 128)
             return false;
     }
+    return true;
+}
+
+// Appends the text's length and characters when it is plain ASCII; otherwise appends nothing and
+// returns false.
+bool AppendPlainAscii(const wxString& text, std::vector<unsigned char>& bytes)
+{
+    if (!IsPlainAscii(text))
+        return false;
+    const wchar_t* characters = text.wc_str();
+    const size_t length = text.length();
     unsigned char prefix[kMaxVarintBytes];
     bytes.insert(bytes.end(), prefix, prefix + PutVarint(length, prefix));
     const size_t at = bytes.size();
@@ -192,7 +202,9 @@ Kind AppendPart(const qbProperty* property, const wxString* text, bool shaped,
     if (qbNaturalOrder::ParseNumber(value, &number))
     {
         kind = Kind::NumberText;
-        if (!shaped || std::isnan(number))
+        // Beyond ASCII, which blanks a number may begin with depends on the character class
+        // of the moment (LC_CTYPE), which the index does not follow.
+        if (!shaped || std::isnan(number) || !IsPlainAscii(value))
             flags |= kIrregular;
         else
         {

@@ -19,7 +19,8 @@
 //   it), are read by the plain comparison every time;
 // - the property a key names: renaming a watched property, adding or removing properties of a
 //   watched object, and its handing out its list, are counted too;
-// - the C library's decimal point, by which texts are read as numbers.
+// - the C library's decimal point, by which texts are read as numbers (a number text beyond ASCII,
+//   whose leading blanks depend on the character class of the moment, is read plainly).
 // Not seen: setting a property's m_IsMulti by hand, and SetData on a node of the pool's list.
 // Tests: SortedPoolTest (InsertsReadPooledEntriesAsTheyAreNow, NullEntriesAreObjectsWithoutProperties,
 // ReadsNumbersWithTheDecimalPointOfTheMoment, and the differential tests against

@@ -394,6 +394,33 @@ TEST_F(TwoCategories, ChangesThroughTheHandedOutListAreTheObjects)
     EXPECT_EQ(object.GetPropertyAt(0), &a);
 }
 
+// Calls that fill a caller's list, given the handed-out list itself; a node emptied by a caller,
+// who keeps walking the list while reading the object, stays until the object is next edited.
+TEST_F(TwoCategories, TheHandedOutListGivenBackOrEmptiedInPlace)
+{
+    qbPropertyList* own = object.GetProperties(nullptr);
+    const std::vector<qbProperty*> all(own->begin(), own->end());
+    EXPECT_EQ(object.GetProperties(own), own);
+    EXPECT_EQ(std::vector<qbProperty*>(own->begin(), own->end()), all);
+    EXPECT_EQ(object.GetPropertyCount(), all.size());
+
+    own->GetFirst()->SetData(nullptr);
+    size_t walked = 0;
+    for (auto node = own->GetFirst(); node; node = node->GetNext())
+    {
+        ++walked;
+        EXPECT_EQ(object.GetPropertyCount(), all.size() - 1);
+        EXPECT_EQ(object.FindProperty(all[0]->GetName()), nullptr);
+    }
+    EXPECT_EQ(walked, all.size());
+    object.RemoveProperty(all.back());
+    EXPECT_EQ(std::vector<qbProperty*>(own->begin(), own->end()),
+              std::vector<qbProperty*>(all.begin() + 1, all.end() - 1));
+
+    const size_t columns = object.GetColumnProperties(own)->GetCount();
+    EXPECT_EQ(object.GetPropertyCount(), columns);
+}
+
 TEST(ObjectWithProperties, TypeNameHasNoSpacesAndHooksHaveNeutralAnswers)
 {
     qbObjectWithProperties object;

@@ -875,6 +875,31 @@ TEST(SortedPool, InsertsReadPooledEntriesAsTheyAreNow)
 
 // Texts are read as numbers with the C library's decimal point of the moment: after a change of
 // the numeric locale, an insert reads the pooled texts as the plain scan then does.
+// Which characters a number may begin with as blanks depends on the character class of the
+// moment: an ideographic space is one under C.UTF-8, not under C.
+TEST(SortedPool, ReadsNumbersWithTheBlanksOfTheMoment)
+{
+    const std::string earlier = std::setlocale(LC_CTYPE, nullptr);
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
+        GTEST_SKIP() << "no C.UTF-8 locale";
+    qbSortedPool pool("A", INT_MAX);
+    PlainSortedPool plain(pool.GetKeys());
+    KeyObject spaced, seven, six;
+    spaced.Text("A", wxString(L"\u30005"));
+    seven.Text("A", "7");
+    six.Text("A", "6");
+    for (KeyObject* object : {&spaced, &seven})
+    {
+        pool.Add(object);
+        plain.Add(object, true, false);
+    }
+    std::setlocale(LC_CTYPE, "C");
+    pool.Add(&six);
+    plain.Add(&six, true, false);
+    std::setlocale(LC_CTYPE, earlier.c_str());
+    EXPECT_TRUE(plain.Matches(pool));
+}
+
 TEST(SortedPool, ReadsNumbersWithTheDecimalPointOfTheMoment)
 {
     qbtest::TempDir folder;
