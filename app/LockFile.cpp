@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -71,12 +72,24 @@ struct Holder
         std::istringstream in(contents.substr(prefix));
         std::string hostKey, pidKey, startedKey;
         if (!(in >> hostKey >> holder.host >> pidKey >> holder.pid >> startedKey >> holder.started) ||
-            hostKey != "host" || pidKey != "process" || startedKey != "started")
+            hostKey != "host" || pidKey != "process" || startedKey != "started" || holder.pid <= 0 ||
+            holder.pid > std::numeric_limits<pid_t>::max())
             return Holder();
         return holder;
     }
 
-    bool IsOnThisHost() const { return pid > 0 && !host.empty() && host == HostName(); }
+    // Its process id names a process seen here: the host name is this one's, and the start time,
+    // where both tell it, names this start of the system and this process id space (machines made
+    // from one image share their host name).
+    bool IsOnThisHost() const
+    {
+        if (pid <= 0 || host.empty() || host != HostName())
+            return false;
+        const std::string own = OwnStartTime();
+        const size_t ownMark = own.rfind('+'), mark = started.rfind('+');
+        return ownMark == std::string::npos || mark == std::string::npos ||
+               own.compare(0, ownMark, started, 0, mark) == 0;
+    }
 
     // A process with the holder's id that started when the holder did: a paused process runs
     // too. Where the start time cannot be told, any process with that id counts.

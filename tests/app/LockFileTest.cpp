@@ -104,11 +104,16 @@ TEST_F(LockFile, NeverRemovesALockItNoLongerOwns)
     EXPECT_EQ(qbtest::ReadFile(path), LockOf("elsewhere", 4242, "1"));
 }
 
-// Locks that name no holder (as the original writes them) and locks of other hosts.
+// Locks that name no holder (as the original writes them), locks of other hosts, and of another
+// machine or process id space that bears this host's name (there this process id means nothing),
+// and a process id no process can have.
 TEST_F(LockFile, TakesOverALockLeftUnchangedForTheAbandonPeriod)
 {
-    for (const std::string& contents :
-         {std::string(kvLockFile::Contents), LockOf("elsewhere", ::getpid(), "1")})
+    const std::string own = ProcessStartTime(::getpid()).utf8_string();
+    const std::string elsewhere = "another-boot/pid:[1]" + own.substr(own.rfind('+'));
+    for (const std::string& contents : {std::string(kvLockFile::Contents), LockOf("elsewhere", ::getpid(), "1"),
+                                        LockOf(ThisHost(), ::getpid(), elsewhere),
+                                        LockOf(ThisHost(), 4294967295L, own)})
     {
         qbtest::WriteFile(path, contents);
         kvLockFile lock(300ms);

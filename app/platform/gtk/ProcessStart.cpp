@@ -3,17 +3,24 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace
 {
-// Start times count from the system's start; this tells one start of the system from another.
-// (The boot time in /proc/stat is no such mark: it moves when the clock is set.)
-std::string BootId()
+// Start times count from the system's start, and process ids name processes of one process id
+// space: the mark tells one start of the system from another, and one such space (a sandbox's)
+// from another. (The boot time in /proc/stat is no such mark: it moves when the clock is set.)
+std::string ProcessSpace()
 {
-    std::ifstream in("/proc/sys/kernel/random/boot_id");
-    std::string id;
-    std::getline(in, id);
-    return id;
+    static const std::string space = [] {
+        std::ifstream in("/proc/sys/kernel/random/boot_id");
+        std::string id;
+        std::getline(in, id);
+        char pidSpace[64] = "";
+        const ssize_t got = ::readlink("/proc/self/ns/pid", pidSpace, sizeof pidSpace - 1);
+        return got > 0 ? id + "/" + std::string(pidSpace, static_cast<size_t>(got)) : id;
+    }();
+    return space;
 }
 } // namespace
 
@@ -34,5 +41,5 @@ wxString ProcessStartTime(long pid)
         ;
     if (!fields)
         return wxString();
-    return wxString::FromUTF8(BootId() + "+" + field);
+    return wxString::FromUTF8(ProcessSpace() + "+" + field);
 }
