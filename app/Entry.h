@@ -42,7 +42,8 @@ public:
     void SetUserName();
 
     // The notes-log row with its "\n": Timestamp, Date, Time, UID, Message, Show, Fixture ID,
-    // User. A value that holds ",", a double quote or a line end is written as a quoted field.
+    // User. A value that holds ",", CR or LF, or begins with a double quote, is written as a
+    // quoted field.
     wxString ToCSVLine() const;
     // The same row as UTF-8 bytes, appended to out.
     void AppendCSVRow(std::string& out) const;

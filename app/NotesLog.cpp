@@ -281,10 +281,9 @@ kvNotesLog::Outcome kvNotesLog::WriteOwedLocked()
     return AppendPendingEntries();
 }
 
-kvNotesLog::Outcome kvNotesLog::Replace(const wxString& path, const std::string& bytes)
+kvNotesLog::Outcome kvNotesLog::Replace(kvFileReplacer& file, const wxString& path, const std::string& bytes)
 {
-    kvFileReplacer file;
-    if (!file.Begin(path) || !file.Write(bytes) || !file.Finish())
+    if (!file.Write(bytes) || !file.Finish())
         return Fail(CannotWrite(path, errno));
     // A copy that was paused while it held the lock may have lost it to another meanwhile; a
     // rename now would undo what that one wrote since.
@@ -297,13 +296,16 @@ kvNotesLog::Outcome kvNotesLog::Replace(const wxString& path, const std::string&
 
 kvNotesLog::Outcome kvNotesLog::WriteWholePool(const wxString& path, bool currentLog)
 {
+    kvFileReplacer file;
+    if (!file.Begin(path))
+        return Fail(CannotWrite(path, errno));
     std::string bytes = HeaderLine;
     std::vector<std::pair<kvEntry*, uint64_t>> rows;
     rows.reserve(m_pool.GetList()->GetCount());
     for (qbObjectWithProperties* object : *m_pool.GetList())
         if (kvEntry* entry = dynamic_cast<kvEntry*>(object))
             rows.emplace_back(entry, AppendRow(*entry, bytes));
-    const Outcome outcome = Replace(path, bytes);
+    const Outcome outcome = Replace(file, path, bytes);
     if (outcome != Outcome::Written)
         return outcome;
     // Also when a Save As is written only on a later tick.
@@ -321,6 +323,10 @@ kvNotesLog::Outcome kvNotesLog::WriteWholePool(const wxString& path, bool curren
 
 kvNotesLog::Outcome kvNotesLog::DropRemovedRows()
 {
+    // Asked first: while the log may not be written, a tick does not read it whole in vain.
+    kvFileReplacer file;
+    if (!file.Begin(m_logFile))
+        return Fail(CannotWrite(m_logFile, errno));
     // Only where the rows stand counts here.
     kvCsvReader reader(0);
     if (!reader.Open(m_logFile) && reader.Error() != ENOENT)
@@ -359,7 +365,7 @@ kvNotesLog::Outcome kvNotesLog::DropRemovedRows()
     if (!m_pendingEntries.IsEmpty() && EndsInsideLine(bytes))
         bytes += '\n';
     AppendPendingRows(bytes, hashes);
-    const Outcome outcome = Replace(m_logFile, bytes);
+    const Outcome outcome = Replace(file, m_logFile, bytes);
     if (outcome == Outcome::Written)
     {
         m_removedRows.clear();
@@ -429,10 +435,11 @@ bool kvNotesLog::WriteLogFile(const wxString& path)
 
 bool kvNotesLog::FlushPendingEntries(kvLockFile::Clock::duration wait)
 {
-    const bool written = WriteOwed(wait) == Outcome::Written;
-    if (m_openDue)
-        FinishOpen();
-    return written;
+    if (!m_openDue)
+        return WriteOwed(wait) == Outcome::Written;
+    // The open writes what is owed first, and reads the chosen log only once that is written.
+    FinishOpen();
+    return !OwesLog();
 }
 
 bool kvNotesLog::Close(kvLockFile::Clock::duration wait)

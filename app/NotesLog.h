@@ -25,6 +25,7 @@
 #include <wx/string.h>
 
 class kvEntry;
+class kvFileReplacer;
 class kvNotesLogDialogs;
 class qbSortedPool;
 class wxFileConfig;
@@ -117,8 +118,9 @@ private:
     Outcome WriteWholePool(const wxString& path, bool currentLog);
     Outcome DropRemovedRows();
     Outcome AppendPendingEntries();
-    // Replaces the file with the bytes, unless the lock was lost meanwhile.
-    Outcome Replace(const wxString& path, const std::string& bytes);
+    // Writes the bytes into the begun replacement and puts it in place of the file, unless the
+    // lock was lost meanwhile.
+    Outcome Replace(kvFileReplacer& file, const wxString& path, const std::string& bytes);
     // The pending entries' rows, appended to the bytes, with the hash of each.
     void AppendPendingRows(std::string& bytes, std::vector<uint64_t>& hashes) const;
     // The pending entries' rows stand in the log: they remember them and are no longer pending.

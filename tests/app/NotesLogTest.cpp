@@ -7,6 +7,7 @@
 #include "SortedPool.h"
 #include "TestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -156,6 +157,41 @@ protected:
     {
         struct stat st;
         return ::stat(path.c_str(), &st) == 0;
+    }
+
+    // Forks a copy that runs the body and exits with 0, and stops it once it holds the lock
+    // while unwritten() still holds; a copy too quick for that is killed and run again, each
+    // time after prepare(). The stopped copy's process id; 0 when it was never caught, -1 when
+    // it could not be given a host name of its own.
+    pid_t StopInsideWrite(bool otherHost, const std::function<void()>& prepare, const std::function<void()>& body,
+                          const std::function<bool()>& unwritten)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            prepare();
+            const pid_t child = ::fork();
+            if (child == 0)
+            {
+                if (otherHost && (::unshare(CLONE_NEWUTS) != 0 || ::sethostname("elsewhere", 9) != 0))
+                    ::_exit(2);
+                body();
+                ::_exit(0);
+            }
+            int status = 0;
+            struct stat lock;
+            while ((::stat(LockPath().c_str(), &lock) != 0 || lock.st_size == 0) &&
+                   ::waitpid(child, &status, WNOHANG) == 0)
+                ::sched_yield();
+            ::kill(child, SIGSTOP);
+            if (Exists(LockPath()) && unwritten())
+                return child;
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
+                return -1;
+            ::unlink(LockPath().c_str());
+        }
+        return 0;
     }
 
     qbtest::TempDir home;
@@ -943,42 +979,27 @@ TEST_F(NotesLog, APausedCopyNeverWritesOverWhatOthersWroteMeanwhile)
     const std::string first = rows.substr(0, rows.find('\n') + 1);
     for (bool otherHost : {false, true})
     {
-        // Stopped while it holds the lock and has not renamed yet; a copy that was too quick
-        // for that is let go and started again.
-        pid_t child = 0;
-        for (int attempt = 0; attempt < 10 && child == 0; ++attempt)
-        {
-            qbtest::WriteFile(LogPath(), rows);
-            struct stat original;
-            ASSERT_EQ(::stat(LogPath().c_str(), &original), 0);
-            child = ::fork();
-            if (child == 0)
-            {
-                if (otherHost && (::unshare(CLONE_NEWUTS) != 0 || ::sethostname("elsewhere", 9) != 0))
-                    ::_exit(2);
+        // Stopped while it holds the lock and has not renamed yet.
+        struct stat original = {};
+        const pid_t child = StopInsideWrite(
+            otherHost,
+            [&] {
+                qbtest::WriteFile(LogPath(), rows);
+                ::stat(LogPath().c_str(), &original);
+            },
+            [&] {
                 Copy paused;
                 paused.Start(LogPath());
                 paused.Remove({paused.At(0)});
                 while (!paused.log.FlushPendingEntries())
                     ::usleep(10000);
-                ::_exit(0);
-            }
-            int status = 0;
-            struct stat lock;
-            while ((::stat(LockPath().c_str(), &lock) != 0 || lock.st_size == 0) &&
-                   ::waitpid(child, &status, WNOHANG) == 0)
-                ::sched_yield();
-            ::kill(child, SIGSTOP);
-            struct stat now;
-            if (Exists(LockPath()) && ::stat(LogPath().c_str(), &now) == 0 && now.st_ino == original.st_ino)
-                break;
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 2)
-                GTEST_SKIP() << "needs root to give a process a host name of its own";
-            ::unlink(LockPath().c_str());
-            child = 0;
-        }
+            },
+            [&] {
+                struct stat now;
+                return ::stat(LogPath().c_str(), &now) == 0 && now.st_ino == original.st_ino;
+            });
+        if (child < 0)
+            GTEST_SKIP() << "needs root to give a process a host name of its own";
         ASSERT_NE(child, 0) << "the copy was never caught inside its rewrite";
 
         Copy here;
@@ -997,4 +1018,43 @@ TEST_F(NotesLog, APausedCopyNeverWritesOverWhatOthersWroteMeanwhile)
             << "the row appended meanwhile, other host " << otherHost;
         EXPECT_TRUE(log == kHeader + rows.substr(first.size()) + kRowC + "\n") << "other host " << otherHost;
     }
+}
+
+// The same for an append: a copy of another host paused after it took the lock, before it
+// appended, finds the lock taken over when it goes on, and appends nothing while the other copy
+// holds it; once the lock is free, its rows are appended once.
+TEST_F(NotesLog, APausedCopyAppendsNothingUnderALockNoLongerItsOwn)
+{
+    const int count = 200000;
+    const std::string before = kHeader + kRowA + "\n";
+    const pid_t child = StopInsideWrite(
+        true, [&] { qbtest::WriteFile(LogPath(), before); },
+        [&] {
+            Copy paused;
+            paused.Start(LogPath());
+            for (int i = 0; i < count; ++i)
+                paused.Keep(wxString::Format("%d,d,t,U,appended %d,S,1,Bo", 5000000 + i, i));
+            while (!paused.log.FlushPendingEntries())
+                ::usleep(10000);
+        },
+        [&] { return Log() == before; });
+    if (child < 0)
+        GTEST_SKIP() << "needs root to give a process a host name of its own";
+    ASSERT_NE(child, 0) << "the copy was never caught between taking the lock and appending";
+
+    Copy here;
+    here.Start(LogPath());
+    here.log.SetLockAbandonAfter(100ms);
+    ASSERT_TRUE(qbtest::WaitFor([&] { return here.log.LockLogFile(true); }, 3000));
+    ::kill(child, SIGCONT);
+    // Time enough for the resumed copy to reach its write, were it to write.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(Log(), before) << "appended under a lock that was not its own";
+    ASSERT_TRUE(here.log.LockLogFile(false));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const std::string log = Log();
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), count + 2);
+    EXPECT_EQ(log.find(kRowA), kHeader.size());
 }
