@@ -237,8 +237,10 @@ public:
                 m_Journal.Confirmed();
             ::usleep(m_Options.tickMs * 1000);
         }
-        while (!copy.log.Close(std::chrono::seconds(10)))
-            ;
+        // Another copy stopped while it holds the lock keeps it that long at most.
+        for (int attempt = 0; !copy.log.Close(std::chrono::seconds(10)); ++attempt)
+            if (attempt == 5)
+                return 1;
         m_Journal.Confirmed();
         return 0;
     }

@@ -28,10 +28,6 @@ public:
     AsOrdinaryUser(const AsOrdinaryUser&) = delete;
     AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
 
-    // False where the process had no such power to give up (the checks then hold anyway for
-    // an ordinary user, but files of other owners cannot be made).
-    bool IsActive() const { return m_Active; }
-
 private:
     static constexpr unsigned kFileOverride = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
     __user_cap_header_struct m_Header{_LINUX_CAPABILITY_VERSION_3, 0};

@@ -7,6 +7,8 @@
 # notice before it writes.
 set -euo pipefail
 build=$1
+dir=""
+trap 'rm -rf "$dir"' EXIT
 for hosts in "--hosts 1 --stop-ms 1500" "--hosts 2 --stop-ms 800 --abandon-ms 200"; do
     dir=$(mktemp -d)
     # shellcheck disable=SC2086
