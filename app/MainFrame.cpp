@@ -7,9 +7,11 @@
 #include "PowerBlocker.h"
 #include "PropertyGrid.h"
 #include "SortedPool.h"
+#include "ToolPicture.h"
 #include "Trace.h"
 #include "images/ImportData.xpm"
 #include "images/ManualEntry.xpm"
+#include "images/Network.xpm"
 
 #include <chrono>
 #include <climits>
@@ -30,8 +32,7 @@ const wxColour White(255, 255, 255);
 const wxColour BorderGrey(50, 50, 50);
 const wxColour FilterFieldGrey(80, 80, 80);
 const wxColour DialogGrey(100, 100, 100);
-// The tool pictures are drawn at twice the size of a tool.
-const int ToolImageSize = 64;
+const int ToolImageSize = 512;
 const int ToolBitmapSize = 32;
 // Columns of the entry list, in the entry's column order.
 const int UIDColumn = 1;
@@ -215,8 +216,8 @@ void kvMainFrame::FitColumnWidths()
 
 void kvMainFrame::CreateToolBar()
 {
-    for (const char* const* xpm : {ImportData_xpm, ManualEntry_xpm})
-        m_toolImages.Add(wxBitmap(xpm));
+    for (const char* const* xpm : {ImportData_xpm, ManualEntry_xpm, Network_xpm})
+        m_toolImages.Add(wxBitmap(ReadToolPicture(xpm)));
     auto* toolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                   wxBORDER_NONE | wxTB_HORZ_TEXT, "toolbar");
     toolBar->SetToolBitmapSize(wxSize(ToolBitmapSize, ToolBitmapSize));

@@ -1,18 +1,13 @@
 #!/usr/bin/env python3
-"""Draws the two toolbar images (black on transparent) as XPM sources.
-
-The drawings are made on 512 x 512 pixels and written at 64 x 64, twice the size of a tool, so
-that the program decodes no more than a tool shows, also on a screen of double density.
+"""Draws the three 512 x 512 toolbar images (black on transparent) as XPM sources.
 
 Run from the top of the tree: python3 tools/make_toolbar_images.py
-Writes app/images/ImportData.xpm and ManualEntry.xpm.
+Writes app/images/ImportData.xpm, ManualEntry.xpm and Network.xpm.
 """
 import math
 import os
 
 SIZE = 512
-# The size written: each written pixel is black when at least half of its square is.
-OUT = 64
 
 
 def blank():
@@ -55,6 +50,16 @@ def thick_line(img, x0, y0, x1, y1, w):
     polygon(img, [(x0 + nx, y0 + ny), (x1 + nx, y1 + ny), (x1 - nx, y1 - ny), (x0 - nx, y0 - ny)])
 
 
+def ring(img, cx, cy, r_out, r_in, a0=0.0, a1=360.0):
+    for y in range(SIZE):
+        for x in range(SIZE):
+            d = math.hypot(x + 0.5 - cx, y + 0.5 - cy)
+            if r_in <= d <= r_out:
+                a = math.degrees(math.atan2(cy - (y + 0.5), x + 0.5 - cx)) % 360
+                if a0 <= a <= a1:
+                    img[y][x] = True
+
+
 def import_data():
     """A sheet of rows with an arrow pointing into it."""
     img = blank()
@@ -76,23 +81,22 @@ def manual_entry():
     return img
 
 
-def shrink(img):
-    step = SIZE // OUT
-    return [
-        [
-            sum(img[y * step + j][x * step + i] for j in range(step) for i in range(step)) * 2 >= step * step
-            for x in range(OUT)
-        ]
-        for y in range(OUT)
-    ]
+def network():
+    """Waves around a point: the broadcast poll."""
+    img = blank()
+    ring(img, 256, 300, 40, 0)
+    for r in (120, 200):
+        ring(img, 256, 300, r, r - 32, 45, 135)
+    rect(img, 240, 300, 272, 480)
+    return img
 
 
 def write_xpm(path, name, img):
     with open(path, "w") as out:
         out.write("/* XPM */\n")
         out.write(f"static const char* const {name}[] = {{\n")
-        out.write(f'"{OUT} {OUT} 2 1 ",\n"  c None",\n". c black",\n')
-        rows = ['"' + "".join("." if p else " " for p in row) + '"' for row in shrink(img)]
+        out.write('"512 512 2 1 ",\n"  c None",\n". c black",\n')
+        rows = ['"' + "".join("." if p else " " for p in row) + '"' for row in img]
         out.write(",\n".join(rows))
         out.write("};\n")
 
@@ -101,6 +105,7 @@ def main():
     here = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "app", "images")
     write_xpm(os.path.join(here, "ImportData.xpm"), "ImportData_xpm", import_data())
     write_xpm(os.path.join(here, "ManualEntry.xpm"), "ManualEntry_xpm", manual_entry())
+    write_xpm(os.path.join(here, "Network.xpm"), "Network_xpm", network())
 
 
 if __name__ == "__main__":

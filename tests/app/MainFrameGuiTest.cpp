@@ -308,9 +308,8 @@ TEST_F(MainFrameTest, MenusAndToolbarCarryTheirCommands)
     EXPECT_EQ(toolBar->GetToolByPos(1)->GetId(), kvMainFrame::ID_MANUAL_ENTRY);
     EXPECT_EQ(toolBar->GetToolByPos(1)->GetLabel(), "Manual Entry");
     EXPECT_EQ(toolBar->GetToolByPos(1)->GetShortHelp(), "Add a note to a Device");
-    // Only the pictures the tools show, at twice a tool's size.
-    EXPECT_EQ(frame->GetToolImages().GetImageCount(), 2);
-    EXPECT_EQ(frame->GetToolImages().GetSize(), wxSize(64, 64));
+    EXPECT_EQ(frame->GetToolImages().GetImageCount(), 3);
+    EXPECT_EQ(frame->GetToolImages().GetSize(), wxSize(512, 512));
     EXPECT_EQ(toolBar->GetToolByPos(0)->GetNormalBitmap().GetSize(), wxSize(32, 32));
 
     const wxAboutDialogInfo about = kvMainFrame::AboutInfo();
