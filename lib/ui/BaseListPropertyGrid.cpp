@@ -2,6 +2,8 @@
 
 #include "ObjectWithProperties.h"
 
+#include <algorithm>
+#include <string_view>
 #include <unordered_set>
 
 // Row selection and deselection arrive through qbBaseList's table, which calls the virtual
@@ -235,7 +237,14 @@ wxString qbBaseListPropertyGrid::GetCellText(const qbObjectWithProperties& objec
     if (column < 0 || static_cast<size_t>(column) >= m_Headings.size())
         return wxString();
     if (!m_ColumnKeys[column].empty())
+    {
+        // Stored ASCII is cut before it becomes a text: a value may be megabytes long, and a
+        // cell is asked for at every repaint.
+        std::string_view ascii;
+        if (object.GetPropertyAscii(m_ColumnKeys[column], ascii))
+            return wxString::FromAscii(ascii.data(), std::min(ascii.size(), MaxCellChars));
         return CellPart(object.GetPropertyText(m_ColumnKeys[column]));
+    }
     const qbProperty* property = object.FindPropertyByLabel(m_Headings[column]);
     return property ? CellPart(property->GetDisplayString()) : wxString();
 }
