@@ -6,10 +6,8 @@
 // Counters: records per second, records lost, acknowledgements missing.
 // Run it inside a network namespace of its own, with its trace out of the way:
 //   unshare -n sh -c 'ip link set lo up && bench_SorvelReceive --benchmark_out=r.json >/dev/null'
-#include "../tools/HeadlessCopy.h"
+#include "../tools/HeadlessReceiver.h"
 #include "BenchMain.h"
-#include "ReceivedRecords.h"
-#include "SorvelSocket.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -56,27 +54,11 @@ std::string MakeLogFolder()
 }
 
 // One running copy without its window, on the path the window uses.
-class Copy : public wxEvtHandler
+struct Copy : HeadlessReceiver
 {
-public:
-    explicit Copy(const std::string& logPath) : headless(logPath)
-    {
-        headless.log.OpenLastFile();
-        Bind(wxEVT_SOCKET, &kvSorvelSocket::OnSocketEvent, &socket);
-        socket.SetReceiver(&received);
-        socket.Open();
-    }
+    explicit Copy(const std::string& logPath) : HeadlessReceiver(logPath) { Open(); }
 
-    size_t Kept() { return headless.pool.GetList()->GetCount() - kLogSize; }
-    void Tick()
-    {
-        headless.log.FlushPendingEntries();
-        received.AcknowledgeWritten();
-    }
-
-    HeadlessCopy headless;
-    kvSorvelSocket socket{this, 6002};
-    kvReceivedRecords received{headless.log, socket};
+    size_t Kept() { return copy.pool.GetList()->GetCount() - kLogSize; }
 };
 
 void ReceivePath(benchmark::State& state, const std::string& dir)
@@ -84,7 +66,7 @@ void ReceivePath(benchmark::State& state, const std::string& dir)
     const int window = static_cast<int>(state.range(0));
     wxConsoleEventLoop loop;
     wxEventLoopActivator activate(&loop);
-    Copy copy(dir + "/FixtureNotesLog.csv");
+    Copy receiver(dir + "/FixtureNotesLog.csv");
     // With an owner of its own the peer, too, takes its acknowledgements on a thread, so a
     // window of them does not overrun its socket.
     wxEvtHandler peerOwner;
@@ -101,7 +83,7 @@ void ReceivePath(benchmark::State& state, const std::string& dir)
 
     for (auto _ : state)
     {
-        const size_t target = copy.Kept() + window;
+        const size_t target = receiver.Kept() + window;
         for (int i = 0; i < window; ++i)
         {
             const SorvelEntryPacket record = SampleRecord(static_cast<int>(sent));
@@ -109,28 +91,28 @@ void ReceivePath(benchmark::State& state, const std::string& dir)
         }
         // Wait for the window, or for a quiet moment when datagrams were lost.
         auto quietSince = std::chrono::steady_clock::now();
-        while (copy.Kept() < target)
+        while (receiver.Kept() < target)
         {
-            const size_t before = copy.Kept();
+            const size_t before = receiver.Kept();
             while (loop.Pending())
                 loop.Dispatch();
             wxTheApp->ProcessPendingEvents();
-            if (copy.Kept() != before)
+            if (receiver.Kept() != before)
                 quietSince = std::chrono::steady_clock::now();
             else if (std::chrono::steady_clock::now() - quietSince > std::chrono::milliseconds(20))
                 break;
         }
-        copy.Tick();
+        receiver.Tick();
         takeAcks();
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(200);
-    while (acks < static_cast<long>(copy.Kept()) && std::chrono::steady_clock::now() < deadline)
+    while (acks < static_cast<long>(receiver.Kept()) && std::chrono::steady_clock::now() < deadline)
         takeAcks();
-    state.SetItemsProcessed(static_cast<int64_t>(copy.Kept()));
+    state.SetItemsProcessed(static_cast<int64_t>(receiver.Kept()));
     state.counters["records/s"] =
-        benchmark::Counter(static_cast<double>(copy.Kept()), benchmark::Counter::kIsRate);
-    state.counters["lost"] = static_cast<double>(sent - static_cast<long>(copy.Kept()));
-    state.counters["acks missing"] = static_cast<double>(static_cast<long>(copy.Kept()) - acks);
+        benchmark::Counter(static_cast<double>(receiver.Kept()), benchmark::Counter::kIsRate);
+    state.counters["lost"] = static_cast<double>(sent - static_cast<long>(receiver.Kept()));
+    state.counters["acks missing"] = static_cast<double>(static_cast<long>(receiver.Kept()) - acks);
 }
 
 void ReceivePath(benchmark::State& state)

@@ -5,9 +5,7 @@
 // beside the log, so a run leaves the user's own alone.
 //
 // usage: sorvel-poller [--seconds N] LOG_FILE
-#include "HeadlessCopy.h"
-#include "ReceivedRecords.h"
-#include "SorvelSocket.h"
+#include "HeadlessReceiver.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,34 +18,6 @@
 #include <wx/socket.h>
 #include <wx/timer.h>
 #include <wx/unix/evtloop.h>
-
-namespace
-{
-class Poller : public wxEvtHandler
-{
-public:
-    explicit Poller(const std::string& logPath) : m_copy(logPath)
-    {
-        m_copy.log.OpenLastFile();
-        Bind(wxEVT_SOCKET, &kvSorvelSocket::OnSocketEvent, &m_socket);
-        m_socket.SetReceiver(&m_received);
-    }
-
-    bool Open() { return m_socket.Open(); }
-
-    void Tick()
-    {
-        m_copy.log.FlushPendingEntries();
-        m_received.AcknowledgeWritten();
-        m_socket.SendPoll();
-    }
-
-private:
-    HeadlessCopy m_copy;
-    kvSorvelSocket m_socket{this, 6002};
-    kvReceivedRecords m_received{m_copy.log, m_socket};
-};
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -69,14 +39,17 @@ int main(int argc, char** argv)
     wxInitializer initializer;
     wxConsoleEventLoop loop;
     wxEventLoopActivator activate(&loop);
-    Poller poller(static_cast<const char*>(log.GetFullPath().utf8_str()));
+    HeadlessReceiver poller(static_cast<const char*>(log.GetFullPath().utf8_str()));
     if (!poller.Open())
     {
         std::fprintf(stderr, "cannot bind UDP port 8225\n");
         return 2;
     }
     wxTimer poll, stop;
-    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { poller.Tick(); });
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        poller.Tick();
+        poller.socket.SendPoll();
+    });
     stop.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
     poll.Start(1000);
     stop.StartOnce(seconds * 1000);
