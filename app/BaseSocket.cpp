@@ -66,7 +66,13 @@ bool kvBaseSocket::Open(uint16_t localPort, uint16_t remotePort, bool reuseAddre
     {
         const int wanted = ReceiveBufferBytes;
         setsockopt(socket->GetSocket(), SOL_SOCKET, SO_RCVBUF, &wanted, sizeof wanted);
-        m_received.Start(socket->GetSocket(), [this] { PostInputEvent(); });
+        // Without the thread nothing would ever be received: the socket is not open then.
+        if (!m_received.Start(socket->GetSocket(), [this] { PostInputEvent(); }))
+        {
+            wxMutexLocker lock(m_mutex);
+            Close();
+            return false;
+        }
     }
     return true;
 }

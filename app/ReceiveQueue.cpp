@@ -6,6 +6,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace
@@ -30,7 +31,17 @@ bool kvReceiveQueue::Start(int fd, std::function<void()> wakeUp)
     ::fcntl(m_stopPipe[0], F_SETFD, FD_CLOEXEC);
     ::fcntl(m_stopPipe[1], F_SETFD, FD_CLOEXEC);
     m_wakeUp = std::move(wakeUp);
-    m_thread = std::thread(&kvReceiveQueue::Run, this, fd);
+    try
+    {
+        m_thread = std::thread(&kvReceiveQueue::Run, this, fd);
+    }
+    catch (const std::system_error&)
+    {
+        ::close(m_stopPipe[0]);
+        ::close(m_stopPipe[1]);
+        m_stopPipe[0] = m_stopPipe[1] = -1;
+        return false;
+    }
     return true;
 }
 

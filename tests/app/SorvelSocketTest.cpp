@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <string>
@@ -234,6 +235,28 @@ TEST_F(SorvelSocketTest, SharedPortsAndFailedBinds)
     Until([&] { return (count = first.ReceiveFrom(buffer, sizeof buffer, sender)) > 0; });
     EXPECT_EQ(4, count);
     EXPECT_EQ(0x7F000001u, sender);
+}
+
+// Where the thread that takes the datagrams cannot be started (no descriptor left for its
+// pipe), nothing would ever be received: the socket is not open.
+TEST_F(SorvelSocketTest, AnOpenThatCannotReceiveFails)
+{
+    const int lowestFree = ::dup(0);
+    ASSERT_GE(lowestFree, 0);
+    ::close(lowestFree);
+    struct rlimit old;
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    // The socket takes the lowest free descriptor, the pipe would need two more.
+    struct rlimit tight = old;
+    tight.rlim_cur = static_cast<rlim_t>(lowestFree) + 2;
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    SocketOwner owner;
+    const bool opened = owner.socket.Open();
+    const bool open = owner.socket.IsOpen();
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(open);
+    EXPECT_TRUE(owner.socket.Open()) << "with descriptors to spare";
 }
 
 namespace
