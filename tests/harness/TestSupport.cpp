@@ -76,7 +76,7 @@ int RunInChild(const std::function<void()>& body, int timeoutMs)
         ::_exit(FailuresSoFar() > before ? 1 : 0);
     }
     if (child < 0)
-        return Hung;
+        return 1;
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     int status = 0;
     while (::waitpid(child, &status, WNOHANG) == 0)
