@@ -1,11 +1,14 @@
 #include "CsvReader.h"
 
 #include "Csv.h"
+#include "RegularFile.h"
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 kvCsvReader::kvCsvReader(std::string bytes, size_t keptFields)
     : m_KeptFields(keptFields), m_Data(std::move(bytes))
@@ -18,10 +21,13 @@ bool kvCsvReader::Open(const wxString& path)
     m_Error = 0;
     m_Pos = m_RowBegin = m_RowEnd = 0;
     m_Fields.clear();
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.utf8_str(), "rb"), std::fclose);
+    const int fd = kvRegularFile::Open(path, O_RDONLY);
+    std::unique_ptr<FILE, int (*)(FILE*)> file(fd < 0 ? nullptr : ::fdopen(fd, "rb"), std::fclose);
     if (!file)
     {
         m_Error = errno;
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     // Read in one piece where the size is known, so the bytes are not moved as they grow.

@@ -26,6 +26,7 @@ public:
     explicit kvCsvReader(std::string bytes, size_t keptFields = AllFields);
 
     // Reads the whole file; false (and no rows) when it cannot be read, and Error tells why.
+    // Only a regular file is read (kvRegularFile), so a FIFO or a device never makes it wait.
     bool Open(const wxString& path);
     int Error() const { return m_Error; }
 

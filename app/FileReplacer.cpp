@@ -1,5 +1,7 @@
 #include "FileReplacer.h"
 
+#include "RegularFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
@@ -69,7 +71,7 @@ bool kvFileReplacer::Begin(const wxString& path)
         // A rename would put a file of this process even where it may not write.
         if (!S_ISREG(old.st_mode))
         {
-            errno = EISDIR;
+            errno = kvRegularFile::NotRegular;
             return false;
         }
         if (::faccessat(AT_FDCWD, m_Path.utf8_str(), W_OK, AT_EACCESS) != 0)

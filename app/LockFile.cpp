@@ -160,23 +160,34 @@ bool kvLockFile::IdentityOf(const wxString& path, Identity& identity)
     return true;
 }
 
+bool kvLockFile::Fails(Obstacle obstacle, int error)
+{
+    m_LastObstacle = obstacle;
+    m_LastError = error;
+    return false;
+}
+
 bool kvLockFile::Create(const wxString& path)
 {
     const int fd = ::open(path.utf8_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
+        return Fails(errno == EEXIST ? Obstacle::Held : Obstacle::CannotCreate, errno);
     const std::string contents = Contents + std::string(HolderLine().utf8_str());
-    const bool written =
-        ::write(fd, contents.data(), contents.size()) == static_cast<ssize_t>(contents.size());
+    const ssize_t written = ::write(fd, contents.data(), contents.size());
+    // A write cut short without an error has met the end of the space.
+    int error = written < 0 ? errno : static_cast<size_t>(written) < contents.size() ? ENOSPC : 0;
     ::close(fd);
-    if (!written || !IdentityOf(path, m_Own))
+    if (error == 0 && !IdentityOf(path, m_Own))
+        error = errno;
+    if (error != 0)
     {
         ::unlink(path.utf8_str());
-        return false;
+        return Fails(Obstacle::CannotCreate, error);
     }
     m_Held = true;
     m_Path = path;
     m_WaitPath.clear();
+    m_LastObstacle = Obstacle::None;
     return true;
 }
 
@@ -186,9 +197,7 @@ bool kvLockFile::Acquire(const wxString& path)
         return false;
     if (Create(path))
         return true;
-    m_LastError = errno;
-    m_LastFoundLock = m_LastError == EEXIST;
-    return m_LastFoundLock && MayTakeOver(path) && TakeOver(path);
+    return m_LastObstacle == Obstacle::Held && MayTakeOver(path) && TakeOver(path);
 }
 
 bool kvLockFile::AcquireWithin(const wxString& path, Clock::duration wait)
@@ -198,7 +207,9 @@ bool kvLockFile::AcquireWithin(const wxString& path, Clock::duration wait)
     {
         if (Acquire(path))
             return true;
-        if (m_Held || !m_LastFoundLock || Clock::now() >= end)
+        // An unreadable lock may be another user's copy appending.
+        const bool mayGo = m_LastObstacle == Obstacle::Held || m_LastObstacle == Obstacle::Unreadable;
+        if (m_Held || !mayGo || Clock::now() >= end)
             return false;
         wxMilliSleep(10);
     }
@@ -206,16 +217,25 @@ bool kvLockFile::AcquireWithin(const wxString& path, Clock::duration wait)
 
 bool kvLockFile::ReadLock(const wxString& path, Identity& identity, std::string& contents)
 {
-    // Identity and contents from the same open file.
-    const int fd = ::open(path.utf8_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Looked at before it is opened, so that only a regular file is; O_NONBLOCK keeps a FIFO put
+    // there in between from making the open wait. What changes meanwhile is looked at afresh by
+    // the next attempt.
+    struct stat seen;
+    if (::lstat(path.utf8_str(), &seen) != 0)
+        return Fails(Obstacle::Held);
+    if (!S_ISREG(seen.st_mode))
+        return Fails(Obstacle::NotALock);
+    const int fd = ::open(path.utf8_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return errno == EACCES || errno == EPERM ? Fails(Obstacle::Unreadable, errno) : Fails(Obstacle::Held);
+    // Identity and contents from the same open file.
     struct stat st;
-    const bool read = ::fstat(fd, &st) == 0 && ReadSmallFile(fd, contents);
+    const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ReadSmallFile(fd, contents);
     ::close(fd);
-    if (read)
-        identity = Identity::Of(st);
-    return read;
+    if (!read)
+        return Fails(Obstacle::Held);
+    identity = Identity::Of(st);
+    return true;
 }
 
 bool kvLockFile::MayTakeOver(const wxString& path)
@@ -261,25 +281,24 @@ bool kvLockFile::IsAbandoned(const wxString& path, const Identity& seen, const s
 
 bool kvLockFile::TakeOver(const wxString& path)
 {
-    // Moving the lock aside first makes the take-over atomic: of two copies that both found
-    // it abandoned, only one moves the abandoned file; the other moves a fresh lock and puts
-    // it back.
+    // Moving the lock aside first makes the take-over atomic: of two copies that both found it
+    // abandoned, only one moves the abandoned file. The other moves what stands there by then,
+    // most likely the first one's fresh lock, and removes it rather than putting it back: the
+    // first may have finished and released meanwhile, and a lock put back then would name a
+    // copy that still runs, so no copy of this host would write while it runs. The first notices
+    // the loss before its next write (StillHeld) and writes on a later attempt.
     const wxString aside = wxString::Format("%s.abandoned.%ld", path, static_cast<long>(::getpid()));
     if (::rename(path.utf8_str(), aside.utf8_str()) != 0)
-        return false;
+        return errno == ENOENT ? Fails(Obstacle::Held) : Fails(Obstacle::Irremovable, errno);
     // The rename itself changes the file's status time, so only the rest is compared.
     Identity moved;
     std::string contents;
     const bool isAbandoned =
         ReadLock(aside, moved, contents) && moved.SameFile(m_WaitIdentity) && contents == m_WaitContents;
-    if (!isAbandoned)
-    {
-        if (::link(aside.utf8_str(), path.utf8_str()) == 0 || errno == EEXIST)
-            ::unlink(aside.utf8_str());
-        return false;
-    }
     ::unlink(aside.utf8_str());
     m_WaitPath.clear();
+    if (!isAbandoned)
+        return Fails(Obstacle::Held);
     PrintTrace(("Took over the abandoned lock file " + path + "\n").utf8_str());
     return Create(path);
 }

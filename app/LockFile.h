@@ -8,7 +8,8 @@
 // original program writes it), is taken over once it has stayed present and unchanged for the
 // abandon period while this copy kept trying, measured on this copy's monotonic clock. Since
 // a copy that was only paused may come back after that, a holder asks StillHeld just before
-// each write.
+// each write. Only a regular file is a lock: whatever else stands at the path is never waited
+// on, opened in a way that waits, or taken over.
 #pragma once
 
 #include <chrono>
@@ -23,6 +24,17 @@ class kvLockFile
 public:
     using Clock = std::chrono::steady_clock;
 
+    // What kept the last attempt from taking the lock.
+    enum class Obstacle
+    {
+        None,
+        Held,         // another copy's lock, which it releases or which turns out abandoned
+        NotALock,     // what stands at the path is no file that any copy makes (a folder, a link...)
+        Unreadable,   // a lock this copy may not read, so it cannot tell whether its holder runs
+        Irremovable,  // an abandoned lock this copy may not remove (LastError tells why)
+        CannotCreate, // no lock can be made there (LastError tells why)
+    };
+
     static const char* const Contents;
 
     explicit kvLockFile(Clock::duration abandonAfter = std::chrono::seconds(60));
@@ -34,7 +46,8 @@ public:
     // cannot be created, or when this object already holds a lock.
     bool Acquire(const wxString& path);
 
-    // Tries until it holds the lock or the time has passed.
+    // Tries until it holds the lock or the time has passed; gives up at once on what will not
+    // go away by itself.
     bool AcquireWithin(const wxString& path, Clock::duration wait);
 
     // Removes the lock file when it is still the one this object made; false otherwise
@@ -45,9 +58,8 @@ public:
     bool StillHeld() const;
 
     bool IsHeld() const { return m_Held; }
-    // Whether the last failed attempt found the lock taken (rather than unable to be made), and
-    // the system's error number when it could not be made.
-    bool LastAttemptFoundLock() const { return m_LastFoundLock; }
+    Obstacle LastObstacle() const { return m_LastObstacle; }
+    // The system's error number behind Unreadable, Irremovable and CannotCreate.
     int LastError() const { return m_LastError; }
     void SetAbandonAfter(Clock::duration abandonAfter) { m_AbandonAfter = abandonAfter; }
     Clock::duration GetAbandonAfter() const { return m_AbandonAfter; }
@@ -70,8 +82,11 @@ private:
     };
 
     static bool IdentityOf(const wxString& path, Identity& identity);
-    static bool ReadLock(const wxString& path, Identity& identity, std::string& contents);
+    // Identity and contents of the lock file at path; false, with the obstacle noted, when it is
+    // gone, no lock or unreadable.
+    bool ReadLock(const wxString& path, Identity& identity, std::string& contents);
     bool Create(const wxString& path);
+    bool Fails(Obstacle obstacle, int error = 0);
     // For a lock file found at path: whether it may be taken over now.
     bool MayTakeOver(const wxString& path);
     bool IsAbandoned(const wxString& path, const Identity& seen, const std::string& contents);
@@ -79,7 +94,7 @@ private:
 
     Clock::duration m_AbandonAfter;
     bool m_Held = false;
-    bool m_LastFoundLock = false;
+    Obstacle m_LastObstacle = Obstacle::None;
     int m_LastError = 0;
     wxString m_Path;
     Identity m_Own;

@@ -4,9 +4,11 @@
 #include "Entry.h"
 #include "FileReplacer.h"
 #include "NotesLogDialogs.h"
+#include "RegularFile.h"
 #include "SortedPool.h"
 #include "Trace.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
@@ -75,7 +77,7 @@ wxString CannotWrite(const wxString& path, int error)
 {
     return wxString::Format(_("The notes log \"%s\" cannot be written: %s.\nWhat is not written yet stays "
                               "here and is written as soon as the log takes it."),
-                            path, wxSysErrorMsgStr(error));
+                            path, kvRegularFile::Describe(error, path));
 }
 
 wxString LockKept(const wxString& lockPath)
@@ -87,11 +89,58 @@ wxString LockKept(const wxString& lockPath)
         lockPath);
 }
 
+wxString LockIsNoLock(const wxString& lockPath)
+{
+    wxString kind = kvRegularFile::KindAt(lockPath, false);
+    if (kind.empty())
+        kind = _("something else");
+    return wxString::Format(_("The lock file \"%s\" is %s, not a lock file of Kelvra Zib, so the notes log "
+                              "cannot be written.\nRemove it; what is not written yet stays here and is "
+                              "written as soon as it is gone."),
+                            lockPath, kind);
+}
+
+wxString LockUnreadable(const wxString& lockPath, int error)
+{
+    return wxString::Format(_("The lock file \"%s\" cannot be read (%s), so this copy cannot tell whether "
+                              "the copy that made it still writes, and the notes log cannot be written.\nIf "
+                              "no copy of Kelvra Zib writes to this log, remove the lock file; what is not "
+                              "written yet stays here and is written as soon as it is gone."),
+                            lockPath, wxSysErrorMsgStr(error));
+}
+
+wxString LockIrremovable(const wxString& lockPath, int error)
+{
+    return wxString::Format(_("The lock file \"%s\" was left behind, and this copy may not remove it (%s), so "
+                              "the notes log cannot be written.\nRemove it, as its owner if need be; what is "
+                              "not written yet stays here and is written as soon as it is gone."),
+                            lockPath, wxSysErrorMsgStr(error));
+}
+
 wxString CannotRead(const wxString& path, int error)
 {
     return wxString::Format(_("The notes log \"%s\" cannot be read: %s.\nNotes removed here stay in it, and "
                               "new notes wait, until it can be read again."),
-                            path, wxSysErrorMsgStr(error));
+                            path, kvRegularFile::Describe(error, path));
+}
+
+wxString LockBeside(const wxString& path)
+{
+    return wxFileName(path).GetPath(wxPATH_GET_SEPARATOR) + kvNotesLog::LockFileName;
+}
+
+// Whether both paths are in one folder, however each reaches it.
+bool InSameFolder(const wxString& a, const wxString& b)
+{
+    const wxString folderA = wxFileName(a).GetPath(), folderB = wxFileName(b).GetPath();
+    if (folderA == folderB)
+        return true;
+    const auto statFolder = [](const wxString& folder, struct stat& st) {
+        return ::stat(folder.empty() ? "." : static_cast<const char*>(folder.utf8_str()), &st) == 0;
+    };
+    struct stat stA, stB;
+    return statFolder(folderA, stA) && statFolder(folderB, stB) && stA.st_dev == stB.st_dev &&
+           stA.st_ino == stB.st_ino;
 }
 } // namespace
 
@@ -106,6 +155,7 @@ kvNotesLog::~kvNotesLog() = default;
 void kvNotesLog::SetLockAbandonAfter(kvLockFile::Clock::duration abandonAfter)
 {
     m_lock.SetAbandonAfter(abandonAfter);
+    m_fileLock.SetAbandonAfter(abandonAfter);
 }
 
 void kvNotesLog::SetLogFile(const wxString& path)
@@ -124,10 +174,31 @@ void kvNotesLog::SetLogFile(const wxString& path)
             entry->SetRowHash(kvEntry::NoRow);
 }
 
-wxString kvNotesLog::LockPath(const wxString& logPath) const
+kvNotesLog::Refusal kvNotesLog::TakeLocks(const wxString& logPath, kvLockFile::Clock::duration wait)
 {
-    // Beside the file itself, where every copy that reaches it, by a link or not, looks.
-    return wxFileName(kvFileReplacer::ResolveLinks(logPath)).GetPath(wxPATH_GET_SEPARATOR) + LockFileName;
+    const kvLockFile::Clock::time_point end = kvLockFile::Clock::now() + wait;
+    const wxString inUse = LockBeside(logPath);
+    if (!m_lock.AcquireWithin(inUse, wait))
+        return {&m_lock, inUse};
+    const wxString atFile = LockBeside(kvFileReplacer::ResolveLinks(logPath));
+    if (!InSameFolder(inUse, atFile) &&
+        !m_fileLock.AcquireWithin(atFile, std::max(end - kvLockFile::Clock::now(), kNoWait)))
+    {
+        m_lock.Release();
+        return {&m_fileLock, atFile};
+    }
+    return {};
+}
+
+void kvNotesLog::ReleaseLocks()
+{
+    m_lock.Release();
+    m_fileLock.Release();
+}
+
+bool kvNotesLog::LocksStillHeld() const
+{
+    return m_lock.StillHeld() && (!m_fileLock.IsHeld() || m_fileLock.StillHeld());
 }
 
 void kvNotesLog::OpenLastFile()
@@ -151,7 +222,7 @@ void kvNotesLog::LoadLogFile(const wxString& path, bool import)
 {
     kvCsvReader reader(kvEntry::RowFieldCount);
     if (!reader.Open(path))
-        wxLogSysError(_("can't open file '%s'"), path);
+        wxLogError(_("can't open file '%s' (%s)"), path, kvRegularFile::Describe(reader.Error(), path));
     const bool readingCurrentLog = !import && path == m_logFile;
     // A row whose key no entry has is not found by FindImportedEntry either, so the walk is
     // needed only for the others: importing many new rows stays linear.
@@ -237,27 +308,42 @@ kvNotesLog::Outcome kvNotesLog::UnderLock(const wxString& logPath, kvLockFile::C
     if (logPath.empty())
         return Fail(
             _("No notes log is open, so new notes cannot be written.\nChoose a log with New or Open."));
-    const wxString lockPath = LockPath(logPath);
-    if (!m_lock.AcquireWithin(lockPath, wait))
-    {
-        if (!m_lock.LastAttemptFoundLock())
-            return Fail(CannotWrite(logPath, m_lock.LastError()));
-        // Another copy appending is no problem; one that keeps the lock (a copy of this host
-        // that hangs is never taken over) keeps everything here waiting, and would have it lost
-        // at close. Once that has gone on as long as an abandoned lock may stay, the user is told.
-        const kvLockFile::Clock::time_point now = kvLockFile::Clock::now();
-        if (!m_lockBusySince)
-            m_lockBusySince = now;
-        else if (now - *m_lockBusySince >= m_lock.GetAbandonAfter())
-            Tell(LockKept(lockPath));
-        return Outcome::Busy;
-    }
+    const Refusal refusal = TakeLocks(logPath, wait);
+    if (refusal.lock)
+        return Refused(refusal, logPath);
     m_lockBusySince.reset();
     const Outcome outcome = write();
-    m_lock.Release();
+    ReleaseLocks();
     if (outcome == Outcome::Written)
         m_problemShown = false;
     return outcome;
+}
+
+kvNotesLog::Outcome kvNotesLog::Refused(const Refusal& refusal, const wxString& logPath)
+{
+    const int error = refusal.lock->LastError();
+    switch (refusal.lock->LastObstacle())
+    {
+    case kvLockFile::Obstacle::CannotCreate:
+        return Fail(CannotWrite(logPath, error));
+    case kvLockFile::Obstacle::NotALock:
+        return Fail(LockIsNoLock(refusal.path));
+    case kvLockFile::Obstacle::Irremovable:
+        return Fail(LockIrremovable(refusal.path, error));
+    default:
+        break;
+    }
+    // Another copy appending is no problem; one that keeps the lock (a copy of this host that
+    // hangs is never taken over, nor is a lock that cannot be read) keeps everything here
+    // waiting, and would have it lost at close. Once that has gone on as long as an abandoned
+    // lock may stay, the user is told.
+    const kvLockFile::Clock::time_point now = kvLockFile::Clock::now();
+    if (!m_lockBusySince)
+        m_lockBusySince = now;
+    else if (now - *m_lockBusySince >= m_lock.GetAbandonAfter())
+        Tell(refusal.lock->LastObstacle() == kvLockFile::Obstacle::Unreadable ? LockUnreadable(refusal.path, error)
+                                                                               : LockKept(refusal.path));
+    return Outcome::Busy;
 }
 
 bool kvNotesLog::OwesLog() const
@@ -287,7 +373,7 @@ kvNotesLog::Outcome kvNotesLog::Replace(kvFileReplacer& file, const wxString& pa
         return Fail(CannotWrite(path, errno));
     // A copy that was paused while it held the lock may have lost it to another meanwhile; a
     // rename now would undo what that one wrote since.
-    if (!m_lock.StillHeld())
+    if (!LocksStillHeld())
         return Outcome::Busy;
     if (!file.Commit())
         return Fail(CannotWrite(path, errno));
@@ -393,9 +479,10 @@ kvNotesLog::Outcome kvNotesLog::AppendPendingEntries()
     if (m_pendingEntries.IsEmpty())
         return Outcome::Written;
     // Read access lets the append look at the last byte; a write-only log is appended all the same.
-    int fd = ::open(m_logFile.utf8_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    // Only a regular file takes rows: what goes into a pipe or a device is gone.
+    int fd = kvRegularFile::Open(m_logFile, O_RDWR | O_APPEND | O_CREAT);
     if (fd < 0 && errno == EACCES)
-        fd = ::open(m_logFile.utf8_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+        fd = kvRegularFile::Open(m_logFile, O_WRONLY | O_APPEND | O_CREAT);
     if (fd < 0)
         return Fail(CannotWrite(m_logFile, errno));
     struct stat st;
@@ -403,7 +490,7 @@ kvNotesLog::Outcome kvNotesLog::AppendPendingEntries()
     std::string bytes = EndsInsideLine(fd, size) ? "\n" : "";
     std::vector<uint64_t> hashes;
     AppendPendingRows(bytes, hashes);
-    if (!m_lock.StillHeld())
+    if (!LocksStillHeld())
     {
         ::close(fd);
         return Outcome::Busy;
@@ -450,7 +537,11 @@ bool kvNotesLog::Close(kvLockFile::Clock::duration wait)
 
 bool kvNotesLog::LockLogFile(bool acquire)
 {
-    return acquire ? m_lock.Acquire(LockPath(m_logFile)) : m_lock.Release();
+    if (acquire)
+        return !TakeLocks(m_logFile, kNoWait).lock;
+    const bool released = m_lock.Release();
+    m_fileLock.Release();
+    return released;
 }
 
 void kvNotesLog::SelectLogLocation()
@@ -463,7 +554,7 @@ void kvNotesLog::SelectLogLocation()
     if (wxFileExists(path))
         return;
     SetLogFile(path);
-    const int fd = ::open(path.utf8_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int fd = kvRegularFile::Open(path, O_WRONLY | O_APPEND | O_CREAT);
     if (fd >= 0)
         ::close(fd);
     m_config->Write("LastFile", path);

@@ -4,7 +4,8 @@
 // here; the entry pool and the dialogs belong to the caller and must outlive this object.
 //
 // Several copies may share one log, and copies of the original program too. Every write takes
-// the lock file and changes only what this copy did: an append adds the rows of the pending
+// the lock file beside the path in use (and, where links lead the log into another folder, the
+// one beside the file itself too) and changes only what this copy did: an append adds the rows of the pending
 // entries, and a removal rewrites the log with one row fewer per removed entry (each entry
 // remembers the hash of its row), keeping every other row's bytes as they stand, whoever wrote
 // them. Other copies' rows never enter this copy's pool. Nothing ever waits for the lock but
@@ -107,9 +108,25 @@ private:
         Failed // the log cannot be read or written; the user has been told
     };
 
+    // The lock that kept a write from taking the locks it needs, and its path.
+    struct Refusal
+    {
+        const kvLockFile* lock = nullptr;
+        wxString path;
+    };
+
     // A path that is not the current log's makes the pool's entries stand for no row.
     void SetLogFile(const wxString& path);
-    wxString LockPath(const wxString& logPath) const;
+    // Takes the lock beside the path in use, where every copy that uses that path looks (the
+    // original's too), and where links lead into another folder, the one beside the file, where
+    // copies that reach it otherwise look. All or none: no lock is held after a refusal.
+    Refusal TakeLocks(const wxString& logPath, kvLockFile::Clock::duration wait);
+    void ReleaseLocks();
+    // Whether every lock taken is still this copy's.
+    bool LocksStillHeld() const;
+    // Tells what keeps the lock from being taken, as soon as it is clear that it will not go
+    // away by itself.
+    Outcome Refused(const Refusal& refusal, const wxString& logPath);
     bool OwesLog() const;
     Outcome WriteOwed(kvLockFile::Clock::duration wait);
     Outcome WriteOwedLocked();
@@ -140,6 +157,7 @@ private:
     qbObjectWithPropertiesPool m_pendingEntries;
     std::unique_ptr<wxFileConfig> m_config;
     kvLockFile m_lock;
+    kvLockFile m_fileLock;
 
     // Hashes of rows of removed entries still to be taken out of the current log, one per
     // entry (identical rows stand in it as often as they were removed).

@@ -1,7 +1,7 @@
 // Runs several processes of the real notes log against one log file and checks what is left.
 //
 //   notes-log-stress stress [--processes N] [--entries M] [--tick-ms T] [--kills K] [--stops S]
-//                           [--stop-ms P] [--hosts H] [--abandon-ms A] [--dir D]
+//                           [--stop-ms P] [--hosts H] [--abandon-ms A] [--kill-holders 0|1] [--dir D]
 //     N copies keep M entries each, a few per tick, remove random selections of what they list
 //     (their own rows, other copies' rows, rows of the log as it was) and now and then read the
 //     log afresh. Meanwhile K copies are killed with SIGKILL at random moments (each replaced by
@@ -13,7 +13,11 @@
 //     did after its last confirmation may have happened or not. So nothing is lost, doubled,
 //     changed or brought back, whoever wrote it; the log must also start with its header.
 //     A stop longer than A on another host lets the lock change hands while the stopped copy
-//     holds it, which only its check just before the rename guards.
+//     holds it, which only its check just before the rename guards. With --kill-holders 1 each
+//     kill aims at the copy that holds the lock, so every kill leaves a lock of a process that
+//     has ended, which the others race to take over at once (and stops catch them in the midst);
+//     a take-over that left a lock naming a copy that still runs would keep every copy from
+//     closing.
 //   notes-log-stress crash [--rounds K] [--rows R] [--dir D]
 //     K times: a process removes a row of a log of R rows and keeps it again, over and over,
 //     and is killed with SIGKILL during a rewrite. The log must always be the old or the new
@@ -61,6 +65,7 @@ struct Options
     int stopMs = 600;
     int hosts = 1;
     int abandonMs = 1000;
+    int killHolders = 0;
     int rounds = 50;
     int rows = 10000;
     std::string dir;
@@ -406,6 +411,32 @@ bool CheckStress(const Options& options, const std::vector<std::string>& initial
     return ok;
 }
 
+// The copy that holds the lock now, by the process id its lock file names; 0 when none is named.
+pid_t LockHolder(const std::string& dir)
+{
+    const std::string contents = ReadAll(dir + "/" + kvNotesLog::LockFileName);
+    const size_t at = contents.find(" process ");
+    return at == std::string::npos ? 0 : static_cast<pid_t>(std::atol(contents.c_str() + at + 9));
+}
+
+// A running copy to kill: the lock's holder when the kills aim at it and one is caught holding
+// it within a while, otherwise any.
+std::map<pid_t, std::pair<int, int>>::iterator PickVictim(const Options& options,
+                                                          std::map<pid_t, std::pair<int, int>>& running,
+                                                          std::mt19937& random)
+{
+    for (int look = 0; options.killHolders && look < 2000; ++look)
+    {
+        const auto holder = running.find(LockHolder(options.dir));
+        if (holder != running.end())
+            return holder;
+        ::usleep(100);
+    }
+    auto victim = running.begin();
+    std::advance(victim, random() % running.size());
+    return victim;
+}
+
 // A killed copy leaves its temporary file, and perhaps the lock; a person would remove them.
 int RemoveLeftovers(const std::string& dir)
 {
@@ -439,10 +470,11 @@ void WriteInitialLog(const Options& options, std::vector<std::string>& rows)
 
 int RunStress(const Options& options)
 {
-    std::printf("stress: %d copies x %d entries, tick %d ms, %d kills, %d stops of up to %d ms, %d host(s), "
+    std::printf("stress: %d copies x %d entries, tick %d ms, %d kills%s, %d stops of up to %d ms, %d host(s), "
                 "in %s\n",
-                options.processes, options.entries, options.tickMs, options.kills, options.stops,
-                options.stopMs, options.hosts, options.dir.c_str());
+                options.processes, options.entries, options.tickMs, options.kills,
+                options.killHolders ? " of the lock's holder" : "", options.stops, options.stopMs, options.hosts,
+                options.dir.c_str());
     std::vector<std::string> initialRows;
     WriteInitialLog(options, initialRows);
     const auto start = Clock::now();
@@ -470,6 +502,7 @@ int RunStress(const Options& options)
         std::advance(victim, random() % running.size());
         if (kills < options.kills && random() % 3 == 0)
         {
+            victim = PickVictim(options, running, random);
             ++kills;
             ::kill(victim->first, SIGKILL);
             ::waitpid(victim->first, nullptr, 0);
@@ -595,6 +628,7 @@ bool ParseOptions(int argc, char** argv, Options& options)
         {"--stops", &options.stops},         {"--stop-ms", &options.stopMs},
         {"--hosts", &options.hosts},         {"--abandon-ms", &options.abandonMs},
         {"--rounds", &options.rounds},       {"--rows", &options.rows},
+        {"--kill-holders", &options.killHolders},
     };
     for (int i = 2; i + 1 < argc; i += 2)
     {
@@ -620,7 +654,8 @@ int main(int argc, char** argv)
         std::fprintf(
             stderr,
             "usage: %s stress|crash [--processes N] [--entries M] [--tick-ms T] [--kills K] [--stops S] "
-            "[--stop-ms P] [--hosts H] [--abandon-ms A] [--rounds K] [--rows R] [--dir D]\n",
+            "[--stop-ms P] [--hosts H] [--abandon-ms A] [--kill-holders 0|1] [--rounds K] [--rows R] "
+            "[--dir D]\n",
             argv[0]);
         return 2;
     }

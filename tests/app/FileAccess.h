@@ -1,6 +1,7 @@
 // The tests run as root, which may read and write any file. While an AsOrdinaryUser lives, the
-// process gives up that power and meets file permissions as any user would (it stays the
-// owner of its own files and may still give files away). Needs the power to give up.
+// process gives up that power and meets file permissions as any user would, the sticky bit of a
+// shared folder included (it stays the owner of its own files and may still give files away).
+// Needs the power to give up.
 #pragma once
 
 #include <linux/capability.h>
@@ -29,7 +30,8 @@ public:
     AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
 
 private:
-    static constexpr unsigned kFileOverride = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+    static constexpr unsigned kFileOverride =
+        (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
     __user_cap_header_struct m_Header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct m_Saved[2]{};
     bool m_Active = false;

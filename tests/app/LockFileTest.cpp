@@ -4,15 +4,39 @@
 #include "TestSupport.h"
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 #include <wx/utils.h>
 
 using namespace std::chrono_literals;
+
+// Stops this process just before and just after it renames the given path, as breakpoints there
+// would: its parent then acts in between as another copy and lets it go on with SIGCONT.
+static std::string g_StopAroundRenameOf;
+
+extern "C" int rename(const char* from, const char* to) noexcept
+{
+    const bool stop = !g_StopAroundRenameOf.empty() && g_StopAroundRenameOf == from;
+    if (stop)
+        ::raise(SIGSTOP);
+    const int result = ::renameat(AT_FDCWD, from, AT_FDCWD, to);
+    const int error = errno;
+    if (stop)
+        ::raise(SIGSTOP);
+    errno = error;
+    return result;
+}
 
 namespace
 {
@@ -76,7 +100,7 @@ TEST_F(LockFile, HoldsTheLockWithItsContentsUntilReleased)
               LockOf(ThisHost(), ::getpid(), ProcessStartTime(::getpid()).utf8_string()));
     EXPECT_TRUE(mine.StillHeld());
     EXPECT_FALSE(other.Acquire(lockPath));
-    EXPECT_TRUE(other.LastAttemptFoundLock());
+    EXPECT_EQ(other.LastObstacle(), kvLockFile::Obstacle::Held);
     EXPECT_TRUE(mine.Release());
     EXPECT_FALSE(Exists(path));
     EXPECT_FALSE(mine.Release());
@@ -88,7 +112,8 @@ TEST_F(LockFile, FailsAtOnceWhereNoLockCanBeMade)
     kvLockFile lock;
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(lock.AcquireWithin(wxString::FromUTF8(dir.File("missing/FixtureNotesLog.lck")), 2s));
-    EXPECT_FALSE(lock.LastAttemptFoundLock());
+    EXPECT_EQ(lock.LastObstacle(), kvLockFile::Obstacle::CannotCreate);
+    EXPECT_EQ(lock.LastError(), ENOENT);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
 }
 
@@ -133,7 +158,7 @@ TEST_F(LockFile, NeverTakesOverALockWhoseHolderOnThisHostStillRuns)
         qbtest::WriteFile(path, LockOf(ThisHost(), ::getpid(), started));
         kvLockFile lock(0ms);
         EXPECT_FALSE(lock.AcquireWithin(lockPath, 300ms)) << started;
-        EXPECT_TRUE(lock.LastAttemptFoundLock());
+        EXPECT_EQ(lock.LastObstacle(), kvLockFile::Obstacle::Held);
         EXPECT_EQ(qbtest::ReadFile(path), LockOf(ThisHost(), ::getpid(), started));
     }
 }
@@ -216,4 +241,74 @@ TEST_F(LockFile, NoTwoProcessesHoldItAtOnce)
     EXPECT_EQ(shared->taken.load(), processes * rounds);
     EXPECT_EQ(shared->overlaps.load(), 0);
     ::munmap(memory, sizeof(Shared));
+}
+
+// Two copies found the same lock abandoned. The first took it over; the second, held up, then
+// moved the first one's lock aside in its own take-over, and the first released meanwhile. The
+// second must leave its own lock or none: a lock put back now would name a copy that still
+// runs, and no copy of this host would write again while it runs.
+TEST_F(LockFile, ATakeOverLeavesItsOwnLockOrNone)
+{
+    const auto [ended, started] = EndedProcess();
+    ASSERT_GT(ended, 0);
+    qbtest::WriteFile(path, LockOf(ThisHost(), ended, started));
+    const pid_t late = ::fork();
+    if (late == 0)
+    {
+        g_StopAroundRenameOf = path;
+        kvLockFile lock;
+        const bool took = lock.Acquire(lockPath);
+        const bool ownOrNone = took ? lock.StillHeld() : !Exists(path);
+        ::_exit(ownOrNone ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(late, &status, WUNTRACED), late);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "the late copy never tried to take the lock over";
+    kvLockFile first;
+    ASSERT_TRUE(first.Acquire(lockPath));
+    ::kill(late, SIGCONT);
+    ASSERT_EQ(::waitpid(late, &status, WUNTRACED), late);
+    ASSERT_TRUE(WIFSTOPPED(status));
+    EXPECT_FALSE(first.StillHeld()) << "its lock was moved aside";
+    first.Release();
+    ::kill(late, SIGCONT);
+    ASSERT_EQ(::waitpid(late, &status, 0), late);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the late copy left a lock not its own";
+    kvLockFile next;
+    EXPECT_TRUE(next.Acquire(lockPath)) << qbtest::ReadFile(path);
+}
+
+// Nothing a person puts at the lock's path makes an attempt wait, and none of it is a lock to
+// take over: it stays as it is.
+TEST_F(LockFile, NothingAtItsPathMakesAnAttemptWait)
+{
+    qbtest::WriteFile(dir.File("elsewhere"), kvLockFile::Contents);
+    const std::vector<std::pair<std::string, std::function<int()>>> kinds = {
+        {"named pipe", [&] { return ::mkfifo(path.c_str(), 0666); }},
+        {"folder", [&] { return ::mkdir(path.c_str(), 0777); }},
+        {"link to a lock", [&] { return ::symlink(dir.File("elsewhere").c_str(), path.c_str()); }},
+        {"link to nothing", [&] { return ::symlink(dir.File("nothing").c_str(), path.c_str()); }},
+        {"link to a device", [&] { return ::symlink("/dev/zero", path.c_str()); }},
+    };
+    for (const auto& [kind, make] : kinds)
+    {
+        ASSERT_EQ(make(), 0) << kind;
+        struct stat before;
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
+        EXPECT_EQ(qbtest::RunInChild(
+                      [&] {
+                          kvLockFile lock(0ms);
+                          EXPECT_FALSE(lock.AcquireWithin(lockPath, 200ms)) << kind;
+                          EXPECT_FALSE(lock.Acquire(lockPath)) << kind;
+                          EXPECT_EQ(lock.LastObstacle(), kvLockFile::Obstacle::NotALock) << kind;
+                      },
+                      3000),
+                  0)
+            << kind << " (-1 means it waited until killed)";
+        struct stat after;
+        ASSERT_EQ(::lstat(path.c_str(), &after), 0) << kind;
+        EXPECT_EQ(after.st_ino, before.st_ino) << kind;
+        EXPECT_EQ(qbtest::ReadFile(dir.File("elsewhere")), kvLockFile::Contents);
+        std::filesystem::remove(path);
+    }
 }

@@ -10,7 +10,10 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -1057,4 +1060,186 @@ TEST_F(NotesLog, APausedCopyAppendsNothingUnderALockNoLongerItsOwn)
     const std::string log = Log();
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), count + 2);
     EXPECT_EQ(log.find(kRowA), kHeader.size());
+}
+
+// A pipe or a device at the lock's or the log's path, or chosen to be read, never holds up the
+// window: every call returns, nothing is taken as written, and the user learns what is there.
+TEST_F(NotesLog, NothingAtTheLockOrTheLogPathStallsTheWindow)
+{
+    const std::string pipe = dir.File("pipe.csv");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    ASSERT_EQ(::mkfifo(LockPath().c_str(), 0666), 0);
+    EXPECT_EQ(qbtest::RunInChild([&] {
+                  Copy copy;
+                  copy.Start(LogPath());
+                  copy.Keep(kRowA);
+                  EXPECT_FALSE(copy.log.FlushPendingEntries());
+                  EXPECT_FALSE(copy.log.FlushPendingEntries());
+                  EXPECT_FALSE(copy.log.Close(200ms));
+                  EXPECT_EQ(copy.log.GetPendingEntries().GetCount(), 1u);
+                  ASSERT_EQ(copy.dialogs.problems.size(), 1u);
+                  EXPECT_NE(copy.dialogs.problems[0].Find("named pipe"), wxNOT_FOUND) << copy.dialogs.problems[0];
+              }),
+              0)
+        << "a pipe at the lock's path (-1 means it waited until killed)";
+    ::unlink(LockPath().c_str());
+    EXPECT_EQ(qbtest::RunInChild([&] {
+                  Copy copy;
+                  copy.Start(pipe);
+                  copy.Keep(kRowA);
+                  EXPECT_FALSE(copy.log.FlushPendingEntries());
+                  copy.Remove({copy.At(0)});
+                  copy.Keep(kRowB);
+                  EXPECT_FALSE(copy.log.Close(200ms));
+                  EXPECT_EQ(copy.log.GetPendingEntries().GetCount(), 1u);
+                  ASSERT_EQ(copy.dialogs.problems.size(), 1u);
+                  EXPECT_NE(copy.dialogs.problems[0].Find("named pipe"), wxNOT_FOUND) << copy.dialogs.problems[0];
+                  copy.log.LoadLogFile(wxString::FromUTF8(pipe), true);
+                  copy.dialogs.openPath = wxString::FromUTF8(pipe);
+                  wxCommandEvent event;
+                  copy.log.OnImportData(event);
+                  EXPECT_EQ(copy.pool.GetList()->GetCount(), 1u);
+              }),
+              0)
+        << "a pipe as the log (-1 means it waited until killed)";
+    EXPECT_FALSE(Exists(LockPath()));
+}
+
+// A row counts as written only once it stands in a regular file at the log's path: a pipe (even
+// with a reader at its other end) or a link to a device put there while the copy runs takes
+// none, and the rows wait until a file is back.
+TEST_F(NotesLog, ALogReplacedByAPipeOrADeviceTakesNoRow)
+{
+    Copy copy;
+    copy.Start(LogPath());
+    copy.Keep(kRowA);
+    ASSERT_TRUE(copy.log.FlushPendingEntries());
+    ::unlink(LogPath().c_str());
+    ASSERT_EQ(::mkfifo(LogPath().c_str(), 0666), 0);
+    const int reader = ::open(LogPath().c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    copy.Keep(kRowB);
+    EXPECT_FALSE(copy.log.FlushPendingEntries());
+    char received[256];
+    EXPECT_LE(::read(reader, received, sizeof received), 0);
+    ::close(reader);
+    ::unlink(LogPath().c_str());
+    ASSERT_EQ(::symlink("/dev/null", LogPath().c_str()), 0);
+    EXPECT_FALSE(copy.log.FlushPendingEntries());
+    EXPECT_EQ(copy.log.GetPendingEntries().GetCount(), 1u);
+    ASSERT_EQ(copy.dialogs.problems.size(), 1u);
+    EXPECT_NE(copy.dialogs.problems[0].Find("named pipe"), wxNOT_FOUND) << copy.dialogs.problems[0];
+    ::unlink(LogPath().c_str());
+    qbtest::WriteFile(LogPath(), kRowA + "\n");
+    ASSERT_TRUE(copy.log.FlushPendingEntries());
+    EXPECT_EQ(Log(), kRowA + "\n" + kRowB + "\n");
+    EXPECT_TRUE(copy.log.GetPendingEntries().IsEmpty());
+}
+
+// Something at the lock's path that no copy can take over is named as what it is, once, not
+// passed off as another copy keeping the lock.
+TEST_F(NotesLog, WhatKeepsTheLockFromBeingTakenIsNamedOnce)
+{
+    const std::string shared = dir.File("shared");
+    const std::string sharedLog = shared + "/FixtureNotesLog.csv";
+    const std::string sharedLock = shared + "/FixtureNotesLog.lck";
+    struct Case
+    {
+        std::string name;
+        std::function<bool()> make; // false when this process cannot set the case up
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {"a pipe", [&] { return ::mkfifo(sharedLock.c_str(), 0666) == 0; }, "named pipe"},
+        {"a folder", [&] { return ::mkdir(sharedLock.c_str(), 0777) == 0; }, "folder"},
+        {"a link",
+         [&] {
+             qbtest::WriteFile(dir.File("lock"), kvLockFile::Contents);
+             return ::symlink(dir.File("lock").c_str(), sharedLock.c_str()) == 0;
+         },
+         "symbolic link"},
+        {"an unreadable lock",
+         [&] {
+             qbtest::WriteFile(sharedLock, kvLockFile::Contents);
+             return ::chmod(sharedLock.c_str(), 0) == 0;
+         },
+         "cannot be read"},
+        // Left by a copy of another user in a folder where only a file's owner may remove it.
+        {"another user's lock in a sticky folder",
+         [&] {
+             qbtest::WriteFile(sharedLock, kvLockFile::Contents);
+             return ::geteuid() == 0 && ::chown(sharedLock.c_str(), 65534, 65534) == 0 &&
+                    ::chown(shared.c_str(), 65534, 65534) == 0 && ::chmod(shared.c_str(), 01777) == 0;
+         },
+         "may not remove"},
+    };
+    for (const Case& c : cases)
+    {
+        std::filesystem::remove_all(shared);
+        ASSERT_EQ(::mkdir(shared.c_str(), 0777), 0);
+        if (!c.make())
+        {
+            std::printf("skipped %s: needs root\n", c.name.c_str());
+            continue;
+        }
+        EXPECT_EQ(qbtest::RunInChild([&] {
+                      Copy copy;
+                      copy.log.SetLockAbandonAfter(0ms);
+                      copy.Start(sharedLog);
+                      copy.Keep(kRowA);
+                      AsOrdinaryUser user;
+                      for (int tick = 0; tick < 4; ++tick)
+                          EXPECT_FALSE(copy.log.FlushPendingEntries());
+                      ASSERT_EQ(copy.dialogs.problems.size(), 1u) << c.name;
+                      const wxString told = copy.dialogs.problems[0];
+                      EXPECT_NE(told.Find(wxString::FromUTF8(c.told)), wxNOT_FOUND) << c.name << ": " << told;
+                      EXPECT_NE(told.Find(wxString::FromUTF8(sharedLock)), wxNOT_FOUND) << told;
+                      EXPECT_EQ(told.Find("Another copy"), wxNOT_FOUND) << told;
+                      EXPECT_EQ(copy.log.GetPendingEntries().GetCount(), 1u);
+                  }),
+                  0)
+            << c.name << " (-1 means it waited until killed)";
+    }
+}
+
+// The lock goes beside the path in use, where copies of the original look for it; a log that a
+// link keeps in another folder is guarded by the lock beside the file itself as well. One folder
+// reached two ways has one lock, which the copy does not take for another copy's.
+TEST_F(NotesLog, ALinkedLogHonoursTheLocksBesideTheLinkAndBesideTheFile)
+{
+    qbtest::TempDir share;
+    const std::string real = share.File("FixtureNotesLog.csv");
+    const std::string besideFile = share.File("FixtureNotesLog.lck");
+    qbtest::WriteFile(real, kRowA + "\n");
+    ASSERT_EQ(::symlink(real.c_str(), LogPath().c_str()), 0);
+    Copy copy;
+    copy.Start(LogPath());
+    copy.Keep(kRowB);
+    for (const std::string& lock : {LockPath(), besideFile})
+    {
+        qbtest::WriteFile(lock, kvLockFile::Contents);
+        EXPECT_FALSE(copy.log.FlushPendingEntries()) << lock;
+        EXPECT_EQ(qbtest::ReadFile(real), kRowA + "\n") << lock;
+        EXPECT_EQ(qbtest::ReadFile(lock), kvLockFile::Contents);
+        ::unlink(lock.c_str());
+    }
+    ASSERT_TRUE(copy.log.LockLogFile(true));
+    const std::string ours = kvLockFile::Contents + kvLockFile::HolderLine().utf8_string();
+    EXPECT_EQ(qbtest::ReadFile(LockPath()), ours);
+    EXPECT_EQ(qbtest::ReadFile(besideFile), ours);
+    EXPECT_TRUE(copy.log.LockLogFile(false));
+    EXPECT_FALSE(Exists(LockPath()));
+    EXPECT_FALSE(Exists(besideFile));
+    ASSERT_TRUE(copy.log.FlushPendingEntries());
+    EXPECT_EQ(qbtest::ReadFile(real), kRowA + "\n" + kRowB + "\n");
+
+    // The share reached through a folder link, and the log's link naming the file by its other path.
+    ASSERT_EQ(::symlink(share.Path().c_str(), dir.File("alias").c_str()), 0);
+    ASSERT_EQ(::symlink(real.c_str(), share.File("link.csv").c_str()), 0);
+    Copy viaAlias;
+    viaAlias.Start(dir.File("alias/link.csv"));
+    viaAlias.Keep(kRowC);
+    ASSERT_TRUE(viaAlias.log.FlushPendingEntries());
+    EXPECT_EQ(qbtest::ReadFile(real), kRowA + "\n" + kRowB + "\n" + kRowC + "\n");
+    EXPECT_FALSE(Exists(besideFile));
 }

@@ -4,10 +4,15 @@
 #include <wx/utils.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace qbtest
 {
@@ -21,6 +26,15 @@ void RunPendingOnce()
         app->ProcessPendingEvents();
         app->Yield(true);
     }
+}
+
+int FailuresSoFar()
+{
+    const ::testing::TestResult* result = ::testing::UnitTest::GetInstance()->current_test_info()->result();
+    int failures = 0;
+    for (int i = 0; i < result->total_part_count(); ++i)
+        failures += result->GetTestPartResult(i).failed();
+    return failures;
 }
 } // namespace
 
@@ -47,6 +61,35 @@ void Pump(int ms)
         if (ms > 0)
             wxMilliSleep(5);
     } while (std::chrono::steady_clock::now() < end);
+}
+
+int RunInChild(const std::function<void()>& body, int timeoutMs)
+{
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child == 0)
+    {
+        const int before = FailuresSoFar();
+        body();
+        // The child's failures are printed by it; the parent learns only whether there were any.
+        std::fflush(stdout);
+        ::_exit(FailuresSoFar() > before ? 1 : 0);
+    }
+    if (child < 0)
+        return 1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0)
+    {
+        if (std::chrono::steady_clock::now() >= end)
+        {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            return Hung;
+        }
+        wxMilliSleep(5);
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
 }
 
 TempDir::TempDir()

@@ -33,6 +33,12 @@ private:
     std::string m_Path;
 };
 
+// Runs the body in a child process, for what may block for ever or must not touch this one: 0
+// when it finished without a test failure, 1 with one (reported by the child), Hung when it
+// did not finish in time (it is killed then).
+constexpr int Hung = -1;
+int RunInChild(const std::function<void()>& body, int timeoutMs = 5000);
+
 // Reads a whole file as bytes ("" when it cannot be read); writes bytes to a file.
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
