@@ -139,7 +139,8 @@ bool kvReceivedRecords::Acknowledge(const Waiting& waiting)
     uint32_t sender = 0;
     std::memcpy(&record, waiting.key.data(), sizeof record);
     std::memcpy(&sender, waiting.key.data() + sizeof record, sizeof sender);
-    return m_socket.Acknowledge(record, sender);
+    // A sender that is no single host is never answered: that is done with, too.
+    return m_socket.Acknowledge(record, sender) != kvSorvelSocket::AckResult::Failed;
 }
 
 kvReceivedRecords::WaitingList::iterator kvReceivedRecords::Drop(WaitingList::iterator waiting)
