@@ -146,11 +146,10 @@ void kvReceivedRecords::Forget()
 
 void kvReceivedRecords::OnEntryDeleted(wxCommandEvent& event)
 {
-    // The sender is half destroyed: only its address is used.
-    Settle(static_cast<const qbObjectWithProperties*>(event.GetEventObject()));
+    Settle(event.GetEventObject());
 }
 
-void kvReceivedRecords::Settle(const qbObjectWithProperties* entry)
+void kvReceivedRecords::Settle(const wxObject* entry)
 {
     const auto found = m_byEntry.find(entry);
     if (found == m_byEntry.end())

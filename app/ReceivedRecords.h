@@ -79,7 +79,8 @@ private:
     using KnownList = std::list<Known>;
 
     void OnEntryDeleted(wxCommandEvent& event);
-    void Settle(const qbObjectWithProperties* entry);
+    // The entry is gone: its record waits for nothing but the next tick.
+    void Settle(const wxObject* entry);
     void Unregister(Known& known);
     // Another copy of a record this copy has taken.
     void ArrivedAgain(KnownList::iterator known);
@@ -102,6 +103,8 @@ private:
     KnownList m_waiting, m_retrying, m_remembered;
     // The keys are views of the lists' own keys, which stay put, also when moved between lists.
     std::unordered_map<std::string_view, KnownList::iterator> m_byKey;
-    std::unordered_map<const qbObjectWithProperties*, KnownList::iterator> m_byEntry;
+    // Keyed on the toolkit's base, so that an entry announcing its destruction, no longer an
+    // entry by then, is found without a cast.
+    std::unordered_map<const wxObject*, KnownList::iterator> m_byEntry;
     uint64_t m_tick = 0;
 };
