@@ -19,7 +19,7 @@
 //          Each first acknowledgement's sequence number is appended to ACKS_FILE at once.
 // Options, for a network and peers less kind than one veth pair:
 //   --peers N FIRST      N peers at the addresses FIRST, FIRST+1, ... (present in the namespace),
-//                        each with a socket of its own; record N belongs to peer N modulo N.
+//                        each with a socket of its own; record S belongs to peer S modulo N.
 //   --default-buffer     the system's default receive buffer, as a small device has.
 //   --lose-acks PERCENT  that share of the acknowledgements is lost on the way (ignored).
 //   --double             every datagram arrives twice, the second copy up to a second later, as a
@@ -97,20 +97,18 @@ public:
         m_target.sin_port = htons(SORVEL_LOCAL_PORT);
         if (inet_pton(AF_INET, address, &m_target.sin_addr) != 1)
             return false;
-        // Peers on addresses of their own hear the broadcast polls only through a socket on any
-        // address.
         const bool ownAddresses = options.firstPeer.s_addr != htonl(INADDR_ANY);
-        for (int i = 0; i < options.peers + ownAddresses; ++i)
+        for (int i = 0; i < options.peers; ++i)
         {
             in_addr local = options.firstPeer;
-            if (ownAddresses && i < options.peers)
+            if (ownAddresses)
                 local.s_addr = htonl(ntohl(local.s_addr) + i);
-            else if (ownAddresses)
-                local.s_addr = htonl(INADDR_ANY);
             if (!OpenSocket(local))
                 return false;
         }
-        return true;
+        // Peers on addresses of their own hear the broadcast polls only through a socket on any
+        // address.
+        return !ownAddresses || OpenSocket(in_addr{htonl(INADDR_ANY)});
     }
 
     void SetAckLog(std::FILE* file) { m_ackLog = file; }
