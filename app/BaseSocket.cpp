@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <cstring>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace
 {
@@ -20,6 +22,8 @@ kvBaseSocket::kvBaseSocket(wxEvtHandler* owner, int id) : m_owner(owner), m_id(i
 kvBaseSocket::~kvBaseSocket()
 {
     Close();
+    if (m_probe >= 0)
+        ::close(m_probe);
 }
 
 void kvBaseSocket::Close()
@@ -142,6 +146,33 @@ int kvBaseSocket::ReceiveFrom(void* buffer, int capacity, uint32_t& sender)
     const auto* address = reinterpret_cast<const sockaddr_in*>(from.GetAddressData());
     sender = address ? ntohl(address->sin_addr.s_addr) : 0;
     return static_cast<int>(m_datagramSocket->LastCount());
+}
+
+bool kvBaseSocket::IsHostAddress(uint32_t address)
+{
+    const uint32_t firstOctet = address >> 24;
+    // 0.0.0.0/8 names this host or no host; 224.0.0.0/4 are multicast groups.
+    if (firstOctet == 0 || (firstOctet & 0xF0) == 0xE0 || address == 0xFFFFFFFF)
+        return false;
+    wxMutexLocker lock(m_mutex);
+    if (m_probe < 0)
+        m_probe = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    // What cannot be checked is not answered; the peer's next copy is, once it can be.
+    if (m_probe < 0)
+        return false;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(m_remotePort);
+    to.sin_addr.s_addr = htonl(address);
+    // Connecting a datagram socket only looks up the route; nothing is sent.
+    const bool refused =
+        ::connect(m_probe, reinterpret_cast<const sockaddr*>(&to), sizeof to) != 0 && errno == EACCES;
+    // Dissolving the connection gives back the port and the source address it took, which would
+    // otherwise steer the next lookup.
+    sockaddr unspecified{};
+    unspecified.sa_family = AF_UNSPEC;
+    ::connect(m_probe, &unspecified, sizeof unspecified);
+    return !refused;
 }
 
 wxString kvBaseSocket::AddressText(uint32_t address)

@@ -40,6 +40,12 @@ public:
     // rest is taken after whatever else waits on the owner's thread.
     void RequestInputEvent();
 
+    // Whether a datagram to this address (a sender number from ReceiveFrom) goes to one host: not
+    // to the unspecified address, a multicast group, the broadcast address or the broadcast
+    // address of a network this system is on. The system is asked for the latter, so it holds
+    // for the networks as they are at the moment.
+    bool IsHostAddress(uint32_t address);
+
     // The dotted text of a sender number from ReceiveFrom, highest byte first.
     static wxString AddressText(uint32_t address);
 
@@ -49,6 +55,9 @@ private:
     wxEvtHandler* m_owner;
     int m_id;
     wxDatagramSocket* m_datagramSocket = nullptr; // owned; released with Destroy()
+    // A datagram socket without the broadcast permission, never sent with: aimed at a broadcast
+    // address, the system refuses it. Made on first use; owned.
+    int m_probe = -1;
     wxMutex m_mutex;
     kvReceiveQueue m_received;
 

@@ -1,11 +1,13 @@
-// The entry records taken from peers whose acknowledgement waits for their entry's row in the
-// log. A peer forgets a record once it is acknowledged, so a record is acknowledged only after
-// the append or rewrite that wrote its row returned; until then the peer keeps sending it, and
-// a record that arrives again while its first arrival still waits is not kept twice.
-// Owned by whoever owns the notes log and the socket (the main window), which must outlive it.
+// The entry records taken from peers, from their arrival until the peer can no longer be sending
+// them. A peer sends a record in answer to every poll until it gets the record's acknowledgement,
+// so a record is acknowledged only after the append or rewrite that wrote its row returned, and
+// every copy that arrives after that is acknowledged again and not kept again: the first
+// acknowledgement may have been lost on the way. Owned by whoever owns the notes log and the
+// socket (the main window), which must outlive it.
 #pragma once
 
 #include "SorvelReceiver.h"
+#include "SorvelSocket.h"
 
 #include <cstdint>
 #include <list>
@@ -15,56 +17,94 @@
 #include <wx/event.h>
 
 class kvNotesLog;
-class kvSorvelSocket;
 class qbObjectWithProperties;
 
 class kvReceivedRecords : public wxEvtHandler, public kvSorvelReceiver
 {
 public:
-    kvReceivedRecords(kvNotesLog& log, kvSorvelSocket& socket);
-    // Forgets the waiting records unacknowledged.
+    // How many written records are remembered at most, each for as long as fewer than that many
+    // other records arrived after its last copy. A peer whose acknowledgement was lost sends the
+    // record again in answer to the next poll it hears, about a second later; at a crew's pace
+    // this remembers days of notes, and a flood of 5,000 records a second still 13 seconds of
+    // them, at about 0.5 KB each.
+    static constexpr size_t DefaultRememberedCount = 65536;
+
+    kvReceivedRecords(kvNotesLog& log, kvSorvelSocket& socket,
+                      size_t rememberedCount = DefaultRememberedCount);
+    // Forgets every record, the waiting ones unacknowledged.
     ~kvReceivedRecords() override;
     kvReceivedRecords(const kvReceivedRecords&) = delete;
     kvReceivedRecords& operator=(const kvReceivedRecords&) = delete;
 
-    // Keeps a new entry for the record (appended to the pool and the pending list), unless the
-    // same record from the same sender still waits for its acknowledgement.
+    // Keeps a new entry for a record first seen (appended to the pool and the pending list). A
+    // record that still waits for its row is not kept again; one already written is not kept
+    // again either, and acknowledged again at once.
     void AddReceivedEntry(const SorvelEntryPacket& record, uint32_t sender) override;
 
-    // After each append: acknowledges every waiting record whose entry is no longer pending,
-    // because its row was written, or because the entry is gone (the user removed it: were the
-    // record sent again, what the user removed would come back). Returns how many were sent.
+    // After each append (once a tick): acknowledges every waiting record whose entry is no
+    // longer pending, because its row was written, or because the entry is gone (the user
+    // removed it: were the record kept again, what the user removed would come back), and tries
+    // again the acknowledgements that could not be sent before. Returns how many were sent.
     size_t AcknowledgeWritten();
     // The pool was cleared, with every entry deleted and unregistered beforehand: what was no
     // longer pending is acknowledged, what still was is forgotten unacknowledged.
     void PoolCleared();
-    // Forgets every waiting record unacknowledged; the peers send them again to whoever runs.
+    // Forgets every record, the waiting ones unacknowledged: their peers send them again to
+    // whoever runs.
     void Forget();
 
-    size_t WaitingCount() const { return m_waiting.size(); }
+    // The records not acknowledged yet: waiting for their rows, or for another attempt.
+    size_t WaitingCount() const { return m_waiting.size() + m_retrying.size(); }
 
 private:
-    struct Waiting
+    // An acknowledgement that could not be sent (a send buffer a burst filled, no route to the
+    // sender) is tried again after 1, 2, 4, 8 and 16 ticks, then given up: the peer's own next
+    // copy of the record is acknowledged as it arrives anyway.
+    static constexpr int MaxRetries = 5;
+
+    struct Known
     {
-        std::string key;               // the record's bytes followed by the sender's four
-        qbObjectWithProperties* entry; // null once the entry is gone, or written
+        enum class State
+        {
+            Waiting,   // for its row; entry is its entry until that is written or gone
+            Retrying,  // written; its acknowledgement is tried again at tick due
+            Remembered // written, and acknowledged or given up on
+        };
+        std::string key; // the record's bytes followed by the sender's four
+        State state = State::Waiting;
+        qbObjectWithProperties* entry = nullptr;
+        int failures = 0;
+        uint64_t due = 0;
     };
-    using WaitingList = std::list<Waiting>;
+    using KnownList = std::list<Known>;
 
     void OnEntryDeleted(wxCommandEvent& event);
-    void Settle(const qbObjectWithProperties* entry);
-    void Unregister(Waiting& waiting);
-    // False when the acknowledgement could not be sent: a slow link whose send buffer a burst's
-    // acknowledgements filled. Such a record keeps waiting, its entry written, so that the peer's
-    // next copy of it is not kept twice, and the next tick sends the acknowledgement again.
-    bool Acknowledge(const Waiting& waiting);
-    WaitingList::iterator Drop(WaitingList::iterator waiting);
+    // The entry is gone: its record waits for nothing but the next tick.
+    void Settle(const wxObject* entry);
+    void Unregister(Known& known);
+    // Another copy of a record this copy has taken.
+    void ArrivedAgain(KnownList::iterator known);
+    kvSorvelSocket::AckResult Acknowledge(const Known& known);
+    // Acknowledges a written record, then remembers it, or schedules another attempt when the
+    // acknowledgement could not be sent. True when it was sent.
+    bool Answered(KnownList::iterator known);
+    // Forgets the records remembered longest beyond the count, and gives up the oldest retries
+    // beyond it.
+    void Bound();
+    KnownList& ListOf(Known::State state);
+    void MoveToEnd(KnownList::iterator known, Known::State state);
+    void Drop(KnownList::iterator known);
 
     kvNotesLog& m_log;
     kvSorvelSocket& m_socket;
-    // In arrival order, so acknowledgements go out in the order the records came.
-    WaitingList m_waiting;
-    // The keys are views of the list's own keys, which stay put.
-    std::unordered_map<std::string_view, WaitingList::iterator> m_byKey;
-    std::unordered_map<const qbObjectWithProperties*, WaitingList::iterator> m_byEntry;
+    const size_t m_rememberedCount;
+    // Each in the order the records went in, so acknowledgements go out in the order the
+    // records came, and the record whose last copy is oldest is forgotten first.
+    KnownList m_waiting, m_retrying, m_remembered;
+    // The keys are views of the lists' own keys, which stay put, also when moved between lists.
+    std::unordered_map<std::string_view, KnownList::iterator> m_byKey;
+    // Keyed on the toolkit's base, so that an entry announcing its destruction, no longer an
+    // entry by then, is found without a cast.
+    std::unordered_map<const wxObject*, KnownList::iterator> m_byEntry;
+    uint64_t m_tick = 0;
 };

@@ -40,9 +40,11 @@ void kvSorvelSocket::OnSocketEvent(wxSocketEvent& event)
     RequestInputEvent();
 }
 
-bool kvSorvelSocket::Acknowledge(const SorvelEntryPacket& record, uint32_t sender)
+kvSorvelSocket::AckResult kvSorvelSocket::Acknowledge(const SorvelEntryPacket& record, uint32_t sender)
 {
+    if (!IsHostAddress(sender))
+        return AckResult::NotAnswered;
     const SorvelEntryPacket ack = SorvelAcknowledgement(record);
     PrintTrace("Sending ACK\n");
-    return SendTo(&ack, sizeof ack, AddressText(sender));
+    return SendTo(&ack, sizeof ack, AddressText(sender)) ? AckResult::Sent : AckResult::Failed;
 }

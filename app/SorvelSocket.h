@@ -23,9 +23,16 @@ public:
     void SendPoll();
     // Takes the datagrams that wait; each entry record goes to the receiver.
     void OnSocketEvent(wxSocketEvent& event);
+    enum class AckResult
+    {
+        Sent,
+        Failed,     // the send failed; it may work later
+        NotAnswered // the sender is no single host: nothing is sent, nothing printed
+    };
     // Prints "Sending ACK\n" and sends the record, its opcode's top bit set, back to the sender
-    // at 8224. False when the send failed.
-    bool Acknowledge(const SorvelEntryPacket& record, uint32_t sender);
+    // at 8224: only to a sender that is one host (IsHostAddress), so that a forged source cannot
+    // turn acknowledgements into broadcasts.
+    AckResult Acknowledge(const SorvelEntryPacket& record, uint32_t sender);
 
 private:
     kvSorvelReceiver* m_receiver = nullptr;

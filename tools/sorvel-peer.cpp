@@ -1,11 +1,13 @@
 // A fixture-side Sorvel peer for trying the program against: it listens for polls on UDP 8224,
 // answers each poll with every datagram of its files that is not yet acknowledged, sent to the
 // poller at 8225, and checks each acknowledgement byte for byte against the record it sent.
+// A record is acknowledged again for every copy that arrives after its acknowledgement went out,
+// so it may be acknowledged more than once, but never more often than it was sent.
 //
 // usage: sorvel-peer [--seconds N] VECTOR_FILE_OR_FOLDER...
 // The files are annotated hex vectors (SorvelVector.h); those marked "= ignored" are sent all
 // the same and must never be acknowledged. The exit code is 0 when at least one poll came,
-// every record was acknowledged exactly once and nothing wrong arrived.
+// every record was acknowledged and nothing wrong arrived.
 #include "BaseSocket.h"
 #include "SorvelVector.h"
 
@@ -33,6 +35,7 @@ struct Outgoing
     SorvelVector vector;
     std::vector<uint8_t> expectedAck; // empty for a datagram that must be ignored
     int acknowledged = 0;
+    int sent = 0;
 };
 
 class Peer : public wxEvtHandler
@@ -54,7 +57,7 @@ public:
             if (out.expectedAck.empty())
                 continue;
             ++expected;
-            acknowledged += out.acknowledged == 1;
+            acknowledged += out.acknowledged > 0;
             missing += out.acknowledged == 0;
         }
         std::printf("polls %d, sent %d, records %d, acknowledged %d, missing %d, wrong %d\n", m_polls, m_sent,
@@ -88,13 +91,16 @@ private:
             return;
         }
         ++m_polls;
-        for (const Outgoing& out : m_outgoing)
+        for (Outgoing& out : m_outgoing)
         {
             if (out.acknowledged > 0)
                 continue;
             const auto& bytes = out.vector.bytes;
             if (m_socket.SendTo(bytes.data(), static_cast<int>(bytes.size()), address))
+            {
                 ++m_sent;
+                ++out.sent;
+            }
         }
     }
 
@@ -104,9 +110,9 @@ private:
         for (Outgoing& out : m_outgoing)
             if (!out.expectedAck.empty() && out.expectedAck == got)
             {
-                if (++out.acknowledged > 1)
+                if (++out.acknowledged > out.sent)
                 {
-                    std::printf("acknowledged again: %s\n", out.vector.name.c_str());
+                    std::printf("acknowledged more often than sent: %s\n", out.vector.name.c_str());
                     ++m_wrong;
                 }
                 return;

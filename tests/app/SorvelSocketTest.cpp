@@ -11,6 +11,7 @@
 #include <wx/unix/evtloop.h>
 #include <wx/socket.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -172,6 +173,28 @@ TEST_F(SorvelSocketTest, ReceiveDecisionOnRealDatagrams)
         expected[8] |= 0x80;
         EXPECT_EQ(expected, ack);
     }
+}
+
+// A forged sender equal to the broadcast address of a network this host is on: answering it would
+// reach every host there. Only single hosts are answered.
+TEST_F(SorvelSocketTest, AcknowledgementsGoToSingleHostsOnly)
+{
+    ASSERT_EQ(0, std::system("ip link add kzb0 type bridge && ip addr add 198.18.7.1/24 dev kzb0 && "
+                             "ip link set kzb0 up"));
+    const SorvelEntryPacket record = SorvelEntryFromDatagram(Record(393).data(), 393).value();
+    const auto arrives = [&](uint32_t sender)
+    {
+        m_owner.socket.Acknowledge(record, sender);
+        Bytes ack(2048);
+        uint32_t from = 0;
+        return Until([&] { return m_peer.ReceiveFrom(ack.data(), 2048, from) > 0; }, 300);
+    };
+    EXPECT_TRUE(arrives(0x7F000001)) << "a host: this one";
+    EXPECT_FALSE(arrives(0xC61207FF)) << "the network's broadcast address";
+    EXPECT_FALSE(arrives(0xFFFFFFFF));
+    EXPECT_FALSE(arrives(0x00000000)) << "would reach this host";
+    EXPECT_TRUE(arrives(0x7F000001));
+    std::system("ip link del kzb0");
 }
 
 TEST_F(SorvelSocketTest, WithoutReceiverNothingIsAcknowledged)

@@ -59,7 +59,7 @@ wait "$program" 2>/dev/null || true
 
 cat "$work/peer.out"
 failed=0
-[ "$peer_status" = 0 ] || { echo "FAIL: the peer's records were not all acknowledged exactly once"; failed=1; }
+[ "$peer_status" = 0 ] || { echo "FAIL: the peer's records were not all acknowledged, or some more often than sent"; failed=1; }
 unlogged=$(comm -23 <(sort -u "$acks") <(logged | sort -u) | wc -l)
 [ "$unlogged" = 0 ] || { echo "FAIL: $unlogged acknowledged records are not in the log"; failed=1; }
 repeated=$(logged | sort | uniq -d)
