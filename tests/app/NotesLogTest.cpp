@@ -592,6 +592,45 @@ TEST_F(NotesLog, SaveAsMakesTheChosenFileTheWholeCurrentLog)
     EXPECT_EQ(Log(), kRowA + "\n");
 }
 
+// Saved onto itself, the current log gets the header and every listed entry that it lacks: those
+// listed before New made it, those still pending, and those another copy took out; every other
+// copy's row stays as it stands.
+TEST_F(NotesLog, SaveAsOntoTheCurrentLogWritesTheHeaderAndEveryListedEntry)
+{
+    qbtest::TempDir former;
+    qbtest::WriteFile(former.File("FixtureNotesLog.csv"), kRowA + "\n");
+    Copy mine;
+    mine.Start(former.File("FixtureNotesLog.csv"));
+    mine.dialogs.folder = dir.WxPath();
+    wxCommandEvent event;
+    mine.log.OnNew(event);
+    ASSERT_EQ(Log(), "");
+    mine.Keep(kRowB);
+    Copy other;
+    other.Start(LogPath());
+    other.Keep(kRowC);
+    ASSERT_TRUE(other.log.FlushPendingEntries());
+
+    mine.dialogs.savePath = wxString::FromUTF8(LogPath());
+    mine.log.OnSaveAs(event);
+    EXPECT_EQ(Log(), kHeader + kRowC + "\n" + kRowA + "\n" + kRowB + "\n");
+    EXPECT_TRUE(mine.log.GetPendingEntries().IsEmpty());
+    EXPECT_EQ(mine.log.GetConfig()->Read("LastFile"), wxString::FromUTF8(LogPath()));
+    mine.log.OnSaveAs(event);
+    EXPECT_EQ(Log(), kHeader + kRowC + "\n" + kRowA + "\n" + kRowB + "\n");
+
+    // The rows the save wrote are this copy's own: a removal takes them out again.
+    Copy third;
+    third.Start(LogPath());
+    third.Remove({third.At(0)}); // A
+    EXPECT_EQ(Log(), kHeader + kRowC + "\n" + kRowB + "\n");
+    mine.Remove({mine.At(1)}); // B
+    EXPECT_EQ(Log(), kHeader + kRowC + "\n");
+    mine.log.OnSaveAs(event);
+    EXPECT_EQ(Log(), kHeader + kRowC + "\n" + kRowA + "\n");
+    EXPECT_EQ(qbtest::ReadFile(former.File("FixtureNotesLog.csv")), kRowA + "\n");
+}
+
 // A Save As that waits for another copy's lock is written by a later tick; from then on the
 // saved file is the one the next start opens.
 TEST_F(NotesLog, SaveAsWrittenOnALaterTickStoresLastFile)
