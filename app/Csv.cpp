@@ -1,5 +1,6 @@
 #include "Csv.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace
@@ -52,6 +53,23 @@ bool NeedsQuotes(const wxString& value)
             return true;
     }
     return false;
+}
+
+bool HoldsLineEnd(const wxString& value)
+{
+    for (wxString::const_iterator it = value.begin(); it != value.end(); ++it)
+        if (*it == '\r' || *it == '\n')
+            return true;
+    return false;
+}
+
+void AppendQuoted(std::string& out, const wxString& value)
+{
+    wxString doubled(value);
+    doubled.Replace("\"", "\"\"");
+    out += '"';
+    kvCsv::AppendUtf8(out, doubled);
+    out += '"';
 }
 } // namespace
 
@@ -141,14 +159,23 @@ wxString kvCsv::DecodeUtf8(const char* bytes, size_t length)
 
 void kvCsv::AppendField(std::string& out, const wxString& value)
 {
-    if (!NeedsQuotes(value))
-    {
+    if (NeedsQuotes(value))
+        AppendQuoted(out, value);
+    else
         AppendUtf8(out, value);
-        return;
+}
+
+void kvCsv::AppendRow(std::string& out, const std::array<wxString, RowFields>& values)
+{
+    const bool spansLines = std::any_of(values.begin(), values.end(), HoldsLineEnd);
+    for (size_t i = 0; i < RowFields; ++i)
+    {
+        if (i > 0)
+            out += ',';
+        if (i == 0 && spansLines)
+            AppendQuoted(out, values[i]);
+        else
+            AppendField(out, values[i]);
     }
-    wxString doubled(value);
-    doubled.Replace("\"", "\"\"");
-    out += '"';
-    AppendUtf8(out, doubled);
-    out += '"';
+    out += '\n';
 }

@@ -2,6 +2,7 @@
 // Static helpers shared by the entry's row and the log reader; they hold no state.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string>
 #include <wx/string.h>
@@ -20,4 +21,12 @@ public:
     // quote, is quoted with its double quotes doubled; any other value stands as it is, as the
     // original program wrote every value.
     static void AppendField(std::string& out, const wxString& value);
+
+    // The fields of a notes-log row.
+    static constexpr size_t RowFields = 8;
+    // Appends a row of those values and its "\n", each field as AppendField writes it. A row
+    // with a line end in a value also has its first field quoted, whatever it holds: a row of the
+    // original program starts with a quote only where its timestamp text does, so a reader tells
+    // such a row from lines of the original.
+    static void AppendRow(std::string& out, const std::array<wxString, RowFields>& values);
 };

@@ -3,6 +3,7 @@
 #include "Csv.h"
 #include "RegularFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -51,7 +52,7 @@ bool kvCsvReader::Open(const wxString& path)
 namespace
 {
 // The original program writes eight fields, and one more for every "," inside a value.
-const size_t kWholeRowSeparators = 7;
+const size_t kWholeRowSeparators = kvCsv::RowFields - 1;
 
 // A few bytes looked for at once, one look-up per byte of the data: the string's own
 // find_first_of searches the set once for every byte, which a line of millions feels.
@@ -96,45 +97,85 @@ bool kvCsvReader::IsWholeRow(size_t pos) const
     return separators >= kWholeRowSeparators;
 }
 
-size_t kvCsvReader::QuotedFieldEnd(size_t pos) const
+kvCsvReader::Quoted kvCsvReader::ScanQuoted(size_t pos, bool wholeRowsStop) const
 {
     const size_t size = m_Data.size();
-    // A quoted field that holds none of these was not written by this program: it is the
-    // original's text with quotes around it, and the quotes are part of it.
-    bool needsQuotes = false;
+    Quoted field{std::string::npos, false, false};
     for (size_t q = pos + 1;;)
     {
         // Once a "," has made the quotes needed, the others need not be looked at one by one.
-        const size_t hit = (needsQuotes ? kQuoteOrLineEnd : kQuotedFieldStop).FindIn(m_Data, q);
+        const size_t hit = (field.needsQuotes ? kQuoteOrLineEnd : kQuotedFieldStop).FindIn(m_Data, q);
         if (hit == std::string::npos)
-            return std::string::npos;
+            return field;
         const char c = m_Data[hit];
         if (c == ',')
         {
-            needsQuotes = true;
+            field.needsQuotes = true;
             q = hit + 1;
         }
         else if (c == '\r' || c == '\n')
         {
-            needsQuotes = true;
+            field.needsQuotes = field.spansLines = true;
             q = hit + 1;
             if (c == '\r' && q < size && m_Data[q] == '\n')
                 ++q;
-            if (IsWholeRow(q))
-                return std::string::npos;
+            if (wholeRowsStop && (IsWholeRow(q) || SpanningRowEnd(q, nullptr) != std::string::npos))
+                return field;
         }
         else if (hit + 1 < size && m_Data[hit + 1] == '"')
         {
-            needsQuotes = true;
+            field.needsQuotes = true;
             q = hit + 2;
         }
         else
         {
             const size_t after = hit + 1;
-            const bool closes =
-                after == size || m_Data[after] == ',' || m_Data[after] == '\r' || m_Data[after] == '\n';
-            return closes && needsQuotes ? after : std::string::npos;
+            if (after == size || m_Data[after] == ',' || m_Data[after] == '\r' || m_Data[after] == '\n')
+                field.end = after;
+            return field;
         }
+    }
+}
+
+size_t kvCsvReader::QuotedFieldEnd(size_t pos) const
+{
+    // A quoted field that holds none of what needs quotes was not written by this program: it is
+    // the original's text with quotes around it, and the quotes are part of it.
+    const Quoted field = ScanQuoted(pos, true);
+    return field.needsQuotes ? field.end : std::string::npos;
+}
+
+size_t kvCsvReader::SpanningRowEnd(size_t pos, std::vector<Span>* fields) const
+{
+    const size_t size = m_Data.size();
+    if (pos >= size || m_Data[pos] != '"')
+        return std::string::npos;
+    bool spansLines = false;
+    size_t count = 0;
+    for (size_t p = pos;; ++p)
+    {
+        Span span{p, 0, false};
+        if (p < size && m_Data[p] == '"')
+        {
+            const Quoted field = ScanQuoted(p, false);
+            // The first field is quoted whatever it holds; the others only where they need it.
+            if (field.end == std::string::npos || (count > 0 && !field.needsQuotes))
+                return std::string::npos;
+            span = {p + 1, field.end - 1, true};
+            spansLines = spansLines || field.spansLines;
+            p = field.end;
+        }
+        else
+        {
+            p = std::min(kFieldEnd.FindIn(m_Data, p), size);
+            span.end = p;
+        }
+        if (fields && fields->size() < m_KeptFields)
+            fields->push_back(span);
+        ++count;
+        const bool separator = p < size && m_Data[p] == ',';
+        if (!separator || count == kvCsv::RowFields)
+            return !separator && count == kvCsv::RowFields && spansLines ? p : std::string::npos;
     }
 }
 
@@ -154,21 +195,13 @@ size_t kvCsvReader::RowEnd(size_t pos) const
     }
 }
 
-bool kvCsvReader::Next()
+size_t kvCsvReader::LineRowEnd(size_t pos)
 {
-    m_Fields.clear();
     const size_t size = m_Data.size();
-    if (m_Pos >= size)
-        return false;
-    m_RowBegin = m_Pos;
-    size_t p = m_Pos;
-    for (;;)
+    for (size_t p = pos;; ++p)
     {
         if (m_Fields.size() == m_KeptFields)
-        {
-            p = RowEnd(p);
-            break;
-        }
+            return RowEnd(p);
         const size_t quotedEnd = p < size && m_Data[p] == '"' ? QuotedFieldEnd(p) : std::string::npos;
         if (quotedEnd != std::string::npos)
         {
@@ -177,18 +210,27 @@ bool kvCsvReader::Next()
         }
         else
         {
-            size_t end = kFieldEnd.FindIn(m_Data, p);
-            if (end == std::string::npos)
-                end = size;
+            const size_t end = std::min(kFieldEnd.FindIn(m_Data, p), size);
             m_Fields.push_back({p, end, false});
             p = end;
         }
-        if (p < size && m_Data[p] == ',')
-        {
-            ++p;
-            continue;
-        }
-        break;
+        if (p >= size || m_Data[p] != ',')
+            return p;
+    }
+}
+
+bool kvCsvReader::Next()
+{
+    m_Fields.clear();
+    const size_t size = m_Data.size();
+    if (m_Pos >= size)
+        return false;
+    m_RowBegin = m_Pos;
+    size_t p = SpanningRowEnd(m_Pos, &m_Fields);
+    if (p == std::string::npos)
+    {
+        m_Fields.clear();
+        p = LineRowEnd(m_Pos);
     }
     m_RowEnd = p;
     if (p < size && m_Data[p] == '\r')

@@ -2,10 +2,13 @@
 // A row ends at "\n", "\r\n" or a lone "\r". Any field runs to the next "," or line end, as the
 // original program wrote every value, except an RFC 4180 quoted field as this program writes
 // one: it starts with a double quote, is closed by one before a ",", a line end or the end of
-// the data, and holds what made it need the quotes (",", a doubled quote, CR or LF). Such a
-// field spans lines only where no line it would swallow is a whole row on its own (eight or
-// more fields when split at every ","), so a text of an old log that begins or ends with a
-// quote never joins rows.
+// the data, and holds what made it need the quotes (",", a doubled quote, CR or LF).
+// A row of this program with a line end in a value also has its first field quoted, so it
+// starts with a quote, as a row of the original does only where its timestamp text begins with
+// one; such a row of eight fields is read whole. Elsewhere a quoted field spans lines only where no line
+// it would swallow is a whole row on its own (eight or more fields when split at every ",") or
+// starts such a row of this program, so a text of an old log that begins or ends with a quote
+// never joins rows.
 #pragma once
 
 #include <cstddef>
@@ -56,11 +59,26 @@ private:
         bool quoted;
     };
 
+    struct Quoted
+    {
+        size_t end; // just after the closing quote; npos when nothing closes the field
+        bool needsQuotes;
+        bool spansLines;
+    };
+
+    // The quoted field starting at pos. With wholeRowsStop, a line that is a whole row or starts
+    // a spanning row of this program ends the search, and the field is not closed.
+    Quoted ScanQuoted(size_t pos, bool wholeRowsStop) const;
     // Returns the end of a quoted field starting at pos (just after its closing quote), or npos
     // when the field is not one.
     size_t QuotedFieldEnd(size_t pos) const;
     // Whether the line starting at pos holds at least as many "," as a whole row.
     bool IsWholeRow(size_t pos) const;
+    // The end of the row of this program starting at pos whose values span lines, its fields
+    // added to fields (at most the kept number) when given; npos when no such row starts there.
+    size_t SpanningRowEnd(size_t pos, std::vector<Span>* fields) const;
+    // The end of the row starting at pos, read field by field, its fields kept.
+    size_t LineRowEnd(size_t pos);
     // The end of the row whose field starts at pos, the fields passed over without being kept.
     size_t RowEnd(size_t pos) const;
 

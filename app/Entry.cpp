@@ -3,6 +3,7 @@
 #include "Csv.h"
 #include "CsvReader.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
@@ -13,6 +14,8 @@
 #include <wx/utils.h>
 
 qbPropertyGridLink* g_PropertyGrid = nullptr;
+
+static_assert(kvEntry::RowFieldCount == kvCsv::RowFields, "an entry is one row of the log");
 
 qbStringProperty kvEntry::*const kvEntry::RowOrder[kvEntry::RowFieldCount] = {
     &kvEntry::m_Timestamp, &kvEntry::m_Date, &kvEntry::m_Time,      &kvEntry::m_UID,
@@ -106,13 +109,10 @@ void kvEntry::SetUserName()
 
 void kvEntry::AppendCSVRow(std::string& out) const
 {
+    std::array<wxString, kvCsv::RowFields> values;
     for (int i = 0; i < RowFieldCount; ++i)
-    {
-        if (i > 0)
-            out += ',';
-        kvCsv::AppendField(out, (this->*RowOrder[i]).GetValue());
-    }
-    out += '\n';
+        values[i] = (this->*RowOrder[i]).GetValue();
+    kvCsv::AppendRow(out, values);
 }
 
 wxString kvEntry::ToCSVLine() const

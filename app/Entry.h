@@ -43,7 +43,7 @@ public:
 
     // The notes-log row with its "\n": Timestamp, Date, Time, UID, Message, Show, Fixture ID,
     // User. A value that holds ",", CR or LF, or begins with a double quote, is written as a
-    // quoted field.
+    // quoted field, and so is the Timestamp of a row with a line end in any value.
     wxString ToCSVLine() const;
     // The same row as UTF-8 bytes, appended to out.
     void AppendCSVRow(std::string& out) const;

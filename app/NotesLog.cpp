@@ -167,6 +167,7 @@ void kvNotesLog::SetLogFile(const wxString& path)
     m_logFile = path;
     m_removedRows.clear();
     m_wholePoolDue = false;
+    m_listedRowsDue = false;
     m_lockBusySince.reset();
     // The pool's entries stand for rows of the former log, none of this one.
     for (qbObjectWithProperties* object : *m_pool.GetList())
@@ -348,7 +349,7 @@ kvNotesLog::Outcome kvNotesLog::Refused(const Refusal& refusal, const wxString& 
 
 bool kvNotesLog::OwesLog() const
 {
-    return m_wholePoolDue || !m_removedRows.empty() || !m_pendingEntries.IsEmpty();
+    return m_wholePoolDue || m_listedRowsDue || !m_removedRows.empty() || !m_pendingEntries.IsEmpty();
 }
 
 kvNotesLog::Outcome kvNotesLog::WriteOwed(kvLockFile::Clock::duration wait)
@@ -362,8 +363,8 @@ kvNotesLog::Outcome kvNotesLog::WriteOwedLocked()
 {
     if (m_wholePoolDue)
         return WriteWholePool(m_logFile, true);
-    if (!m_removedRows.empty())
-        return DropRemovedRows();
+    if (!m_removedRows.empty() || m_listedRowsDue)
+        return RewriteOwnRows();
     return AppendPendingEntries();
 }
 
@@ -404,10 +405,11 @@ kvNotesLog::Outcome kvNotesLog::WriteWholePool(const wxString& path, bool curren
     m_pendingEntries.Clear();
     m_removedRows.clear();
     m_wholePoolDue = false;
+    m_listedRowsDue = false;
     return outcome;
 }
 
-kvNotesLog::Outcome kvNotesLog::DropRemovedRows()
+kvNotesLog::Outcome kvNotesLog::RewriteOwnRows()
 {
     // Asked first: while the log may not be written, a tick does not read it whole in vain.
     kvFileReplacer file;
@@ -420,6 +422,8 @@ kvNotesLog::Outcome kvNotesLog::DropRemovedRows()
     std::unordered_map<uint64_t, size_t> toDrop;
     for (uint64_t hash : m_removedRows)
         ++toDrop[hash];
+    // The rows that stay, counted, when the listed entries that lack one are to get it.
+    std::unordered_map<uint64_t, size_t> standing;
     // Kept rows are copied in runs, byte for byte, whoever wrote them and however.
     const std::string& data = reader.Data();
     std::string bytes;
@@ -427,16 +431,21 @@ kvNotesLog::Outcome kvNotesLog::DropRemovedRows()
     bool dropped = false;
     while (reader.Next())
     {
-        const auto found = toDrop.find(kvEntry::RowHashOf(reader.Raw()));
+        const uint64_t hash = kvEntry::RowHashOf(reader.Raw());
+        const auto found = toDrop.find(hash);
         if (found == toDrop.end() || found->second == 0)
+        {
+            if (m_listedRowsDue)
+                ++standing[hash];
             continue;
+        }
         --found->second;
         dropped = true;
         bytes.append(data, copied, reader.RowBegin() - copied);
         copied = reader.NextRowBegin();
     }
     // The rows left to drop are gone already: another copy removed them.
-    if (!dropped)
+    if (!dropped && !m_listedRowsDue)
     {
         m_removedRows.clear();
         return AppendPendingEntries();
@@ -447,17 +456,46 @@ kvNotesLog::Outcome kvNotesLog::DropRemovedRows()
         bytes.compare(0, kByteOrderMark.size(), kByteOrderMark) == 0 ? kByteOrderMark.size() : 0;
     if (!IsHeader(std::string_view(bytes).substr(textStart)))
         bytes.insert(textStart, HeaderLine);
-    std::vector<uint64_t> hashes;
-    if (!m_pendingEntries.IsEmpty() && EndsInsideLine(bytes))
+    const std::vector<kvEntry*> unwritten =
+        m_listedRowsDue ? ListedWithoutRow(standing) : std::vector<kvEntry*>();
+    if ((!unwritten.empty() || !m_pendingEntries.IsEmpty()) && EndsInsideLine(bytes))
         bytes += '\n';
+    std::vector<uint64_t> listedHashes;
+    for (const kvEntry* entry : unwritten)
+        listedHashes.push_back(AppendRow(*entry, bytes));
+    std::vector<uint64_t> hashes;
     AppendPendingRows(bytes, hashes);
     const Outcome outcome = Replace(file, m_logFile, bytes);
     if (outcome == Outcome::Written)
     {
+        for (size_t i = 0; i < unwritten.size(); ++i)
+            unwritten[i]->SetRowHash(listedHashes[i]);
         m_removedRows.clear();
+        m_listedRowsDue = false;
         PendingWritten(hashes);
     }
     return outcome;
+}
+
+std::vector<kvEntry*> kvNotesLog::ListedWithoutRow(std::unordered_map<uint64_t, size_t>& standing) const
+{
+    // Pending entries get their rows as pending entries do.
+    std::unordered_set<const qbObjectWithProperties*> pending;
+    for (auto node = m_pendingEntries.GetFirst(); node; node = node->GetNext())
+        pending.insert(node->GetData());
+    std::vector<kvEntry*> unwritten;
+    for (qbObjectWithProperties* object : *m_pool.GetList())
+    {
+        kvEntry* entry = dynamic_cast<kvEntry*>(object);
+        if (!entry || pending.count(entry))
+            continue;
+        const auto row = standing.find(entry->GetRowHash());
+        if (row != standing.end() && row->second > 0)
+            --row->second;
+        else
+            unwritten.push_back(entry);
+    }
+    return unwritten;
 }
 
 void kvNotesLog::AppendPendingRows(std::string& bytes, std::vector<uint64_t>& hashes) const
@@ -566,11 +604,14 @@ bool kvNotesLog::SaveLogFile(const wxString& path)
     if (chosen.empty() && !m_dialogs.SelectSavePath(chosen))
         return false;
     // Rows of a file that only now becomes the log were never this copy's: they are replaced.
+    // Saved onto itself, the log keeps every row and gets those of the listed entries it lacks.
     if (chosen != m_logFile)
     {
         SetLogFile(chosen);
         m_wholePoolDue = true;
     }
+    else
+        m_listedRowsDue = true;
     return WriteLogFile(m_logFile);
 }
 

@@ -20,6 +20,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 #include <wx/event.h>
@@ -133,7 +134,12 @@ private:
     Outcome UnderLock(const wxString& logPath, kvLockFile::Clock::duration wait,
                       const std::function<Outcome()>& write);
     Outcome WriteWholePool(const wxString& path, bool currentLog);
-    Outcome DropRemovedRows();
+    // Takes the removed entries' rows out of the log, and adds the header and the rows of the
+    // listed entries it lacks when a Save As onto it asks for that; every other row stays.
+    Outcome RewriteOwnRows();
+    // The pool's entries, pending ones aside, whose rows are not among those standing (each
+    // standing row counts for one entry).
+    std::vector<kvEntry*> ListedWithoutRow(std::unordered_map<uint64_t, size_t>& standing) const;
     Outcome AppendPendingEntries();
     // Writes the bytes into the begun replacement and puts it in place of the file, unless the
     // lock was lost meanwhile.
@@ -164,6 +170,8 @@ private:
     std::vector<uint64_t> m_removedRows;
     // The current log is to get the whole pool (a Save As that could not be written yet).
     bool m_wholePoolDue = false;
+    // The current log is to get the header and every listed entry it lacks (a Save As onto it).
+    bool m_listedRowsDue = false;
     // A path chosen by Open, read once the current log has all it is owed.
     bool m_openDue = false;
     wxString m_openPath;

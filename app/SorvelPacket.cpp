@@ -19,6 +19,14 @@ template <size_t N> wxString ReadText(const char (&field)[N])
     kvCsv::AppendUtf8(encoded, text);
     return encoded.compare(0, std::string::npos, field, length) == 0 ? text : wxString();
 }
+
+// The millisecond text, read as strtol reads the field's bytes: a byte that is no ASCII ends the
+// digits as any other character does, and the text ends there too.
+template <size_t N> wxString ReadAsciiText(const char (&field)[N])
+{
+    const auto ends = [](char c) { return c == '\0' || static_cast<unsigned char>(c) >= 0x80; };
+    return wxString::FromAscii(field, std::find_if(field, field + N, ends) - field);
+}
 } // namespace
 
 SorvelPollPacket SorvelPoll()
@@ -51,7 +59,7 @@ SorvelEntryPacket SorvelAcknowledgement(const SorvelEntryPacket& record)
 kvSorvelRecord DecodeSorvelEntry(const SorvelEntryPacket& record)
 {
     kvSorvelRecord texts;
-    texts.timestamp = ReadText(record.timestamp);
+    texts.timestamp = ReadAsciiText(record.timestamp);
     // On the wire the least significant byte comes first; the text starts with the most.
     const uint8_t uid[6] = {record.uid[5], record.uid[4], record.uid[3], record.uid[2], record.uid[1], record.uid[0]};
     texts.uid = kvEntry::UIDText(uid);

@@ -46,7 +46,7 @@ constexpr size_t SORVEL_ENTRY_SIZE = sizeof(SorvelEntryPacket);
 // The texts of an entry record, ready to be stored in an entry.
 struct kvSorvelRecord
 {
-    wxString timestamp; // as received; the entry keeps whole seconds of it
+    wxString timestamp; // as received, up to a byte that is no ASCII; the entry keeps whole seconds of it
     wxString uid;       // UID text, or "N/A" for the all-zero UID
     wxString fixtureId; // decimal
     wxString message;
@@ -68,5 +68,5 @@ std::optional<SorvelEntryPacket> SorvelEntryFromDatagram(const uint8_t* data, si
 // The acknowledgement of a record: the record with the top bit of its opcode set.
 SorvelEntryPacket SorvelAcknowledgement(const SorvelEntryPacket& record);
 
-// The record's texts. A text that is not valid UTF-8 becomes "".
+// The record's texts. A message, show or user text that is not valid UTF-8 becomes "".
 kvSorvelRecord DecodeSorvelEntry(const SorvelEntryPacket& record);

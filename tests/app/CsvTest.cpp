@@ -3,6 +3,7 @@
 #include "CsvReader.h"
 
 #include <algorithm>
+#include <array>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -110,6 +111,33 @@ TEST(Csv, QuotesOnlyFieldsThatNeedIt)
     }
 }
 
+// A row whose values span lines starts with a quote, which the original's rows do not.
+TEST(Csv, QuotesTheFirstFieldOfARowThatSpansLines)
+{
+    using Values = std::array<wxString, kvCsv::RowFields>;
+    const struct
+    {
+        Values values;
+        std::string row;
+    } cases[] = {
+        {{"1", "d", "t", "u", "lamp off", "S", "12", "Ann"}, "1,d,t,u,lamp off,S,12,Ann\n"},
+        {{"1", "d", "t", "u", "red, blue", "S", "12", "Ann"}, "1,d,t,u,\"red, blue\",S,12,Ann\n"},
+        {{"1", "d", "t", "u", "two\nlines", "S", "12", "Ann"}, "\"1\",d,t,u,\"two\nlines\",S,12,Ann\n"},
+        {{"", "d", "t", "u", "m", "S", "12", "A\rnn"}, "\"\",d,t,u,m,S,12,\"A\rnn\"\n"},
+        {{"1 \"x\"", "d", "t", "u", "m", "S", "12", "\r\n"}, "\"1 \"\"x\"\"\",d,t,u,m,S,12,\"\r\n\"\n"},
+        {{"a\nb", "", "", "", "", "", "", ""}, "\"a\nb\",,,,,,,\n"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string row;
+        kvCsv::AppendRow(row, c.values);
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(Rows(row), (std::vector<std::vector<std::wstring>>{
+                                 std::vector<std::wstring>(c.values.begin(), c.values.end())}))
+            << row;
+    }
+}
+
 TEST(CsvReader, EndsRowsAtEveryLineEnd)
 {
     using R = std::vector<std::vector<std::wstring>>;
@@ -181,8 +209,52 @@ TEST(CsvReader, ReadsEveryLineOfAnOldLogAsOneRow)
     EXPECT_EQ(Rows(first + "\n" + last + "\n")[1][4], L"end\"");
 }
 
-// This program's own rows: a value with line ends spans lines and reads back whole, as long as
-// no line inside it would be a whole row by itself.
+// This program's rows that span lines begin with a quote and read back whole, however many
+// commas their lines hold; the same bytes after a timestamp that is no quoted field read as
+// before, a row for each line that holds a whole row's commas.
+TEST(CsvReader, ReadsARowOfThisProgramWholeAndTheOriginalsLinesApart)
+{
+    const struct
+    {
+        std::string old; // without the leading quote: read line by line
+        size_t lines;
+    } cases[] = {
+        {"1,d,t,U1,\"Check list:\nlens, gobo, prism, iris, zoom\",Gala,12,Ann", 2},
+        {"1,d,t,U1,\"Line one\nline two\",\"Gala, Act 1, Scene 2, Cue 3, 4\",12,Ann", 2},
+        {"1,d,t,U1,\"start,S,1,Ann\n2,d,t,U2,middle,S,2,Bob\n3,d,t,U3,end\",S,3,Cy", 3},
+        {"1,d,t,U1,\"a,b,c\r\n\"\"4\"\",d,t,U4,m,S,4,Dee\rnext, and, more, and, more, and, more\",S,1,x", 3},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string ours = "\"1\"" + c.old.substr(1);
+        const auto rows = Rows(ours + "\n" + c.old + "\n");
+        ASSERT_EQ(rows.size(), 1 + c.lines) << c.old;
+        ASSERT_EQ(rows[0].size(), 8u) << ours;
+        EXPECT_EQ(rows[0][0], L"1");
+        std::array<wxString, kvCsv::RowFields> values;
+        std::copy(rows[0].begin(), rows[0].end(), values.begin());
+        std::string row;
+        kvCsv::AppendRow(row, values);
+        EXPECT_EQ(row, ours + "\n");
+    }
+}
+
+// An old row's quote that is never closed on its line does not swallow a row of this program
+// that follows, even one whose first value begins with a ",".
+TEST(CsvReader, AnOpenQuoteOfAnOldRowStopsAtARowOfThisProgram)
+{
+    const std::string old = "1,d,t,U1,\"open,S,1,Ann";
+    const std::string ours = "\",2\",d,t,U2,\"m\n2\",S,2,Bob";
+    const auto rows = Rows(old + "\n" + ours + "\n");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][4], L"\"open");
+    EXPECT_EQ(rows[1][0], L",2");
+    EXPECT_EQ(rows[1][4], L"m\n2");
+}
+
+// Rows of older copies of this program, which quoted only values that needed it: a value with
+// line ends spans lines and reads back whole, as long as no line inside it would be a whole
+// row by itself.
 TEST(CsvReader, ReadsAQuotedValueOverSeveralLines)
 {
     const std::string row = "1,d,t,U1,\"first line\nsecond, with a comma\n\"\"third\"\"\",S,1,Ann";

@@ -152,8 +152,10 @@ TEST(Entry, WritesAndReadsBackValuesWithSeparatorsQuotesAndLineEnds)
     entry.m_Message.SetValue("red, blue \"gel\"\nsecond line");
     entry.m_User.SetValue(wxString::FromUTF8("J\xC3\xBCrgen"));
     const wxString line = entry.ToCSVLine();
-    EXPECT_EQ(line, wxString::FromUTF8("1,2021-06-16,10:00:00,0123-456789AB,\"red, blue \"\"gel\"\"\nsecond "
-                                       "line\",Show A,12,J\xC3\xBCrgen\n"));
+    // A row over several lines starts with a quote, as no row of the original does.
+    EXPECT_EQ(line,
+              wxString::FromUTF8("\"1\",2021-06-16,10:00:00,0123-456789AB,\"red, blue \"\"gel\"\"\nsecond "
+                                 "line\",Show A,12,J\xC3\xBCrgen\n"));
     kvEntry back;
     back.FromCSVLine(line.BeforeLast('\n'));
     ExpectFields(back, Of(entry), "round trip");

@@ -258,6 +258,54 @@ TEST_F(NotesLog, WritesAndReadsBackValuesWithSeparatorsQuotesAndLineEnds)
               "red, blue\n\"second\" line");
 }
 
+// Values whose later lines hold as many commas as a whole row, or a whole row itself: each
+// entry reads back as written, and a removal takes out exactly its own row.
+TEST_F(NotesLog, ValuesWithLineEndsReadBackWholeAndAreRemovedExactly)
+{
+    struct Values
+    {
+        const char* message;
+        const char* show;
+        const char* user;
+    };
+    const Values values[] = {
+        {"Check list:\nlens, gobo, prism, iris, zoom", "Gala", "Ann"},
+        {"Line one\nline two", "Gala, Act 1, Scene 2, Cue 3, 4", "Bob"},
+        {"planted?\n9000,1970-01-01,00:00:09,0000-00000009,planted,S,9,Eve", "S", "Cy"},
+        {"a,b,c,d\r\n\"e\",f,g,h,i\rj", "\"Gala\"", "D\xC3\xA9 e,\n"},
+    };
+    Copy writer;
+    writer.Start(LogPath());
+    writer.Keep(kRowA);
+    std::vector<std::string> rows;
+    for (size_t i = 0; i < std::size(values); ++i)
+    {
+        kvEntry* entry = writer.Keep(kRowB);
+        entry->m_Timestamp.SetValue(std::to_string(1100 + 100 * i)); // between A and C
+        entry->m_Message.SetValue(wxString::FromUTF8(values[i].message));
+        entry->m_Show.SetValue(wxString::FromUTF8(values[i].show));
+        entry->m_User.SetValue(wxString::FromUTF8(values[i].user));
+        rows.push_back(entry->ToCSVLine().ToStdString(wxConvUTF8));
+    }
+    writer.Keep(kRowC);
+    ASSERT_TRUE(writer.log.FlushPendingEntries());
+
+    Copy reader;
+    reader.Start(LogPath());
+    ASSERT_EQ(reader.pool.GetList()->GetCount(), 2 + std::size(values));
+    for (size_t i = 0; i < std::size(values); ++i)
+    {
+        const qbObjectWithProperties* entry = reader.At(1 + i); // A sorts first, C last
+        EXPECT_EQ(entry->GetPropertyValue("GenericMessage"), wxString::FromUTF8(values[i].message)) << i;
+        EXPECT_EQ(entry->GetPropertyValue("GenericShow"), wxString::FromUTF8(values[i].show)) << i;
+        EXPECT_EQ(entry->GetPropertyValue("GenericUser"), wxString::FromUTF8(values[i].user)) << i;
+    }
+    reader.Remove({reader.At(1), reader.At(3)});
+    EXPECT_EQ(Log(), kHeader + kRowA + "\n" + rows[1] + rows[3] + kRowC + "\n");
+    reader.Remove({reader.At(1), reader.At(2)});
+    EXPECT_EQ(Log(), kHeader + kRowA + "\n" + kRowC + "\n");
+}
+
 TEST_F(NotesLog, ImportSkipsRowsFoundFromTheFirstOnward)
 {
     qbtest::WriteFile(LogPath(), kHeader + kRowA + "\n" + kRowB + "\n" + kRowC + "\n");
@@ -545,6 +593,45 @@ TEST_F(NotesLog, SaveAsMakesTheChosenFileTheWholeCurrentLog)
     EXPECT_EQ(qbtest::ReadFile(saved), kHeader + kRowA + "\n" + kRowB + "\n");
     EXPECT_EQ(copy.log.GetConfig()->Read("LastFile"), wxString::FromUTF8(saved));
     EXPECT_EQ(Log(), kRowA + "\n");
+}
+
+// Saved onto itself, the current log gets the header and every listed entry that it lacks: those
+// listed before New made it, those still pending, and those another copy took out; every other
+// copy's row stays as it stands.
+TEST_F(NotesLog, SaveAsOntoTheCurrentLogWritesTheHeaderAndEveryListedEntry)
+{
+    qbtest::TempDir former;
+    qbtest::WriteFile(former.File("FixtureNotesLog.csv"), kRowA + "\n");
+    Copy mine;
+    mine.Start(former.File("FixtureNotesLog.csv"));
+    mine.dialogs.folder = dir.WxPath();
+    wxCommandEvent event;
+    mine.log.OnNew(event);
+    ASSERT_EQ(Log(), "");
+    mine.Keep(kRowB);
+    Copy other;
+    other.Start(LogPath());
+    other.Keep(kRowC);
+    ASSERT_TRUE(other.log.FlushPendingEntries());
+
+    mine.dialogs.savePath = wxString::FromUTF8(LogPath());
+    mine.log.OnSaveAs(event);
+    EXPECT_EQ(Log(), kHeader + kRowC + "\n" + kRowA + "\n" + kRowB + "\n");
+    EXPECT_TRUE(mine.log.GetPendingEntries().IsEmpty());
+    EXPECT_EQ(mine.log.GetConfig()->Read("LastFile"), wxString::FromUTF8(LogPath()));
+    mine.log.OnSaveAs(event);
+    EXPECT_EQ(Log(), kHeader + kRowC + "\n" + kRowA + "\n" + kRowB + "\n");
+
+    // The rows the save wrote are this copy's own: a removal takes them out again.
+    Copy third;
+    third.Start(LogPath());
+    third.Remove({third.At(0)}); // A
+    EXPECT_EQ(Log(), kHeader + kRowC + "\n" + kRowB + "\n");
+    mine.Remove({mine.At(1)}); // B
+    EXPECT_EQ(Log(), kHeader + kRowC + "\n");
+    mine.log.OnSaveAs(event);
+    EXPECT_EQ(Log(), kHeader + kRowC + "\n" + kRowA + "\n");
+    EXPECT_EQ(qbtest::ReadFile(former.File("FixtureNotesLog.csv")), kRowA + "\n");
 }
 
 // A Save As that waits for another copy's lock is written by a later tick; from then on the

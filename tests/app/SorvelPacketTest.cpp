@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,37 @@ TEST(SorvelPacket, TextsEndAtTheirFieldAndMustBeStrictUtf8)
     EXPECT_EQ(std::string(256, 'm'), texts.message);
     EXPECT_EQ(std::string(64, 's'), texts.showName);
     EXPECT_EQ(std::string(40, 'u'), texts.userName);
+}
+
+// The millisecond text is read as strtol reads it: its digits, up to the first other byte,
+// whatever that byte is. Tests run with TZ=UTC.
+TEST(SorvelPacket, TimestampIsTheDigitsBeforeTheFirstOtherByte)
+{
+    struct Case
+    {
+        std::string bytes; // the timestamp field, NUL-filled after these
+        const char* timestamp;
+        const char* date;
+        const char* time;
+    };
+    const Case cases[] = {
+        {"1623837600123\xFF", "1623837600000", "2021-06-16", "10:00:00"},
+        {"1623837600123\xC3\xA9", "1623837600000", "2021-06-16", "10:00:00"}, // valid UTF-8 "é"
+        {std::string("16238376\xFF") + "00123", "16238000", "1970-01-01", "04:30:38"},
+        {"1623837600123\x80\x80", "1623837600000", "2021-06-16", "10:00:00"},
+        {std::string("\xFF") + "1623837600123", "0", "1970-01-01", "00:00:00"},
+        {" -2500\xFE", "-2000", "1969-12-31", "23:59:58"},
+    };
+    for (const Case& c : cases)
+    {
+        SorvelEntryPacket record = ExampleRecord();
+        std::memset(record.timestamp, 0, sizeof record.timestamp);
+        std::memcpy(record.timestamp, c.bytes.data(), c.bytes.size());
+        const std::unique_ptr<kvEntry> entry = NewSorvelEntry(record);
+        EXPECT_EQ(c.timestamp, entry->m_Timestamp.GetValue()) << c.bytes;
+        EXPECT_EQ(c.date, entry->m_Date.GetValue()) << c.bytes;
+        EXPECT_EQ(c.time, entry->m_Time.GetValue()) << c.bytes;
+    }
 }
 
 TEST(SorvelPacket, WhichDatagramsAreRecords)
