@@ -129,18 +129,22 @@ wxString LockBeside(const wxString& path)
     return wxFileName(path).GetPath(wxPATH_GET_SEPARATOR) + kvNotesLog::LockFileName;
 }
 
+// Whether both paths name one file or folder, however each reaches it ("" is the working folder).
+bool SameNode(const wxString& a, const wxString& b)
+{
+    if (a == b)
+        return true;
+    const auto statOf = [](const wxString& path, struct stat& st) {
+        return ::stat(path.empty() ? "." : static_cast<const char*>(path.utf8_str()), &st) == 0;
+    };
+    struct stat stA, stB;
+    return statOf(a, stA) && statOf(b, stB) && stA.st_dev == stB.st_dev && stA.st_ino == stB.st_ino;
+}
+
 // Whether both paths are in one folder, however each reaches it.
 bool InSameFolder(const wxString& a, const wxString& b)
 {
-    const wxString folderA = wxFileName(a).GetPath(), folderB = wxFileName(b).GetPath();
-    if (folderA == folderB)
-        return true;
-    const auto statFolder = [](const wxString& folder, struct stat& st) {
-        return ::stat(folder.empty() ? "." : static_cast<const char*>(folder.utf8_str()), &st) == 0;
-    };
-    struct stat stA, stB;
-    return statFolder(folderA, stA) && statFolder(folderB, stB) && stA.st_dev == stB.st_dev &&
-           stA.st_ino == stB.st_ino;
+    return SameNode(wxFileName(a).GetPath(), wxFileName(b).GetPath());
 }
 } // namespace
 
@@ -604,8 +608,9 @@ bool kvNotesLog::SaveLogFile(const wxString& path)
     if (chosen.empty() && !m_dialogs.SelectSavePath(chosen))
         return false;
     // Rows of a file that only now becomes the log were never this copy's: they are replaced.
-    // Saved onto itself, the log keeps every row and gets those of the listed entries it lacks.
-    if (chosen != m_logFile)
+    // Saved onto itself, under whatever name, the log keeps every row and gets those of the
+    // listed entries it lacks.
+    if (!SameNode(chosen, m_logFile))
     {
         SetLogFile(chosen);
         m_wholePoolDue = true;

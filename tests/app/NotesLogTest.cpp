@@ -632,6 +632,17 @@ TEST_F(NotesLog, SaveAsOntoTheCurrentLogWritesTheHeaderAndEveryListedEntry)
     mine.log.OnSaveAs(event);
     EXPECT_EQ(Log(), kHeader + kRowC + "\n" + kRowA + "\n");
     EXPECT_EQ(qbtest::ReadFile(former.File("FixtureNotesLog.csv")), kRowA + "\n");
+
+    // The same file under another name is the current log all the same.
+    qbtest::TempDir elsewhere;
+    const std::string link = elsewhere.File("link.csv");
+    ASSERT_EQ(::symlink(LogPath().c_str(), link.c_str()), 0);
+    other.Keep(kRowB);
+    ASSERT_TRUE(other.log.FlushPendingEntries());
+    mine.dialogs.savePath = wxString::FromUTF8(link);
+    mine.log.OnSaveAs(event);
+    EXPECT_EQ(Log(), kHeader + kRowC + "\n" + kRowA + "\n" + kRowB + "\n");
+    EXPECT_EQ(mine.log.GetLogFile(), wxString::FromUTF8(LogPath()));
 }
 
 // A Save As that waits for another copy's lock is written by a later tick; from then on the
