@@ -759,8 +759,10 @@ void qbObjectWithProperties::SaveListToXml(wxXmlNode* parent, const qbObjectWith
 {
     if (!parent || !list)
         return;
+    // A null entry of a pool stands for no object and writes nothing.
     for (auto node = list->GetLast(); node; node = node->GetPrevious())
-        node->GetData()->SaveToXml(parent);
+        if (qbObjectWithProperties* object = node->GetData())
+            object->SaveToXml(parent);
 }
 
 void qbObjectWithProperties::SaveSortedListToXml(wxXmlNode* parent, const qbObjectWithPropertiesPool* list,
