@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <initializer_list>
+#include <locale.h>
 #include <string>
 
 namespace qbtest
@@ -42,6 +43,21 @@ public:
     CompiledLocales& operator=(const CompiledLocales&) = delete;
 
     bool Made() const { return m_Made; }
+
+    // A locale of the two categories for a thread of its own (uselocale), to be freed with
+    // freelocale. Copied from the program's locale, which is then put back: newlocale reads
+    // LOCPATH and leaks memory doing so.
+    static locale_t ForThread(const char* ctype, const char* numeric)
+    {
+        const std::string savedType = std::setlocale(LC_CTYPE, nullptr);
+        const std::string savedNumeric = std::setlocale(LC_NUMERIC, nullptr);
+        locale_t copy = nullptr;
+        if (std::setlocale(LC_CTYPE, ctype) && std::setlocale(LC_NUMERIC, numeric))
+            copy = duplocale(LC_GLOBAL_LOCALE);
+        std::setlocale(LC_CTYPE, savedType.c_str());
+        std::setlocale(LC_NUMERIC, savedNumeric.c_str());
+        return copy;
+    }
 
 private:
     TempDir m_Folder;

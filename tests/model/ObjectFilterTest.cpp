@@ -521,7 +521,7 @@ TEST(ObjectFilterDifferential, AgreesWithThePlainAlgorithm)
         const char* numeric = pick(locales);
         if (random() % 4 == 0)
         {
-            locale_t own = newlocale(LC_NUMERIC_MASK, numeric, newlocale(LC_CTYPE_MASK, ctype, nullptr));
+            locale_t own = qbtest::CompiledLocales::ForThread(ctype, numeric);
             uselocale(own);
             return own;
         }
@@ -665,7 +665,7 @@ TEST_F(FilterFixture, JudgesByTheLocaleOfTheMoment)
             locale_t own = nullptr;
             if (ownThreadLocale)
             {
-                own = newlocale(LC_NUMERIC_MASK, c.numeric, newlocale(LC_CTYPE_MASK, c.ctype, nullptr));
+                own = qbtest::CompiledLocales::ForThread(c.ctype, c.numeric);
                 ASSERT_NE(own, nullptr);
                 uselocale(own);
             }
