@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <clocale>
 #include <gtest/gtest.h>
+#include <wx/intl.h>
 #include <memory>
 #include <random>
 #include <vector>
@@ -701,4 +702,13 @@ TEST_F(FilterFixture, JudgesByTheLocaleOfTheMoment)
     EXPECT_FALSE(m_Filter.Evaluate(m_Owned[0].get()));
     EXPECT_TRUE(m_Filter.Evaluate(m_Owned[2].get()));
     std::setlocale(LC_CTYPE, "C");
+
+    // The toolkit's locale is the C library's, and goes with it.
+    EXPECT_EQ(Matching("Count=I"), (std::vector<int>{0, 2}));
+    {
+        wxLocale turkish;
+        ASSERT_TRUE(turkish.Init(wxLANGUAGE_TURKISH, wxLOCALE_DONT_LOAD_DEFAULT));
+        EXPECT_EQ(Matching("Count=I"), (std::vector<int>{0}));
+    }
+    EXPECT_EQ(Matching("Count=I"), (std::vector<int>{0, 2}));
 }
