@@ -702,13 +702,24 @@ TEST_F(FilterFixture, JudgesByTheLocaleOfTheMoment)
     EXPECT_FALSE(m_Filter.Evaluate(m_Owned[0].get()));
     EXPECT_TRUE(m_Filter.Evaluate(m_Owned[2].get()));
     std::setlocale(LC_CTYPE, "C");
+}
 
-    // The toolkit's locale is the C library's, and goes with it.
-    EXPECT_EQ(Matching("Count=I"), (std::vector<int>{0, 2}));
+// The toolkit's locale is the C library's: the filter follows it while it is in force. (A locale
+// of the machine's own: the toolkit's leaks memory in the C library with LOCPATH set.)
+TEST_F(FilterFixture, FollowsTheToolkitsLocale)
+{
+    std::setlocale(LC_ALL, "C");
+    Make({{"Name", wxString::FromUTF8("\xC3\x84rger")}});
+    const wxString small = wxString::FromUTF8("Name=\xC3\xA4");
+    const wxString capital = wxString::FromUTF8("Name=\xC3\x84");
+    // C knows no lower case of the A with dots.
+    EXPECT_EQ(Matching(small), std::vector<int>{});
+    EXPECT_EQ(Matching(capital), std::vector<int>{0});
     {
-        wxLocale turkish;
-        ASSERT_TRUE(turkish.Init(wxLANGUAGE_TURKISH, wxLOCALE_DONT_LOAD_DEFAULT));
-        EXPECT_EQ(Matching("Count=I"), (std::vector<int>{0}));
+        wxLocale utf8;
+        ASSERT_TRUE(utf8.Init("C.UTF-8", "C", "C.UTF-8", false));
+        EXPECT_EQ(Matching(capital), std::vector<int>{0});
+        EXPECT_EQ(Matching(small), std::vector<int>{0});
     }
-    EXPECT_EQ(Matching("Count=I"), (std::vector<int>{0, 2}));
+    EXPECT_EQ(Matching(small), std::vector<int>{});
 }
