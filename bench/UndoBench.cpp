@@ -24,7 +24,8 @@ public:
     {
         SetTypeName("Device");
         AddProperty(&m_Generic);
-        const wxString labels[] = {"Timestamp", "UID", "Date", "Time", "Message", "User", "Show", "Fixture ID"};
+        const wxString labels[] = {"Timestamp", "UID",  "Date", "Time",
+                                   "Message",   "User", "Show", "Fixture ID"};
         for (size_t i = 0; i < m_Fields.size(); ++i)
         {
             m_Fields[i].Init(this, labels[i], wxPG_LABEL, qbPROP_DISABLED | qbPROP_LIST_COLUMN,

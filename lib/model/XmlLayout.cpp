@@ -151,7 +151,8 @@ void qbXmlLayout::Write(wxXmlNode* objectElement)
 void qbXmlLayout::WriteRenamed(Placement& placement, wxXmlNode* element)
 {
     size_t a = 0;
-    for (const wxXmlAttribute* attribute = placement.own->GetAttributes(); attribute; attribute = attribute->GetNext())
+    for (const wxXmlAttribute* attribute = placement.own->GetAttributes(); attribute;
+         attribute = attribute->GetNext())
         element->AddAttribute(placement.writtenAttributes[a++], attribute->GetValue());
     // In front of what the element holds, in their own order, as the kinds place their elements.
     wxXmlNode* first = element->GetChildren();

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <clocale>
 #include <gtest/gtest.h>
-#include <wx/intl.h>
 #include <memory>
 #include <random>
 #include <vector>
+#include <wx/intl.h>
 
 namespace
 {
