@@ -148,21 +148,28 @@ template <class T> wxPGProperty* qbMultiNumberProperty<T>::AddPropertyToProperty
 
 template <class T> wxString qbMultiNumberProperty<T>::XmlElementName() const
 {
-    // A name an XML element cannot carry would make the saved document unreadable.
-    return m_ElementName.empty() ? m_ElementName : qbXmlName::Fit(MakeXmlName(m_ElementName));
+    // A name an XML element cannot carry, the empty one included, would make the saved document
+    // unreadable. (MakeXmlName of an empty text is the XML name of the label instead.)
+    return qbXmlName::Fit(m_ElementName.empty() ? m_ElementName : MakeXmlName(m_ElementName));
 }
 
-template <class T> wxString qbMultiNumberProperty<T>::ChildAttributeName(size_t index) const
+template <class T> std::vector<wxString> qbMultiNumberProperty<T>::ChildAttributeNames() const
 {
-    return qbXmlName::Fit(MakeXmlName(m_ChildNames[index]));
+    // Sub-value names such as "R (x)" and "R x" give one attribute name; an element holding an
+    // attribute twice would make the saved document unreadable.
+    std::vector<wxString> names;
+    for (const wxString& child : m_ChildNames)
+        names.push_back(qbXmlName::Fit(MakeXmlName(child)));
+    return qbXmlName::Distinct(names);
 }
 
 template <class T> void qbMultiNumberProperty<T>::SaveToXml(wxXmlNode* element)
 {
     wxCHECK_RET(element, "no element to write into");
     auto* own = new wxXmlNode(element, wxXML_ELEMENT_NODE, XmlElementName());
+    const std::vector<wxString> names = ChildAttributeNames();
     for (size_t i = 0; i < m_Values.size(); ++i)
-        own->AddAttribute(ChildAttributeName(i), StoredText(m_Values[i]));
+        own->AddAttribute(names[i], StoredText(m_Values[i]));
 }
 
 template <class T> bool qbMultiNumberProperty<T>::LoadValueFromXml(wxXmlNode* element)
@@ -173,10 +180,11 @@ template <class T> bool qbMultiNumberProperty<T>::LoadValueFromXml(wxXmlNode* el
     if (!own)
         return false;
     bool complete = true;
+    const std::vector<wxString> names = ChildAttributeNames();
     for (size_t i = 0; i < m_Values.size(); ++i)
     {
         wxString text;
-        if (!own->GetAttribute(ChildAttributeName(i), &text))
+        if (!own->GetAttribute(names[i], &text))
             continue;
         SetValueFromVariant(wxVariant(text), static_cast<int>(i));
         if (text.empty())

@@ -62,7 +62,8 @@ private:
     static T FromNumber(double number);
     // The XML element's name, made fit for XML; a fit name stays as it is.
     wxString XmlElementName() const;
-    wxString ChildAttributeName(size_t index) const;
+    // One per sub-value, made fit and distinct.
+    std::vector<wxString> ChildAttributeNames() const;
     void StoreChanged(T value, size_t index);
     void TakeFromCompositeRow(wxPGProperty* row);
     void TakeFromChildRow(wxPGProperty* row);

@@ -2,7 +2,10 @@
 
 #include "StringProperty.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
+#include <clocale>
 #include <iterator>
 #include <string_view>
 #include <type_traits>
@@ -15,18 +18,13 @@ wxString Trimmed(wxString text)
     return text.Trim(true).Trim(false);
 }
 
-// Lower-cases character by character, as wxString::Lower does. The ASCII range is looked up in a
-// table taken from the locale at first use (the program sets its locale before that).
+using AsciiLower = std::array<wchar_t, 128>;
+
+// Lower-cases character by character, as wxString::Lower does: the ASCII range through the table,
+// which holds what the locale of the moment makes of it.
 template <typename Char>
-void LowerEach(const Char* characters, size_t length, std::wstring& out)
+void LowerEach(const AsciiLower& ascii, const Char* characters, size_t length, std::wstring& out)
 {
-    static const auto ascii = []
-    {
-        std::array<wchar_t, 128> table{};
-        for (wchar_t c = 0; c < 128; ++c)
-            table[c] = static_cast<wchar_t>(wxTolower(c));
-        return table;
-    }();
     out.resize(length);
     for (size_t i = 0; i < length; ++i)
     {
@@ -35,10 +33,20 @@ void LowerEach(const Char* characters, size_t length, std::wstring& out)
     }
 }
 
-void LowerInto(const wxString& text, std::wstring& out)
+void LowerInto(const AsciiLower& ascii, const wxString& text, std::wstring& out)
 {
     const std::wstring& characters = text.ToStdWstring();
-    LowerEach(characters.data(), characters.size(), out);
+    LowerEach(ascii, characters.data(), characters.size(), out);
+}
+
+// The name of the locale in force for this thread in one category.
+const char* LocaleName(int category)
+{
+#ifdef NL_LOCALE_NAME
+    return nl_langinfo(NL_LOCALE_NAME(category));
+#else
+    return std::setlocale(category, nullptr); // the program's locale; a thread's own goes unseen
+#endif
 }
 
 // Whether ASCII bytes spell exactly the wide text, as comparing them as wxStrings would tell.
@@ -81,6 +89,16 @@ bool WholeNumber(const wxString& text, double& number)
 }
 } // namespace
 
+qbObjectFilter::LocaleKey qbObjectFilter::LocaleKey::Current()
+{
+    return LocaleKey{LocaleName(LC_CTYPE), LocaleName(LC_NUMERIC)};
+}
+
+bool qbObjectFilter::LocaleKey::IsCurrent() const
+{
+    return ctype == LocaleName(LC_CTYPE) && numeric == LocaleName(LC_NUMERIC);
+}
+
 qbObjectFilter::qbObjectFilter(const qbObjectWithPropertiesPool* source) : m_Source(source)
 {
 }
@@ -108,7 +126,6 @@ void qbObjectFilter::FilterInto(qbObjectWithPropertiesPool* list, const wxString
     if (!m_Source || !list)
         return;
     Compile(expression);
-    Resolve(m_Compiled);
 
     // Judging each object once against all conditions gives the same list as appending every
     // source object and then thinning the list condition by condition, without the appends and
@@ -129,7 +146,6 @@ void qbObjectFilter::FilterEach(const wxString& expression,
     if (!m_Source)
         return;
     Compile(expression);
-    Resolve(m_Compiled);
     JudgeSource(take);
 }
 
@@ -161,12 +177,13 @@ bool qbObjectFilter::Passes(qbObjectWithProperties* object, const wxString& expr
 
 void qbObjectFilter::Compile(const wxString& expression)
 {
-    if (m_CompiledExpression == expression)
+    if (m_CompiledExpression == expression && m_CompiledLocale.IsCurrent())
         return;
     m_Compiled = Program();
     for (const wxString& condition : SplitEscaped(expression, ','))
         m_Compiled.conditions.push_back(Parse(condition));
     m_CompiledExpression = expression;
+    m_CompiledLocale = LocaleKey::Current();
 }
 
 void qbObjectFilter::AddField(const wxString& alias, const wxString& name)
@@ -243,9 +260,7 @@ qbObjectFilter::Condition qbObjectFilter::Parse(const wxString& text)
         term.m_Field = Trimmed(term.m_Field);
         term.m_Value = Trimmed(term.m_Value);
 
-        const int index = condition.count++;
-        LowerInto(term.m_Value, condition.loweredValues[index]);
-        condition.isNumber[index] = WholeNumber(term.m_Value, condition.numbers[index]);
+        ++condition.count;
     }
     return condition;
 }
@@ -311,18 +326,23 @@ qbObjectFilter::NameChain qbObjectFilter::ChainFor(Program& program, const wxStr
 
 void qbObjectFilter::Resolve(Program& program) const
 {
-    if (program.fieldsVersion == m_FieldsVersion)
+    if (program.fieldsVersion == m_FieldsVersion && program.locale.IsCurrent())
         return;
+    program.locale = LocaleKey::Current();
+    for (wchar_t c = 0; c < 128; ++c)
+        program.asciiLower[c] = static_cast<wchar_t>(wxTolower(c));
     program.names.clear();
     program.keys.clear();
     for (Condition& condition : program.conditions)
         for (int t = 0; t < condition.count; ++t)
         {
+            const qbFilterTerm& term = condition.terms[t];
+            LowerInto(program.asciiLower, term.m_Value, condition.loweredValues[t]);
+            condition.isNumber[t] = WholeNumber(term.m_Value, condition.numbers[t]);
             auto& chains = condition.chains[t];
             chains.clear();
-            const wxString& field = condition.terms[t].m_Field;
-            if (!field.empty())
-                chains.push_back(ChainFor(program, field));
+            if (!term.m_Field.empty())
+                chains.push_back(ChainFor(program, term.m_Field));
             else
                 for (const wxString& name : m_FieldNames)
                     chains.push_back(ChainFor(program, name));
@@ -446,7 +466,7 @@ bool qbObjectFilter::Holds(const Condition& condition, int t)
                                                 : number > condition.numbers[t];
     }
     default:
-        LowerInto(text, m_Lowered);
+        LowerInto(m_Loaded->asciiLower, text, m_Lowered);
         return std::wstring_view(m_Lowered).find(condition.loweredValues[t]) != std::wstring_view::npos;
     }
 }
@@ -484,7 +504,7 @@ bool qbObjectFilter::HoldsForAscii(const Condition& condition, int t, std::strin
     case qbFILTER_NOT_EQUAL:
         return !SameText(text, term.m_Value);
     default:
-        LowerEach(text.data(), text.size(), m_Lowered);
+        LowerEach(m_Loaded->asciiLower, text.data(), text.size(), m_Lowered);
         return std::wstring_view(m_Lowered).find(condition.loweredValues[t]) != std::wstring_view::npos;
     }
 }

@@ -85,7 +85,18 @@ private:
     // a text (the field itself, then every name whose alias matches it ignoring case).
     using NameChain = std::vector<int>;
 
-    // A parsed condition with what its evaluation needs worked out once.
+    // The names of the character and number locales in force for this thread: lower-casing,
+    // matching aliases and reading numbers give the same answers under the same names.
+    struct LocaleKey
+    {
+        std::string ctype;
+        std::string numeric;
+
+        static LocaleKey Current();
+        bool IsCurrent() const;
+    };
+
+    // A parsed condition with what its evaluation needs worked out once per locale.
     struct Condition
     {
         std::array<qbFilterTerm, MaxTerms> terms;
@@ -106,10 +117,16 @@ private:
         std::vector<wxString> names;
         // Each name up to its first ".": the name of the property that gives its text.
         std::vector<wxString> keys;
+        // The lower case of each ASCII character.
+        std::array<wchar_t, 128> asciiLower{};
+        // What the chains, the lowered values and numbers and the table were worked out for.
         unsigned fieldsVersion = 0;
+        LocaleKey locale;
     };
 
     static Condition Parse(const wxString& condition);
+    // Works out what judging needs, unless it was worked out for the registrations and the
+    // locale in force now.
     void Resolve(Program& program) const;
     NameChain ChainFor(Program& program, const wxString& field) const;
     std::vector<wxString> AliasedNames(const wxString& field) const;
@@ -146,7 +163,10 @@ private:
 
     Program m_Current;  // the condition of ParseCondition, for Evaluate
     Program m_Compiled; // the expression of FilterInto and Passes
+    // What the compiled expression was parsed from, and under which locale: parsing lower-cases
+    // the values of "=".
     std::optional<wxString> m_CompiledExpression;
+    LocaleKey m_CompiledLocale;
     unsigned m_FieldsVersion = 1; // bumped by every change of the field registrations
 
     // The loaded object, whether it is asked for its texts (its class overrides GetPropertyText),

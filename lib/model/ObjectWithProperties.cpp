@@ -5,6 +5,7 @@
 #include "SortedPool.h"
 #include "StringProperty.h"
 #include "UndoController.h"
+#include "XmlLayout.h"
 #include "XmlName.h"
 
 #include <wx/listbase.h>
@@ -15,9 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <optional>
-#include <set>
 #include <vector>
 
 WX_DEFINE_LIST(qbPropertyList);
@@ -30,43 +29,6 @@ wxDEFINE_EVENT(qbEVT_PROPERTY_CHANGED, wxCommandEvent);
 wxDEFINE_EVENT(qbEVT_OBJECT_RESERVED, wxCommandEvent);
 
 wxIMPLEMENT_DYNAMIC_CLASS(qbObjectWithProperties, qbObjectWithReference);
-
-namespace
-{
-// The names that writers have taken in one element: its attributes and its child elements.
-struct TakenNames
-{
-    std::set<wxString> attributes;
-    std::set<wxString> elements;
-};
-
-// Takes the names the property writes into its element, unless one of them is taken already: a
-// second attribute of one name would make the saved document unreadable, and of two child
-// elements of one name the reader finds the first for both. Then the property is neither written
-// nor read, and keeps its value. What a property writes is found by writing it into an element
-// of its own, so that every kind counts with the form it has: an attribute and a child element
-// of one name do not collide.
-bool TakeNamesOf(qbProperty* property, TakenNames& taken)
-{
-    wxXmlNode own(wxXML_ELEMENT_NODE, wxS("own"));
-    property->SaveToXml(&own);
-    TakenNames names;
-    for (const wxXmlAttribute* attribute = own.GetAttributes(); attribute; attribute = attribute->GetNext())
-        names.attributes.insert(attribute->GetName());
-    for (const wxXmlNode* child = own.GetChildren(); child; child = child->GetNext())
-        if (child->GetType() == wxXML_ELEMENT_NODE)
-            names.elements.insert(child->GetName());
-
-    const auto takenAlready = [](const std::set<wxString>& wanted, const std::set<wxString>& taken) {
-        return std::any_of(wanted.begin(), wanted.end(), [&](const wxString& name) { return taken.count(name); });
-    };
-    if (takenAlready(names.attributes, taken.attributes) || takenAlready(names.elements, taken.elements))
-        return false;
-    taken.attributes.insert(names.attributes.begin(), names.attributes.end());
-    taken.elements.insert(names.elements.begin(), names.elements.end());
-    return true;
-}
-} // namespace
 
 size_t qbObjectWithProperties::ColumnSetHash::operator()(const ColumnSet& columns) const
 {
@@ -145,71 +107,7 @@ void qbObjectWithProperties::SaveToXml(wxXmlNode* parent)
     auto* element =
         new wxXmlNode(parent, wxXML_ELEMENT_NODE, qbXmlName::Fit(GetTypeName()), wxString(), nullptr, nullptr, -1);
     OnSaveToXml(element);
-
-    // Runs: stretches of properties with equal groups, handled from the last run to the first.
-    std::vector<std::vector<qbProperty*>> runs;
-    for (qbProperty* property : GetPropertyArray())
-    {
-        if (runs.empty() || runs.back().front()->GetGroup() != property->GetGroup())
-            runs.emplace_back();
-        runs.back().push_back(property);
-    }
-    // The elements come first, so that each property can then go where the reader looks for it:
-    // the object element for no group, else the first element named like its group. A group
-    // without a category of that name (InsertProperty into a missing category) gets one element
-    // of its own, at the place of its last run; in a neighbour's element it would be lost.
-    std::set<wxString> categoryElements;
-    for (const qbProperty* property : GetPropertyArray())
-    {
-        if (property->IsCategory())
-            categoryElements.insert(ReplaceSpaces(property->GetLabel()));
-    }
-    std::map<wxString, wxXmlNode*> groupElements;
-    for (size_t run = runs.size(); run-- > 0;)
-    {
-        for (const qbProperty* property : runs[run])
-        {
-            const wxString& group = property->GetGroup();
-            if (property->IsCategory())
-            {
-                // Named by the group text, which is what the reader looks for.
-                const wxString name = ReplaceSpaces(property->GetLabel());
-                groupElements[name] = new wxXmlNode(element, wxXML_ELEMENT_NODE, qbXmlName::Fit(name));
-            }
-            else if (!property->HasFlag(qbPROP_NO_XML) && !group.empty() && !categoryElements.count(group)
-                     && !groupElements.count(group))
-            {
-                groupElements[group] = new wxXmlNode(element, wxXML_ELEMENT_NODE, qbXmlName::Fit(group));
-            }
-        }
-    }
-    for (qbProperty* property : WrittenProperties())
-    {
-        const wxString& group = property->GetGroup();
-        property->SaveToXml(group.empty() ? element : groupElements[group]);
-    }
-}
-
-std::vector<qbProperty*> qbObjectWithProperties::WrittenProperties() const
-{
-    // Per element, keyed by group. The elements of categories and groups are the object
-    // element's own children, as SaveToXml makes them.
-    std::map<wxString, TakenNames> taken;
-    for (const qbProperty* property : GetPropertyArray())
-    {
-        if (property->IsCategory())
-            taken[wxString()].elements.insert(qbXmlName::Fit(ReplaceSpaces(property->GetLabel())));
-        else if (!property->HasFlag(qbPROP_NO_XML) && !property->GetGroup().empty())
-            taken[wxString()].elements.insert(qbXmlName::Fit(property->GetGroup()));
-    }
-    std::vector<qbProperty*> written;
-    for (qbProperty* property : GetPropertyArray())
-    {
-        if (!property->IsCategory() && !property->HasFlag(qbPROP_NO_XML)
-            && TakeNamesOf(property, taken[property->GetGroup()]))
-            written.push_back(property);
-    }
-    return written;
+    qbXmlLayout(*this).Write(element);
 }
 
 void qbObjectWithProperties::OnSaveToXml(wxXmlNode*)
@@ -219,8 +117,7 @@ void qbObjectWithProperties::OnSaveToXml(wxXmlNode*)
 void qbObjectWithProperties::LoadFromXml(wxXmlNode* element)
 {
     wxCHECK_RET(element, "qbObjectWithProperties::LoadFromXml: no element");
-    for (qbProperty* property : WrittenProperties())
-        property->LoadFromXml(element);
+    qbXmlLayout(*this).Read(element);
     OnLoadFromXml(element);
 }
 
@@ -759,8 +656,10 @@ void qbObjectWithProperties::SaveListToXml(wxXmlNode* parent, const qbObjectWith
 {
     if (!parent || !list)
         return;
+    // A null entry of a pool stands for no object and writes nothing.
     for (auto node = list->GetLast(); node; node = node->GetPrevious())
-        node->GetData()->SaveToXml(parent);
+        if (qbObjectWithProperties* object = node->GetData())
+            object->SaveToXml(parent);
 }
 
 void qbObjectWithProperties::SaveSortedListToXml(wxXmlNode* parent, const qbObjectWithPropertiesPool* list,

@@ -168,8 +168,6 @@ private:
 
     // The property named by the path up to its first ".".
     qbProperty* FindByPath(const wxString& path) const;
-    // The properties that XML holds, in list order: those that take no name an earlier one took.
-    std::vector<qbProperty*> WrittenProperties() const;
     const ColumnSet& Columns() const;
     void InsertAt(size_t index, qbProperty* property);
     void EraseAt(size_t index);

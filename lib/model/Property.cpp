@@ -149,8 +149,7 @@ void qbProperty::CopyLabelNameAndFlags(const qbProperty& other)
 
 void qbProperty::DropUndoRecords()
 {
-    if (m_Owner && m_Owner->GetUndoController())
-        m_Owner->GetUndoController()->RemoveProperty(this);
+    qbUndoController::ForgetProperty(this);
 }
 
 void qbProperty::Init(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags)

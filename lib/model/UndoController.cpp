@@ -5,13 +5,25 @@
 
 #include <wx/listimpl.cpp>
 
-#include <memory>
+#include <algorithm>
 
 WX_DEFINE_LIST(qbUndoProperyList);
 WX_DEFINE_LIST(qbUndoList);
 
+namespace
+{
+// The controllers that exist, for the properties that die. Never destroyed: properties in
+// statics may go after it would.
+std::vector<qbUndoController*>& Controllers()
+{
+    static auto* controllers = new std::vector<qbUndoController*>;
+    return *controllers;
+}
+} // namespace
+
 qbUndoController::qbUndoController() : m_UndoList(new qbUndoList), m_RedoList(new qbUndoList)
 {
+    Controllers().push_back(this);
 }
 
 qbUndoController::~qbUndoController()
@@ -19,6 +31,14 @@ qbUndoController::~qbUndoController()
     Clear();
     delete m_UndoList;
     delete m_RedoList;
+    auto& controllers = Controllers();
+    controllers.erase(std::find(controllers.begin(), controllers.end(), this));
+}
+
+void qbUndoController::ForgetProperty(qbProperty* property)
+{
+    for (qbUndoController* controller : Controllers())
+        controller->RemoveProperty(property);
 }
 
 void qbUndoController::Clear()
@@ -33,10 +53,18 @@ void qbUndoController::FreeGroup(qbUndoList* list, qbUndoList::compatibility_ite
 {
     qbUndoProperyList* group = node->GetData();
     for (qbUndoRecord* record : *group)
-        record->m_Property->DeleteUndoValue(record->m_Value);
-    group->DeleteContents(true);
+        FreeRecord(record);
     list->Erase(node);
     delete group;
+}
+
+void qbUndoController::FreeRecord(qbUndoRecord* record)
+{
+    record->m_Property->DeleteUndoValue(record->m_Value);
+    const auto count = m_RecordCounts.find(record->m_Property);
+    if (--count->second == 0)
+        m_RecordCounts.erase(count);
+    delete record;
 }
 
 void qbUndoController::BeginGroup(qbUndoList* list)
@@ -61,10 +89,7 @@ void qbUndoController::AddRecord(qbUndoList* list, qbProperty* property, void* v
     if (!value)
         return;
     wxCHECK_RET(property, "qbUndoController::AddUndoRecord: no property");
-    // A record is removed when its property or object dies only through the owner's pointer to
-    // this controller; without it the record would outlive the property.
-    const qbObjectWithProperties* owner = property->GetOwner();
-    if (list->IsEmpty() || property->HasFlag(qbPROP_NO_UNDO) || !owner || owner->GetUndoController() != this)
+    if (list->IsEmpty() || property->HasFlag(qbPROP_NO_UNDO))
     {
         property->DeleteUndoValue(value); // never recorded, so never lost either
         return;
@@ -73,6 +98,7 @@ void qbUndoController::AddRecord(qbUndoList* list, qbProperty* property, void* v
     record->m_Property = property;
     record->m_Value = value;
     list->GetFirst()->GetData()->Append(record);
+    ++m_RecordCounts[property];
 }
 
 void qbUndoController::AddUndoRecord(qbProperty* property, void* value)
@@ -98,12 +124,12 @@ void qbUndoController::Replay(qbUndoList* from, qbUndoList* to)
     BeginGroup(to);
     while (!group->IsEmpty())
     {
-        std::unique_ptr<qbUndoRecord> record(group->GetFirst()->GetData());
+        qbUndoRecord* record = group->GetFirst()->GetData();
         group->Erase(group->GetFirst());
         qbProperty* property = record->m_Property;
         AddRecord(to, property, property->CreateUndoValue());
         property->RestoreUndoValue(record->m_Value);
-        property->DeleteUndoValue(record->m_Value);
+        FreeRecord(record);
         if (qbObjectWithProperties* owner = property->GetOwner())
             owner->Notify(qbEVT_PROPERTY_CHANGED, nullptr, property->m_Id, wxString());
     }
@@ -150,9 +176,8 @@ template <class Matches> void qbUndoController::RemoveRecords(Matches matches)
             qbUndoRecord* record = node->GetData();
             if (matches(record->m_Property))
             {
-                record->m_Property->DeleteUndoValue(record->m_Value);
                 group->Erase(node);
-                delete record;
+                FreeRecord(record);
             }
             node = next;
         }
@@ -161,10 +186,14 @@ template <class Matches> void qbUndoController::RemoveRecords(Matches matches)
 
 void qbUndoController::RemoveObject(qbObjectWithProperties* object)
 {
+    if (m_RecordCounts.empty())
+        return;
     RemoveRecords([object](const qbProperty* property) { return property->GetOwner() == object; });
 }
 
 void qbUndoController::RemoveProperty(qbProperty* property)
 {
+    if (!m_RecordCounts.count(property))
+        return;
     RemoveRecords([property](const qbProperty* recorded) { return recorded == property; });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <utility>
 
 namespace
@@ -64,4 +65,21 @@ wxString qbXmlName::Fit(const wxString& name)
         first = false;
     }
     return escaped;
+}
+
+std::vector<wxString> qbXmlName::Distinct(const std::vector<wxString>& names)
+{
+    const std::set<wxString> claimed(names.begin(), names.end());
+    std::set<wxString> given;
+    std::vector<wxString> distinct;
+    distinct.reserve(names.size());
+    for (const wxString& name : names)
+    {
+        wxString made = name;
+        for (int n = 2; given.count(made) || (made != name && claimed.count(made)); ++n)
+            made = wxString::Format(wxS("%s_%d"), name, n);
+        given.insert(made);
+        distinct.push_back(made);
+    }
+    return distinct;
 }

@@ -5,6 +5,8 @@
 
 #include <wx/string.h>
 
+#include <vector>
+
 class qbXmlName
 {
 public:
@@ -16,6 +18,11 @@ public:
     // alphabets and scripts that every XML 1.0 parser takes, and after the first character the
     // middle dot and combining accents; other non-ASCII characters (symbols such as "°") are escaped.
     static wxString Fit(const wxString& name);
+    // Fit names that claim places in one element (its attributes, or its child elements), in the
+    // order of their claims, made distinct: the first claim of a name keeps it, each later one gets
+    // the name followed by "_2", "_3"... whichever is the first that no claim has and none was
+    // given. A name that nothing else claims therefore stays as it is.
+    static std::vector<wxString> Distinct(const std::vector<wxString>& names);
 
 private:
     static bool IsNameStart(wxUniChar c);

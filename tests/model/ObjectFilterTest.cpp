@@ -1,13 +1,17 @@
 #include "ObjectFilter.h"
 
 #include "AssertCounter.h"
+#include "CompiledLocales.h"
+#include "PlainObjectFilter.h"
 #include "TextObject.h"
 
 #include <algorithm>
+#include <clocale>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
 #include <vector>
+#include <wx/intl.h>
 
 namespace
 {
@@ -474,87 +478,14 @@ TEST(ObjectFilterFields, RegistersNamesOnceAndRemovesEachArrayOnItsOwn)
     EXPECT_TRUE(filter.GetFieldAliases().empty());
 }
 
-namespace
-{
-// The filter as plainly written: every condition thins the whole list, every term reads its
-// field through the object's GetPropertyText. The filter under test must agree with it.
-class ReferenceFilter
-{
-public:
-    explicit ReferenceFilter(const qbObjectFilter& fields) : m_Fields(fields) {}
-
-    std::vector<qbObjectWithProperties*> Filter(const std::vector<qbObjectWithProperties*>& source,
-                                                const wxString& expression)
-    {
-        std::vector<qbObjectWithProperties*> list = source;
-        for (const wxString& condition : qbObjectFilter::SplitEscaped(expression, ','))
-        {
-            m_Parser.ParseCondition(condition);
-            std::vector<qbObjectWithProperties*> kept;
-            for (qbObjectWithProperties* object : list)
-                if (Evaluate(object))
-                    kept.push_back(object);
-            list = kept;
-        }
-        return list;
-    }
-
-private:
-    wxString FieldValue(qbObjectWithProperties* object, const wxString& field)
-    {
-        wxString text = object->GetPropertyText(field);
-        const wxArrayString& aliases = m_Fields.GetFieldAliases();
-        for (size_t i = 0; text.empty() && i < aliases.size(); ++i)
-            if (aliases[i].Lower() == field.Lower())
-                text = object->GetPropertyText(m_Fields.GetFieldNames()[i]);
-        return text;
-    }
-
-    bool Evaluate(qbObjectWithProperties* object)
-    {
-        bool result = false;
-        for (int t = 0; t < m_Parser.GetTermCount(); ++t)
-        {
-            const qbFilterTerm& term = m_Parser.GetTerm(t);
-            wxString text;
-            if (term.m_Field.empty())
-                for (const wxString& name : m_Fields.GetFieldNames())
-                    text += FieldValue(object, name);
-            else
-                text = FieldValue(object, term.m_Field);
-            double a = 0, b = 0;
-            const bool numbers =
-                !text.empty() && text.ToDouble(&a) && !term.m_Value.empty() && term.m_Value.ToDouble(&b);
-            switch (term.m_Operator)
-            {
-            case qbFILTER_CONTAINS:
-                result |= text.Lower().Contains(term.m_Value.Lower());
-                break;
-            case qbFILTER_EQUAL:
-                result |= text == term.m_Value;
-                break;
-            case qbFILTER_NOT_EQUAL:
-                result |= text != term.m_Value;
-                break;
-            case qbFILTER_LESS:
-                result |= numbers && a < b;
-                break;
-            case qbFILTER_GREATER:
-                result |= numbers && a > b;
-                break;
-            }
-        }
-        return result;
-    }
-
-    const qbObjectFilter& m_Fields;
-    qbObjectFilter m_Parser{nullptr};
-};
-} // namespace
-
+// Written apart from the filter (PlainObjectFilter), under locales that change between uses.
 TEST(ObjectFilterDifferential, AgreesWithThePlainAlgorithm)
 {
-    const wxString names[] = {"A", "B", "x", "GenericUID", "Generic UID", "Long.Name", "Long", "Shown"};
+    qbtest::CompiledLocales made({"tr_TR", "de_DE"});
+    std::vector<const char*> locales{"C", "C.UTF-8"};
+    if (made.Made())
+        locales.insert(locales.end(), {"tr_TR.UTF-8", "de_DE.UTF-8"});
+    const wxString names[] = {"A", "B", "x", "GenericUID", "Generic UID", "Long.Name", "Long", "Shown", "Id"};
     const wxString texts[] = {"",
                               "a",
                               "ab",
@@ -563,6 +494,8 @@ TEST(ObjectFilterDifferential, AgreesWithThePlainAlgorithm)
                               "5",
                               "10",
                               "5.0",
+                              "1,5",
+                              "2,25",
                               "-2",
                               "abc",
                               "x,y",
@@ -570,15 +503,42 @@ TEST(ObjectFilterDifferential, AgreesWithThePlainAlgorithm)
                               "inf",
                               "computed",
                               "B5",
+                              "I",
+                              "i",
+                              wxString::FromUTF8("\xC4\xB1"), // dotless i
+                              wxString::FromUTF8("\xC4\xB0"), // capital I with a dot
                               wxString::FromUTF8("\xC3\x84rger"),
-                              wxString::FromUTF8("\xC3\xA4RGER")};
-    const wxString fields[] = {"",  "A", "a",    "b",          "uid",  "UID",         "X",
-                               "x", "B", "Long", "Long.Other", "none", "Generic UID", "Shown"};
+                              wxString::FromUTF8("\xC3\xA4RGER"),
+                              " \t1\x1C"};
+    const wxString fields[] = {"",     "A",          "a",    "b",           "uid",   "UID", "X",  "x",
+                               "B",    "Long",       "none", "Generic UID", "Shown", "ID",  "id", "Long.Other",
+                               wxString::FromUTF8("\xC4\xB0" "D")};
     const wxString operators[] = {"=", "==", "!=", "<", ">", "<=", ""};
     std::mt19937 random(20261212);
     auto pick = [&](const auto& items) { return items[random() % std::size(items)]; };
+    // Each category on its own, of the program or of this thread alone.
+    auto switchLocale = [&]() -> locale_t {
+        const char* ctype = pick(locales);
+        const char* numeric = pick(locales);
+        if (random() % 4 == 0)
+        {
+            locale_t own = qbtest::CompiledLocales::ForThread(ctype, numeric);
+            uselocale(own);
+            return own;
+        }
+        std::setlocale(LC_CTYPE, ctype);
+        std::setlocale(LC_NUMERIC, numeric);
+        return nullptr;
+    };
+    auto leaveLocale = [](locale_t own) {
+        if (own)
+        {
+            uselocale(LC_GLOBAL_LOCALE);
+            freelocale(own);
+        }
+    };
 
-    for (int round = 0; round < 300; ++round)
+    for (int round = 0; round < 400; ++round)
     {
         std::vector<std::unique_ptr<TextObject>> owned;
         qbObjectWithPropertiesPool source;
@@ -597,8 +557,14 @@ TEST(ObjectFilterDifferential, AgreesWithThePlainAlgorithm)
             plain.push_back(owned.back().get());
         }
         qbObjectFilter filter(&source);
+        qbtest::PlainObjectFilter reference;
         for (int f = random() % 4; f > 0; --f)
-            filter.AddField(pick(fields), pick(names));
+        {
+            const wxString alias = pick(fields);
+            const wxString name = pick(names);
+            filter.AddField(alias, name);
+            reference.AddField(alias, name);
+        }
 
         wxString expression;
         for (int c = random() % 3 + 1; c > 0; --c)
@@ -608,20 +574,47 @@ TEST(ObjectFilterDifferential, AgreesWithThePlainAlgorithm)
             for (int t = random() % 3 + 1; t > 0; --t)
                 expression += pick(fields) + pick(operators) + pick(texts) + (t > 1 ? "+" : "");
         }
+        if (random() % 8 == 0)
+            expression += "\\";
 
-        ReferenceFilter reference(filter);
-        const std::vector<qbObjectWithProperties*> expected = reference.Filter(plain, expression);
-        std::vector<qbObjectWithProperties*> actual;
-        for (auto* node = filter.Filter(expression)->GetFirst(); node; node = node->GetNext())
-            actual.push_back(node->GetData());
-        ASSERT_EQ(actual, expected) << expression;
-        std::vector<qbObjectWithProperties*> handed;
-        filter.FilterEach(expression, [&](qbObjectWithProperties* object) { handed.push_back(object); });
-        ASSERT_EQ(handed, expected) << expression;
+        // The same expression again and again, under another locale each time.
+        for (int use = 0; use < 3; ++use)
+        {
+            const locale_t own = switchLocale();
+            const std::vector<qbObjectWithProperties*> expected = reference.Filter(plain, expression);
+            std::vector<qbObjectWithProperties*> actual;
+            for (auto* node = filter.Filter(expression)->GetFirst(); node; node = node->GetNext())
+                actual.push_back(node->GetData());
+            EXPECT_EQ(actual, expected) << expression;
+            std::vector<qbObjectWithProperties*> handed;
+            filter.FilterEach(expression, [&](qbObjectWithProperties* object) { handed.push_back(object); });
+            EXPECT_EQ(handed, expected) << expression;
+            for (qbObjectWithProperties* object : plain)
+                EXPECT_EQ(filter.Passes(object, expression),
+                          std::find(expected.begin(), expected.end(), object) != expected.end())
+                    << expression;
+            leaveLocale(own);
+        }
+
+        // One condition parsed under one locale and judged under another.
+        const wxString condition = expression.BeforeFirst(',');
+        locale_t own = switchLocale();
+        const std::vector<qbtest::PlainObjectFilter::Term> terms = qbtest::PlainObjectFilter::ParseCondition(condition);
+        ASSERT_EQ(filter.ParseCondition(condition), static_cast<int>(terms.size())) << condition;
+        for (size_t t = 0; t < terms.size(); ++t)
+        {
+            EXPECT_EQ(filter.GetTerm(static_cast<int>(t)).m_Value, terms[t].value) << condition;
+            EXPECT_EQ(filter.GetTerm(static_cast<int>(t)).m_Field, terms[t].field) << condition;
+            EXPECT_EQ(filter.GetTerm(static_cast<int>(t)).m_Operator, terms[t].op) << condition;
+        }
+        leaveLocale(own);
+        own = switchLocale();
         for (qbObjectWithProperties* object : plain)
-            ASSERT_EQ(filter.Passes(object, expression),
-                      std::find(expected.begin(), expected.end(), object) != expected.end())
-                << expression;
+            EXPECT_EQ(filter.Evaluate(object), reference.Evaluate(object, terms)) << condition;
+        leaveLocale(own);
+        std::setlocale(LC_ALL, "C");
+        if (HasFailure())
+            break;
     }
 }
 
@@ -633,4 +626,100 @@ TEST_F(FilterFixture, ANullEntryReadsAsAnObjectWithoutProperties)
     EXPECT_EQ(Matching("Name=a"), (std::vector<int>{0}));
     EXPECT_EQ(m_Filter.Filter("Name==")->GetCount(), 1u);
     EXPECT_EQ(m_Filter.Filter("Name==")->GetFirst()->GetData(), nullptr);
+}
+
+// Lower-casing, the aliases and the numbers follow the locale in force when an object is judged,
+// whatever the filter was used or the expression parsed under before: Turkish lower-cases "I" to a
+// dotless "ı", German reads "1,2" as a number. The locale is that of the C library, or one this
+// thread uses for itself.
+TEST_F(FilterFixture, JudgesByTheLocaleOfTheMoment)
+{
+    qbtest::CompiledLocales locales({"tr_TR", "de_DE"});
+    if (!locales.Made())
+        GTEST_SKIP() << "localedef could not make the locales";
+    Make({{"Count", "I"}});
+    Make({{"Count", "1,2"}});
+    Make({{"Count", "i"}});
+    m_Filter.AddField("ID", "Count");
+
+    struct Case
+    {
+        const char* ctype;
+        const char* numeric;
+        const char* expression;
+        std::vector<int> matching;
+    };
+    const char* tr = "tr_TR.UTF-8";
+    const char* de = "de_DE.UTF-8";
+    const Case cases[] = {
+        {"C", "C", "Count=I", {0, 2}},       {tr, "C", "Count=I", {0}},
+        {tr, "C", "Count=i", {2}},           {"C", "C", "Count=i", {0, 2}},
+        {"C", "C", "Count<1\\,5", {}},      {"C", de, "Count<1\\,5", {1}},
+        {"C", "C", "Count<1\\,5", {}},      {"C", "C", "id=\\,", {1}},
+        {tr, "C", "id=\\,", {}},            {"C", "C", "id=\\,", {1}},
+    };
+    for (const bool ownThreadLocale : {false, true})
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(wxString::Format("%s under %s/%s, %s", c.expression, c.ctype, c.numeric,
+                                          ownThreadLocale ? "this thread's own" : "setlocale"));
+            locale_t own = nullptr;
+            if (ownThreadLocale)
+            {
+                own = qbtest::CompiledLocales::ForThread(c.ctype, c.numeric);
+                ASSERT_NE(own, nullptr);
+                uselocale(own);
+            }
+            else
+            {
+                ASSERT_NE(std::setlocale(LC_CTYPE, c.ctype), nullptr);
+                ASSERT_NE(std::setlocale(LC_NUMERIC, c.numeric), nullptr);
+            }
+            EXPECT_EQ(Matching(c.expression), c.matching);
+            std::vector<int> passing;
+            for (size_t i = 0; i < m_Owned.size(); ++i)
+                if (m_Filter.Passes(m_Owned[i].get(), c.expression))
+                    passing.push_back(static_cast<int>(i));
+            EXPECT_EQ(passing, c.matching);
+            if (own)
+            {
+                uselocale(LC_GLOBAL_LOCALE);
+                freelocale(own);
+            }
+            std::setlocale(LC_ALL, "C");
+        }
+
+    // A condition parsed under one locale and judged under another: the value was lower-cased
+    // when parsed, and both texts are lower-cased again and read as numbers when judged.
+    m_Filter.ParseCondition("Count<1,5");
+    std::setlocale(LC_NUMERIC, de);
+    EXPECT_TRUE(m_Filter.Evaluate(m_Owned[1].get()));
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_FALSE(m_Filter.Evaluate(m_Owned[1].get()));
+    m_Filter.ParseCondition("Count=I");
+    EXPECT_EQ(m_Filter.GetTerm(0).m_Value, "i");
+    std::setlocale(LC_CTYPE, tr);
+    EXPECT_FALSE(m_Filter.Evaluate(m_Owned[0].get()));
+    EXPECT_TRUE(m_Filter.Evaluate(m_Owned[2].get()));
+    std::setlocale(LC_CTYPE, "C");
+}
+
+// The toolkit's locale is the C library's: the filter follows it while it is in force. (A locale
+// of the machine's own: the toolkit's leaks memory in the C library with LOCPATH set.)
+TEST_F(FilterFixture, FollowsTheToolkitsLocale)
+{
+    std::setlocale(LC_ALL, "C");
+    Make({{"Name", wxString::FromUTF8("\xC3\x84rger")}});
+    const wxString small = wxString::FromUTF8("Name=\xC3\xA4");
+    const wxString capital = wxString::FromUTF8("Name=\xC3\x84");
+    // C knows no lower case of the A with dots.
+    EXPECT_EQ(Matching(small), std::vector<int>{});
+    EXPECT_EQ(Matching(capital), std::vector<int>{0});
+    {
+        wxLocale utf8;
+        ASSERT_TRUE(utf8.Init("C.UTF-8", "C", "C.UTF-8", false));
+        EXPECT_EQ(Matching(capital), std::vector<int>{0});
+        EXPECT_EQ(Matching(small), std::vector<int>{0});
+    }
+    EXPECT_EQ(Matching(small), std::vector<int>{});
 }

@@ -13,6 +13,9 @@
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
 
+#include <functional>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace
@@ -109,4 +112,38 @@ TEST(ObjectXmlKinds, SortedListIsWrittenInKeyOrderAndLeftAsItWas)
     wxXmlNode untouched(wxXML_ELEMENT_NODE, "Rig");
     qbObjectWithProperties::SaveSortedListToXml(&untouched, &empty, "SettingsChannel", false);
     EXPECT_EQ(untouched.GetChildren(), nullptr);
+}
+
+// Pools take null entries; a list of them writes the objects it holds and nothing for the rest.
+TEST(ObjectXmlKinds, NullEntriesOfAListWriteNothing)
+{
+    Lamp ten("ten", 10), nine("nine", 9);
+    qbObjectWithPropertiesPool list;
+    for (Lamp* lamp : {static_cast<Lamp*>(nullptr), &ten, static_cast<Lamp*>(nullptr), &nine})
+        list.Append(lamp);
+    qbObjectWithPropertiesPool onlyNull;
+    onlyNull.Append(nullptr);
+
+    const std::pair<const char*, std::function<void(wxXmlNode*)>> writers[] = {
+        {"in list order", [&](wxXmlNode* root) { qbObjectWithProperties::SaveListToXml(root, &list); }},
+        {"in key order",
+         [&](wxXmlNode* root) { qbObjectWithProperties::SaveSortedListToXml(root, &list, "SettingsChannel", false); }},
+        {"only null", [&](wxXmlNode* root) { qbObjectWithProperties::SaveListToXml(root, &onlyNull); }},
+        {"only null, in key order",
+         [&](wxXmlNode* root) { qbObjectWithProperties::SaveSortedListToXml(root, &onlyNull, "SettingsChannel", true); }},
+    };
+    const std::vector<wxString> expected[] = {{"ten", "nine"}, {"nine", "ten"}, {}, {}};
+    for (size_t i = 0; i < std::size(writers); ++i)
+    {
+        SCOPED_TRACE(writers[i].first);
+        wxXmlDocument document;
+        document.SetRoot(new wxXmlNode(wxXML_ELEMENT_NODE, "Rig"));
+        writers[i].second(document.GetRoot());
+        EXPECT_EQ(NamesOfChildren(document.GetRoot()), expected[i]);
+
+        wxXmlDocument reread;
+        wxStringInputStream in(Written(document));
+        ASSERT_TRUE(reread.Load(in)) << Written(document);
+        EXPECT_EQ(NamesOfChildren(reread.GetRoot()), expected[i]);
+    }
 }

@@ -16,6 +16,9 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <random>
+#include <vector>
 
 namespace
 {
@@ -101,6 +104,71 @@ public:
     qbCategoryProperty extra{this, "Extra"};
     qbCategoryProperty last{this, "Last"};
     qbStringProperty note{this, "Note", wxPG_LABEL, 0};
+};
+
+// An object built from a plan of categories ('c'), string fields ('s'), multi-value fields ('m', with
+// the children given) and universes ('u'). Objects of one plan have the same properties; Fill
+// gives their values.
+class Planned : public qbObjectWithProperties
+{
+public:
+    struct Item
+    {
+        char kind;
+        wxString label;
+        wxArrayString children = {};
+    };
+
+    explicit Planned(const std::vector<Item>& plan)
+    {
+        SetTypeName("Planned");
+        for (const Item& item : plan)
+        {
+            if (item.kind == 'c')
+                m_Owned.push_back(std::make_unique<qbCategoryProperty>(this, item.label));
+            else if (item.kind == 's')
+                m_Owned.push_back(std::make_unique<qbStringProperty>(this, item.label, wxPG_LABEL, 0));
+            else if (item.kind == 'm')
+                m_Owned.push_back(std::make_unique<qbMultiIntProperty>(this, item.label, item.children, 0));
+            else
+                m_Owned.push_back(std::make_unique<qbUniverseProperty>(this, item.label, 0));
+            AddProperty(m_Owned.back().get());
+        }
+    }
+
+    // Every property of the list gets a value of its own, made from the seed.
+    void Fill(int seed)
+    {
+        int n = seed * 100;
+        for (qbProperty* property : GetPropertyArray())
+        {
+            if (auto* text = dynamic_cast<qbStringProperty*>(property))
+                text->SetValue(wxString::Format("v%d", ++n));
+            else if (auto* multi = dynamic_cast<qbMultiIntProperty*>(property))
+                for (int i = 0; i < multi->GetChildrenCount(); ++i)
+                    multi->SetValue(++n, i);
+            else if (auto* universe = dynamic_cast<qbUniverseProperty*>(property))
+                universe->SetValue(512 + ++n % 100); // an Art-Net universe
+        }
+    }
+
+    // A string field inserted into a category, which need not exist.
+    void Insert(const wxString& label, const wxString& category)
+    {
+        m_Owned.push_back(std::make_unique<qbStringProperty>(this, label, wxPG_LABEL, 0));
+        InsertProperty(m_Owned.back().get(), category);
+    }
+
+    std::vector<wxString> Values() const
+    {
+        std::vector<wxString> values;
+        for (const qbProperty* property : GetPropertyArray())
+            values.push_back(property->GetValueAsString());
+        return values;
+    }
+
+private:
+    std::vector<std::unique_ptr<qbProperty>> m_Owned;
 };
 
 // Two fields of one category whose labels give the same XML name.
@@ -246,6 +314,81 @@ TEST(ObjectXml, PropertyOfAGroupWithoutItsCategoryIsReadBack)
     }
 }
 
+// Labels that differ but give one name in one element: each claimant after the first is written
+// under a name of its own and reads back its own values; names that nothing else claims stay.
+TEST(ObjectXml, CoincidingNamesEachReadTheirOwnValues)
+{
+    using Plan = std::vector<Planned::Item>;
+    const wxArrayString rgb = wxSplit("R,G,B", ',');
+    const struct
+    {
+        const char* layout;
+        Plan plan;
+        const char* written;
+    } cases[] = {
+        {"categories", {{'c', "a("}, {'s', "V"}, {'c', "a_x0028_"}, {'s', "V"}},
+         "<Planned><a_x0028_ V=\"v101\"/><a_x0028__2 V=\"v102\"/></Planned>"},
+        {"multi-value elements of one category",
+         {{'c', "Look"}, {'m', "Mix A", rgb}, {'m', "Mix (A)", rgb}},
+         "<Planned><Look><Mix_A_2 R=\"104\" G=\"105\" B=\"106\"/><Mix_A R=\"101\" G=\"102\" B=\"103\"/></Look>"
+         "</Planned>"},
+        {"a multi-value element without a name", {{'c', "Look"}, {'m', "", rgb}},
+         "<Planned><Look><_ R=\"101\" G=\"102\" B=\"103\"/></Look></Planned>"},
+        {"sub-values", {{'c', "Look"}, {'m', "Mix", wxSplit("R (x),R x,R_x_2", ',')}},
+         "<Planned><Look><Mix R_x=\"101\" R_x_3=\"102\" R_x_2=\"103\"/></Look></Planned>"},
+        {"a loose element and a category", {{'u', "(Out)"}, {'c', "Out"}, {'s', "V"}},
+         "<Planned><Out_2 Type=\"Art-Net\" ID=\"1\"/><Out V=\"v102\"/></Planned>"},
+        {"a category and a group without its category",
+         {{'c', "Extra("}, {'s', "V"}, {'c', "Last"}, {'s', "W"}},
+         "<Planned><Extra_x0028_ V=\"v101\"/><Last W=\"v102\"/><Extra_x0028__2 N=\"v103\"/></Planned>"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.layout);
+        Planned written(c.plan), read(c.plan);
+        // A property inserted into a category that is not there keeps a group of its own.
+        if (std::string(c.layout) == "a category and a group without its category")
+            for (Planned* object : {&written, &read})
+                object->Insert("N", "Extra_x0028_");
+        written.Fill(1);
+        read.Fill(2);
+        qbtest::AssertCounter asserts;
+        const wxString text = SavedDocument({&written});
+        EXPECT_NE(text.Find(c.written), wxNOT_FOUND) << text;
+        ASSERT_TRUE(LoadDocument(text, {&read})) << text;
+        EXPECT_EQ(read.Values(), written.Values()) << text;
+        EXPECT_EQ(asserts.Asserts(), 0);
+    }
+}
+
+// Objects made of labels that give coinciding names in every way: every document loads, and
+// every property reads back its own value.
+TEST(ObjectXml, EveryDocumentLoadsAndGivesBackEveryValue)
+{
+    const wxString labels[] = {"a(", "a_x0028_", "a (", "a",  "a a", "a_a", "Mix A", "Mix (A)", "",
+                               " ",  "(",        "_",   "a_2", "Out", "(Out)", "1",  "&",     "a_2_2"};
+    const wxString children[] = {"R (x)", "R x", "R_x", "", "R", "a", "R_x_2"};
+    std::mt19937 random(1104);
+    auto pick = [&](const auto& items) { return items[random() % std::size(items)]; };
+    for (int round = 0; round < 500; ++round)
+    {
+        std::vector<Planned::Item> plan;
+        for (int i = random() % 8; i > 0; --i)
+        {
+            Planned::Item item{"cssmu"[random() % 5], pick(labels), {}};
+            for (int k = random() % 4; k > 0; --k)
+                item.children.Add(pick(children));
+            plan.push_back(item);
+        }
+        Planned written(plan), read(plan);
+        written.Fill(1);
+        read.Fill(2);
+        const wxString text = SavedDocument({&written, &written});
+        ASSERT_TRUE(LoadDocument(text, {&read})) << text;
+        ASSERT_EQ(read.Values(), written.Values()) << text;
+    }
+}
+
 TEST(ObjectXml, CoincidingXmlNamesKeepTheDocumentLoadable)
 {
     Notes before, after;
@@ -258,7 +401,8 @@ TEST(ObjectXml, CoincidingXmlNamesKeepTheDocumentLoadable)
         text = SavedDocument({&before, &dimmer, &after});
         EXPECT_EQ(asserts.Asserts(), 0) << "no operation reports an error";
     }
-    EXPECT_NE(text.Find("<Dimmer><Settings Gain_dB=\"-3\" Curve=\"Square\"/></Dimmer>"), wxNOT_FOUND) << text;
+    EXPECT_NE(text.Find("<Dimmer><Settings Gain_dB=\"-3\" Gain_dB_2=\"6\" Curve=\"Square\"/></Dimmer>"), wxNOT_FOUND)
+        << text;
 
     Notes readBefore, readAfter;
     Dimmer readDimmer;
@@ -270,12 +414,11 @@ TEST(ObjectXml, CoincidingXmlNamesKeepTheDocumentLoadable)
     EXPECT_EQ(readAfter.uid.GetValue(), "third");
     EXPECT_EQ(readDimmer.gain.GetValue(), "-3");
     EXPECT_EQ(readDimmer.curve.GetValue(), "Square");
-    // The later field has no attribute of its own, so it is not given the earlier one's value.
-    EXPECT_EQ(readDimmer.gainToo.GetValue(), "kept");
+    EXPECT_EQ(readDimmer.gainToo.GetValue(), "6");
 }
 
 // A multi-value or universe property writes an element of its own, which no attribute of the
-// same name can take from it; two such elements of one name collide, as attributes do.
+// same name can take from it; of two such elements of one name, the later gets a name of its own.
 TEST(ObjectXml, ElementsAndAttributesOfOneNameAreBothWritten)
 {
     // The labels differ, so the properties do, but each pair writes one XML name.
@@ -301,15 +444,15 @@ TEST(ObjectXml, ElementsAndAttributesOfOneNameAreBothWritten)
     written.mix.SetValueFromVariant(wxVariant("1"), 0);
     written.mix.SetValueFromVariant(wxVariant("2"), 1);
     written.output.SetValue(512 + 11);    // Art-Net universe 11
-    written.outputToo.SetValue(256 + 44); // Shownet: its element would be read as the first one's
+    written.outputToo.SetValue(256 + 44); // Shownet
     wxString text;
     {
         qbtest::AssertCounter asserts;
         text = SavedDocument({&written});
         EXPECT_EQ(asserts.Asserts(), 0);
     }
-    EXPECT_NE(text.Find("<Desk><Settings Level_dB=\"7\" Output=\"A\"><Output Type=\"Art-Net\" ID=\"11\"/>"
-                        "<Level_dB Red=\"1\" Green=\"2\"/></Settings></Desk>"),
+    EXPECT_NE(text.Find("<Desk><Settings Level_dB=\"7\" Output=\"A\"><Output_2 Type=\"Shownet\" ID=\"44\"/>"
+                        "<Output Type=\"Art-Net\" ID=\"11\"/><Level_dB Red=\"1\" Green=\"2\"/></Settings></Desk>"),
               wxNOT_FOUND)
         << text;
 
@@ -322,7 +465,7 @@ TEST(ObjectXml, ElementsAndAttributesOfOneNameAreBothWritten)
     EXPECT_EQ(read.mix.GetValueAsString(), written.mix.GetValueAsString());
     EXPECT_EQ(read.port.GetValue(), "A");
     EXPECT_EQ(read.output.GetValue(), 512 + 11);
-    EXPECT_EQ(read.outputToo.GetValue(), 768 + 5) << "not given the first one's element";
+    EXPECT_EQ(read.outputToo.GetValue(), 256 + 44) << "not given the first one's element";
 }
 
 TEST(ObjectXml, NamesAreMadeFitOnlyWhereXmlForbidsThem)

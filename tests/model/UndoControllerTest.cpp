@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -125,13 +128,71 @@ TEST_F(Undo, ValuesThatCannotBeRecordedAreFreedAtOnce)
     EXPECT_EQ(freed, 2);
     controller.AddUndoRecord(&thing.quiet, nullptr);
     EXPECT_EQ(freed, 2);
+}
 
-    // A property whose owner does not use this controller could outlive its record.
-    int strayFreed = 0;
-    Thing stray(nullptr, &strayFreed);
-    controller.AddUndoRecord(&stray.value, stray.value.CreateUndoValue());
-    EXPECT_EQ(strayFreed, 1);
-    EXPECT_EQ(Records(controller.GetUndoList(), 0), 0u);
+// The controller keeps the records of any property, whichever controller its owner points at.
+TEST_F(Undo, RecordsOfOwnersThatUseNoControllerAreKept)
+{
+    Thing loose(nullptr, &freed);
+    loose.AddReference(&recorder);
+    controller.BeginUndoGroup();
+    Change(loose.value, "B");
+    EXPECT_EQ(freed, 0);
+
+    controller.Undo();
+    EXPECT_EQ(loose.value.GetValue(), "A");
+    EXPECT_EQ(recorder.Count(), 1u);
+    ASSERT_EQ(controller.GetRedoList()->GetCount(), 1u);
+    EXPECT_EQ(*static_cast<wxString*>(controller.GetRedoList()->GetFirst()->GetData()->GetFirst()->GetData()->m_Value), "B");
+    controller.Redo();
+    EXPECT_EQ(loose.value.GetValue(), "B");
+    loose.RemoveReference(&recorder);
+
+    qbStringProperty ownerless(nullptr, "Alone", wxPG_LABEL, 0, "x");
+    controller.BeginUndoGroup();
+    controller.AddUndoRecord(&ownerless, ownerless.CreateUndoValue());
+    ownerless.SetValue("y");
+    controller.Undo(); // nobody to notify
+    EXPECT_EQ(ownerless.GetValue(), "x");
+}
+
+// A property takes its records along from every controller that holds any, however its owner
+// was attached: none is left to be restored or freed through a property that is gone.
+TEST_F(Undo, NoRecordOutlivesItsProperty)
+{
+    qbUndoController other;
+    const std::pair<const char*, std::function<void(Thing&)>> attachments[] = {
+        {"attached all along", [](Thing&) {}},
+        {"never attached", [](Thing& thing) { thing.SetUndoController(nullptr); }},
+        {"detached after recording", [](Thing&) {}},
+        {"attached to another controller", [&](Thing& thing) { thing.SetUndoController(&other); }},
+    };
+    for (const auto& [attachment, attach] : attachments)
+    {
+        SCOPED_TRACE(attachment);
+        freed = 0;
+        auto thing = std::make_unique<Thing>(&controller, &freed);
+        attach(*thing);
+        controller.BeginUndoGroup();
+        Change(thing->value, "B");
+        controller.BeginRedoGroup();
+        controller.AddRedoRecord(&thing->value, thing->value.CreateUndoValue());
+        other.BeginUndoGroup();
+        other.AddUndoRecord(&thing->value, thing->value.CreateUndoValue());
+        if (std::string(attachment) == "detached after recording")
+            thing->SetUndoController(nullptr);
+
+        thing.reset();
+        EXPECT_EQ(freed, 3) << "each saved value freed once, while its property was there";
+        EXPECT_EQ(Records(controller.GetUndoList(), 0), 0u);
+        EXPECT_EQ(Records(controller.GetRedoList(), 0), 0u);
+        EXPECT_EQ(Records(other.GetUndoList(), 0), 0u);
+        controller.Undo();
+        controller.Redo();
+        controller.Clear();
+        other.Clear();
+        EXPECT_EQ(freed, 3);
+    }
 }
 
 TEST_F(Undo, UndoNotifiesEachOwnerInRecordOrder)
