@@ -221,9 +221,12 @@ void qbPropertyGrid::UpdateValues()
                 differs = referenceProperty->Compare(property) != 0 ||
                           property->GetFlags() != referenceFlags;
 
-            if (differs && !row->IsValueUnspecified())
+            if (differs)
             {
-                row->SetValueToUnspecified();
+                // While the objects differ the row shows "<..>", whichever of them changed:
+                // writing the changed object's value would show it as everyone's.
+                if (!row->IsValueUnspecified())
+                    row->SetValueToUnspecified();
                 continue;
             }
             if (!property || !object->IsModified() || !property->m_Changed)
