@@ -157,8 +157,10 @@ void qbPropertyGrid::FillFromObject(qbObjectWithProperties* object)
         if (!row)
             continue;
         ApplyFlags(property, row);
-        if (property->m_Expanded)
-            row->SetExpanded(true);
+        // The toolkit shows a new row with children expanded, so the state the person left
+        // is applied either way. A category row takes its own from its property.
+        if (!row->IsCategory() && row->GetChildCount() > 0)
+            row->SetExpanded(property->m_Expanded);
     }
     RestoreScrollPosition();
     Show();
