@@ -117,7 +117,7 @@ bool qbBaseListPropertyGrid::DeleteItem(long row, bool deselect)
     return true;
 }
 
-void qbBaseListPropertyGrid::DeleteRowsOfDestroyed(const qbObjectWithProperties* object)
+void qbBaseListPropertyGrid::DeleteRowsOfDestroyed(const wxObject* object)
 {
     const std::vector<long> rows = m_Rows.FindAll(object);
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
@@ -152,7 +152,7 @@ void qbBaseListPropertyGrid::AppendRows(const std::vector<qbObjectWithProperties
     SetItemCount(static_cast<long>(m_Rows.Size()));
 }
 
-std::vector<long> qbBaseListPropertyGrid::FindRows(const qbObjectWithProperties* object) const
+std::vector<long> qbBaseListPropertyGrid::FindRows(const wxObject* object) const
 {
     return m_Rows.FindAll(object);
 }

@@ -378,11 +378,10 @@ void qbFilterList::OnObjectDeleted(wxCommandEvent& event)
     }
     else
     {
-        // Only the pointer is used, as the key under which the rows know it.
-        auto* object = static_cast<qbObjectWithProperties*>(const_cast<wxObject*>(gone));
-        m_Orphans.erase(object);
+        // No longer a qbObjectWithProperties: its rows and the orphans know it by address.
+        m_Orphans.erase(const_cast<wxObject*>(gone));
         if (m_List)
-            m_List->DeleteRowsOfDestroyed(object);
+            m_List->DeleteRowsOfDestroyed(gone);
     }
 }
 
