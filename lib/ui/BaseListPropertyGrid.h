@@ -87,6 +87,11 @@ private:
     void OnRowFocused(wxListEvent& event);
     void ScheduleSelectionSync();
     void SyncObjectsWithRows();
+    // Reports the selection of many rows at once (a Shift range, Ctrl+A) as the selection of
+    // the row the person acted on, the focused one (else the first), as the toolkit reports a
+    // click: whoever keeps a rule for a selected row (the filter list's groups) keeps it for
+    // the whole selection too.
+    void ReportActedOnRow();
     void SetObjectSelected(qbObjectWithProperties* object, bool selected);
     // Runs the sort of the rows, keeping the selected objects selected.
     void SortRows(const std::function<void()>& sort);

@@ -1,5 +1,6 @@
 #include "BaseListPropertyGrid.h"
 #include "Recorder.h"
+#include "RowClick.h"
 #include "TestSupport.h"
 #include "ViewTestObjects.h"
 
@@ -100,13 +101,6 @@ protected:
         click.SetEventObject(list);
         click.m_col = column;
         list->GetEventHandler()->ProcessEvent(click);
-    }
-
-    wxPoint RowPoint(long row) const
-    {
-        wxRect rect;
-        list->GetItemRect(row, rect);
-        return list->ClientToScreen(rect.GetPosition() + wxPoint(30, rect.height / 2));
     }
 
     wxFrame* frame = nullptr;
@@ -261,16 +255,7 @@ TEST_F(ListTest, ClicksAndKeysSelectTheObjects)
     Fill({"a", "b", "c", "d", "e"});
     list->SetFocus();
     wxUIActionSimulator sim;
-    auto click = [&](long row, int modifier) {
-        sim.MouseMove(RowPoint(row));
-        qbtest::Pump(30);
-        if (modifier)
-            sim.KeyDown(modifier);
-        sim.MouseClick();
-        if (modifier)
-            sim.KeyUp(modifier);
-        qbtest::Pump(80);
-    };
+    auto click = [&](long row, int modifier) { qbtest::ClickRow(sim, list, row, modifier); };
     using States = std::vector<bool>;
     auto settlesAt = [&](const States& expected) {
         return qbtest::WaitFor(

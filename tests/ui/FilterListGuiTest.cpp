@@ -1,5 +1,6 @@
 #include "FilterList.h"
 #include "Recorder.h"
+#include "RowClick.h"
 #include "TestSupport.h"
 #include "ViewTestObjects.h"
 
@@ -387,6 +388,47 @@ TEST_F(FilterListTest, SelectionStaysWithinOneGroup)
     EXPECT_EQ(selectAfresh(0), (std::vector<bool>{true, false, true, false, false, false}));
     EXPECT_EQ(selectAfresh(3), (std::vector<bool>(count, true)));
     EXPECT_EQ(selectAfresh(4), (std::vector<bool>{false, false, false, false, true, true}));
+}
+
+// A Shift range and Ctrl+A keep the rule as well: what stays selected is the group of the row
+// the person acted on, the one clicked last.
+TEST_F(FilterListTest, RangesAndSelectAllStayWithinOneGroup)
+{
+    int made = 0;
+    for (const char* group : {"A", "B", "A", "B"})
+        pool->Add(new GroupedLamp(wxString::Format("L%d", made++), group), false, false);
+    MakePanel();
+    list->SetFocus();
+    wxUIActionSimulator sim;
+    const auto click = [&](long row, int modifier) { qbtest::ClickRow(sim, list, row, modifier); };
+    // The selected objects and rows, as "objects 1000 rows 1000".
+    const auto selected = [&]
+    {
+        std::string objects, rows;
+        for (size_t i = 0; i < 4; ++i)
+        {
+            objects += At(i)->IsSelected() ? '1' : '0';
+            rows += list->IsRowSelected(list->FindRow(At(i))) ? '1' : '0';
+        }
+        return "objects " + objects + " rows " + rows;
+    };
+    const auto settled = [&](const std::string& expected)
+    {
+        qbtest::WaitFor([&] { return selected() == "objects " + expected + " rows " + expected; }, 2000);
+        qbtest::Pump(100); // and stays so
+        return selected();
+    };
+
+    click(0, 0);
+    EXPECT_EQ(settled("1000"), "objects 1000 rows 1000");
+    click(3, WXK_SHIFT);
+    EXPECT_EQ(settled("0101"), "objects 0101 rows 0101");
+    sim.Char('a', wxMOD_CONTROL);
+    EXPECT_EQ(settled("0101"), "objects 0101 rows 0101");
+    click(2, 0);
+    EXPECT_EQ(settled("0010"), "objects 0010 rows 0010");
+    sim.Char('a', wxMOD_CONTROL);
+    EXPECT_EQ(settled("1010"), "objects 1010 rows 1010");
 }
 
 // Hiding a column through the heading menu and showing it again puts it last; its label keeps
