@@ -424,11 +424,13 @@ TEST(WizardKeyboardTest, ReturnMovesForwardFromEveryPageKind)
          },
          "lamp", [&] { return pairText.GetValue(); }},
         {"spin", [&](qbWizard* w, qbWizardPage* prev)
-         { return new qbWizardPageSpinCtrl(w, id, prev, &spin, "Number", 1, 10, ""); }},
+         { return new qbWizardPageSpinCtrl(w, id, prev, &spin, "Number", 1, 100, ""); },
+         "42", [&] { return wxString::Format("%d", spin); }},
         {"choice", [&](qbWizard* w, qbWizardPage* prev)
          { return new qbWizardPageChoice(w, id, prev, &choice, "Label", items, ""); }},
         {"editable combo box", [&](qbWizard* w, qbWizardPage* prev)
-         { return new qbWizardPageComboBox(w, id, prev, &combo, "Label", items, "", false); }},
+         { return new qbWizardPageComboBox(w, id, prev, &combo, "Label", items, "", false); },
+         "zz", [&] { return combo; }},
         {"read-only combo box", [&](qbWizard* w, qbWizardPage* prev)
          { return new qbWizardPageComboBox(w, id, prev, &readOnly, "Label", items, "", true); }},
         {"radio", [&](qbWizard* w, qbWizardPage* prev)
