@@ -231,6 +231,36 @@ TEST_F(WizardTest, TitleSitsBelowTheControls)
     EXPECT_EQ(column.back()->GetSizer(), titled.m_Sizer);
 }
 
+// The page area is sized for the widest page of the chain, not for the first page alone: a later,
+// wider page shows whole.
+TEST_F(WizardTest, ALaterWiderPageIsNotClipped)
+{
+    StubWizard wizard(2);
+    const auto build = wizard.factory;
+    wizard.factory = [&](int id, qbWizardPage* previous) -> qbWizardPage*
+    {
+        if (id == qbWizard::ID_FIRST_PAGE + 1)
+            return new StubPage(&wizard, id + 1, previous, wxString(wxUniChar('W'), 50));
+        return build(id, previous);
+    };
+    wxSize first, shown, needed;
+    RunScripted(wizard,
+                [&](wxWizardPage* page)
+                {
+                    if (page->GetNext())
+                    {
+                        first = page->GetBestSize();
+                        return Page(page)->ClickForward();
+                    }
+                    shown = page->GetSize();
+                    needed = page->GetBestSize();
+                    qbtest::Press(wizard, wxID_CANCEL);
+                });
+    ASSERT_GT(needed.x, first.x);
+    EXPECT_GE(shown.x, needed.x);
+    EXPECT_GE(shown.y, needed.y);
+}
+
 TEST_F(WizardTest, ForwardIsTheDefaultButtonOnEveryPage)
 {
     // A button with the Forward id in the parent, ahead of the wizard, must not be taken for
