@@ -569,12 +569,18 @@ void qbFilterList::OnContextMenu(wxContextMenuEvent& event)
         event.Skip();
         return;
     }
+    // The list reports a right click as a context menu itself, and GTK reports the same click
+    // again as soon as the first menu has closed: that one opens no second menu.
+    if (m_MenuJustClosed)
+        return;
     wxMenu menu;
     menu.Append(ID_REMOVE, _("Remove"), wxEmptyString);
     if (m_List->GetItemCount() > 0)
         if (auto* object = m_List->GetRowObject(0))
             object->AppendContextMenu(&menu);
     PopupMenu(&menu);
+    m_MenuJustClosed = true;
+    CallAfter([this] { m_MenuJustClosed = false; });
 }
 
 void qbFilterList::OnMenu(wxCommandEvent& event)

@@ -9,12 +9,18 @@
 namespace qbtest
 {
 
-// `modifier` is WXK_SHIFT, WXK_CONTROL or 0.
-inline void ClickRow(wxUIActionSimulator& sim, wxListCtrl* list, long row, int modifier = 0)
+// A point on the screen inside the row, where a person would click it.
+inline wxPoint RowPoint(const wxListCtrl* list, long row)
 {
     wxRect rect;
     list->GetItemRect(row, rect);
-    sim.MouseMove(list->ClientToScreen(rect.GetPosition() + wxPoint(30, rect.height / 2)));
+    return list->ClientToScreen(rect.GetPosition() + wxPoint(30, rect.height / 2));
+}
+
+// `modifier` is WXK_SHIFT, WXK_CONTROL or 0.
+inline void ClickRow(wxUIActionSimulator& sim, wxListCtrl* list, long row, int modifier = 0)
+{
+    sim.MouseMove(RowPoint(list, row));
     Pump(30);
     if (modifier)
         sim.KeyDown(modifier);
