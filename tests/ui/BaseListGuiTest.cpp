@@ -183,11 +183,27 @@ TEST_F(ListTest, SortingByAColumnWithoutHeadingKeepsTheOrder)
     EXPECT_EQ(Column(1), (std::vector<wxString>{"3", "1", "2"}));
 }
 
+// Sorting and deselecting an empty list raise no event (nor a toolkit assertion) and change
+// neither the direction and column of heading clicks nor the headings.
 TEST_F(ListTest, EmptyListSortsAndDeselectsWithoutEffect)
 {
-    list->SortByColumn(0, true);
+    std::vector<wxEventType> events;
+    for (const auto& type : {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_ITEM_FOCUSED})
+        frame->Bind(type,
+                    [&](wxListEvent& event)
+                    {
+                        events.push_back(event.GetEventType());
+                        event.Skip();
+                    });
+    for (int column : {0, 1, -1, 5})
+        list->SortByColumn(column, column != 1);
     list->DeselectAll();
+    qbtest::Pump(20);
+    EXPECT_TRUE(events.empty());
     EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_TRUE(list->IsAscending());
+    EXPECT_EQ(list->GetSortColumn(), 0);
+    EXPECT_EQ(Headings(), (std::vector<wxString>{"Name", "Value"}));
 }
 
 // Row selection reaches the objects, and the objects' selection (through the mirror) the rows.

@@ -671,12 +671,13 @@ TEST_F(FilterListTest, TheFirstColumnWidensToFitItsTexts)
     auto* label = new wxStaticText(panel, wxID_ANY, "Name");
     EXPECT_EQ(list->GetColumnWidth(0), label->GetSize().GetWidth() + 70);
     label->Destroy();
+    const int second = list->GetColumnWidth(1);
 
-    pool->Add(new Lamp(nullptr, longName, "2"), true, false);
+    pool->Add(new Lamp(nullptr, longName, longName), true, false);
     EXPECT_EQ(list->GetColumnWidth(0), expected);
     pool->Add(new Lamp(nullptr, "short", "3"), true, false);
     EXPECT_EQ(list->GetColumnWidth(0), expected);
-    EXPECT_EQ(list->GetColumnWidth(1), list->GetColumnWidth(1)); // the others keep theirs
+    EXPECT_EQ(list->GetColumnWidth(1), second); // the others keep theirs, however long their texts
 }
 
 // Only the part of a text that a cell shows is measured, also for a text of any length.

@@ -227,8 +227,11 @@ TEST_F(WizardTest, TitleSitsBelowTheControls)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetLabel(), "A title");
     EXPECT_EQ(text->GetName(), "staticText");
-    wxSizerItemList& column = titled.GetSizer()->GetChildren();
-    EXPECT_EQ(column.back()->GetSizer(), titled.m_Sizer);
+
+    // A page kind lays its controls out above it.
+    qbStringProperty property;
+    qbWizardPageTextCtrl page(&wizard, 6001, nullptr, "Label", "value", &property, "Text title");
+    qbtest::ExpectTitleBelowControls(&page, "Text title");
 }
 
 // The page area is sized for the widest page of the chain, not for the first page alone: a later,
