@@ -37,14 +37,15 @@ wxWindow* FieldTakingTyping(wxWindow* page)
     {
         if (!child->IsEnabled())
             continue;
-        if (auto* text = wxDynamicCast(child, wxTextCtrl))
+        // dynamic_cast, not wxDynamicCast: that one downcasts before it checks the kind.
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child))
         {
             if (text->IsSingleLine() && text->IsEditable())
                 return text;
         }
-        else if (wxDynamicCast(child, wxSpinCtrl))
+        else if (dynamic_cast<wxSpinCtrl*>(child))
             return child;
-        else if (auto* combo = wxDynamicCast(child, wxComboBox); combo && !combo->HasFlag(wxCB_READONLY))
+        else if (auto* combo = dynamic_cast<wxComboBox*>(child); combo && !combo->HasFlag(wxCB_READONLY))
             return combo;
     }
     return nullptr;
@@ -59,7 +60,7 @@ wxWindow* FieldTakingTyping(wxWindow* page)
 // same parent is never taken for it.
 void qbWizard::OnPageShown(wxWizardEvent& event)
 {
-    auto* forward = wxDynamicCast(FindWindowById(wxID_FORWARD, this), wxButton);
+    auto* forward = dynamic_cast<wxButton*>(FindWindowById(wxID_FORWARD, this));
     if (forward)
         forward->SetDefault();
     wxWizardPage* page = event.GetPage();
