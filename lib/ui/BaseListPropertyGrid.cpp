@@ -117,7 +117,7 @@ bool qbBaseListPropertyGrid::DeleteItem(long row, bool deselect)
     return true;
 }
 
-void qbBaseListPropertyGrid::DeleteRowsOfDestroyed(const qbObjectWithProperties* object)
+void qbBaseListPropertyGrid::DeleteRowsOfDestroyed(const wxObject* object)
 {
     const std::vector<long> rows = m_Rows.FindAll(object);
     for (auto row = rows.rbegin(); row != rows.rend(); ++row)
@@ -152,7 +152,7 @@ void qbBaseListPropertyGrid::AppendRows(const std::vector<qbObjectWithProperties
     SetItemCount(static_cast<long>(m_Rows.Size()));
 }
 
-std::vector<long> qbBaseListPropertyGrid::FindRows(const qbObjectWithProperties* object) const
+std::vector<long> qbBaseListPropertyGrid::FindRows(const wxObject* object) const
 {
     return m_Rows.FindAll(object);
 }
@@ -217,6 +217,7 @@ void qbBaseListPropertyGrid::OnKeyDown(wxKeyEvent& event)
         for (auto* object : objects)
             if (object)
                 object->SetSelected(true, true);
+        ReportActedOnRow();
     }
     event.Skip();
 }
@@ -278,9 +279,29 @@ void qbBaseListPropertyGrid::SyncObjectsWithRows()
 
     // A copy: the objects' notifications may lead the owner to change the rows.
     const auto objects = m_Rows.Objects();
+    bool selectedAny = false;
     for (auto* object : objects)
         if (object && object->IsSelected() != (marked.count(object) > 0))
+        {
+            selectedAny = selectedAny || !object->IsSelected();
             SetObjectSelected(object, !object->IsSelected());
+        }
+    if (selectedAny)
+        ReportActedOnRow();
+}
+
+void qbBaseListPropertyGrid::ReportActedOnRow()
+{
+    long row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (!IsRowSelected(row))
+        row = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row == -1)
+        return;
+    wxListEvent selected(wxEVT_LIST_ITEM_SELECTED, GetId());
+    selected.SetEventObject(this);
+    selected.m_itemIndex = row;
+    selected.m_item.m_itemId = row;
+    GetEventHandler()->ProcessEvent(selected);
 }
 
 void qbBaseListPropertyGrid::SetObjectSelected(qbObjectWithProperties* object, bool selected)

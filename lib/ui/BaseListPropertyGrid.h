@@ -38,7 +38,7 @@ public:
     // With deselect, a selected object is deselected (with notification) before its row goes.
     virtual bool DeleteItem(long row, bool deselect);
     // Deletes the rows of an object that is being destroyed, without asking it anything.
-    void DeleteRowsOfDestroyed(const qbObjectWithProperties* object);
+    void DeleteRowsOfDestroyed(const wxObject* object);
     virtual void OnItemActivated(wxListEvent& event);
     virtual void OnColumnClick(wxListEvent& event);
     virtual void OnMouse(wxMouseEvent& event);
@@ -58,8 +58,8 @@ public:
     bool DeleteAllItems();
     qbObjectWithProperties* GetRowObject(long row) const { return m_Rows.At(row); }
     // The first row that shows the object, or -1; every row that shows it.
-    long FindRow(const qbObjectWithProperties* object) const { return m_Rows.Find(object); }
-    std::vector<long> FindRows(const qbObjectWithProperties* object) const;
+    long FindRow(const wxObject* object) const { return m_Rows.Find(object); }
+    std::vector<long> FindRows(const wxObject* object) const;
     // Redraws the rows of an object whose texts changed.
     void RefreshObjectRows(const qbObjectWithProperties* object);
 
@@ -87,6 +87,11 @@ private:
     void OnRowFocused(wxListEvent& event);
     void ScheduleSelectionSync();
     void SyncObjectsWithRows();
+    // Reports the selection of many rows at once (a Shift range, Ctrl+A) as the selection of
+    // the row the person acted on, the focused one (else the first), as the toolkit reports a
+    // click: whoever keeps a rule for a selected row (the filter list's groups) keeps it for
+    // the whole selection too.
+    void ReportActedOnRow();
     void SetObjectSelected(qbObjectWithProperties* object, bool selected);
     // Runs the sort of the rows, keeping the selected objects selected.
     void SortRows(const std::function<void()>& sort);

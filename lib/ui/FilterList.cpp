@@ -378,11 +378,10 @@ void qbFilterList::OnObjectDeleted(wxCommandEvent& event)
     }
     else
     {
-        // Only the pointer is used, as the key under which the rows know it.
-        auto* object = static_cast<qbObjectWithProperties*>(const_cast<wxObject*>(gone));
-        m_Orphans.erase(object);
+        // No longer a qbObjectWithProperties: its rows and the orphans know it by address.
+        m_Orphans.erase(const_cast<wxObject*>(gone));
         if (m_List)
-            m_List->DeleteRowsOfDestroyed(object);
+            m_List->DeleteRowsOfDestroyed(gone);
     }
 }
 
@@ -570,12 +569,18 @@ void qbFilterList::OnContextMenu(wxContextMenuEvent& event)
         event.Skip();
         return;
     }
+    // The list reports a right click as a context menu itself, and GTK reports the same click
+    // again as soon as the first menu has closed: that one opens no second menu.
+    if (m_MenuJustClosed)
+        return;
     wxMenu menu;
     menu.Append(ID_REMOVE, _("Remove"), wxEmptyString);
     if (m_List->GetItemCount() > 0)
         if (auto* object = m_List->GetRowObject(0))
             object->AppendContextMenu(&menu);
     PopupMenu(&menu);
+    m_MenuJustClosed = true;
+    CallAfter([this] { m_MenuJustClosed = false; });
 }
 
 void qbFilterList::OnMenu(wxCommandEvent& event)

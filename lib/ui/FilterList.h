@@ -119,6 +119,8 @@ private:
     std::unique_ptr<qbTextWidthGauge> m_Gauge;
     int m_BulkDepth = 0;
     bool m_RemovingSelection = false;
+    // Set from the close of the rows' context menu until the events of that click are handled.
+    bool m_MenuJustClosed = false;
     // Objects the panel is registered with that have no row (their row was dropped, or the
     // pool was cleared): they are unregistered when the panel goes.
     std::unordered_set<wxObject*> m_Orphans;

@@ -77,7 +77,7 @@ void qbListRows::Clear()
     m_Stale = false;
 }
 
-long qbListRows::Find(const qbObjectWithProperties* object) const
+long qbListRows::Find(const wxObject* object) const
 {
     const Place* place = Locate(object);
     if (!place)
@@ -87,7 +87,7 @@ long qbListRows::Find(const qbObjectWithProperties* object) const
     return static_cast<long>(place->first);
 }
 
-std::vector<long> qbListRows::FindAll(const qbObjectWithProperties* object) const
+std::vector<long> qbListRows::FindAll(const wxObject* object) const
 {
     std::vector<long> rows;
     const long first = Find(object);
@@ -103,7 +103,7 @@ std::vector<long> qbListRows::FindAll(const qbObjectWithProperties* object) cons
     return rows;
 }
 
-size_t qbListRows::CountOf(const qbObjectWithProperties* object) const
+size_t qbListRows::CountOf(const wxObject* object) const
 {
     const Place* place = Locate(object);
     return place ? place->count : 0;
@@ -177,14 +177,14 @@ void qbListRows::SortByKeys(const std::vector<SortKey>& keys, bool ascending)
         }
 }
 
-size_t qbListRows::Home(const qbObjectWithProperties* object) const
+size_t qbListRows::Home(const wxObject* object) const
 {
     // Fibonacci hashing: objects that lie next to each other in memory spread over the table.
     const uint64_t mixed = reinterpret_cast<uintptr_t>(object) * 0x9E3779B97F4A7C15ull;
     return static_cast<size_t>(mixed ^ (mixed >> 32)) & (m_Places.size() - 1);
 }
 
-qbListRows::Place* qbListRows::Locate(const qbObjectWithProperties* object) const
+qbListRows::Place* qbListRows::Locate(const wxObject* object) const
 {
     if (m_Objects == 0)
         return nullptr;

@@ -11,6 +11,7 @@
 
 class qbObjectWithProperties;
 class qbProperty;
+class wxObject;
 
 class qbListRows
 {
@@ -27,11 +28,13 @@ public:
     void Erase(long row);
     void Clear();
 
+    // Objects are found by their address as a wxObject, the part of them that is left while
+    // they are being destroyed: so their rows are found then too, without asking them anything.
     // The first row that shows the object, or -1.
-    long Find(const qbObjectWithProperties* object) const;
+    long Find(const wxObject* object) const;
     // Every row that shows the object, in row order (as a rule one).
-    std::vector<long> FindAll(const qbObjectWithProperties* object) const;
-    size_t CountOf(const qbObjectWithProperties* object) const;
+    std::vector<long> FindAll(const wxObject* object) const;
+    size_t CountOf(const wxObject* object) const;
 
     // What a row sorts by: its object's property with the sort label, and the whole number
     // that property holds when Compare orders it by one (qbStringProperty::GetWholeNumber), so
@@ -58,15 +61,13 @@ private:
     // no rows is vacant.
     struct Place
     {
-        const qbObjectWithProperties* object;
+        const wxObject* object;
         uint32_t first;
         uint32_t count;
     };
 
-    size_t Home(const qbObjectWithProperties* object) const;
-    Place* Locate(const qbObjectWithProperties* object) const;
-    // The object's place, a vacant one taken for it (with no rows yet) when it has none.
-    Place& Claim(const qbObjectWithProperties* object);
+    size_t Home(const wxObject* object) const;
+    Place* Locate(const wxObject* object) const;
     void Vacate(Place& place);
     void Resize(size_t capacity);
     void Reindex() const;

@@ -195,7 +195,16 @@ void qbNICSelectionDialog::OnClose(wxCloseEvent& event)
     event.Skip();
 }
 
+void qbNICSelectionDialog::OnCharHook(wxKeyEvent& event)
+{
+    if (event.GetKeyCode() == WXK_ESCAPE)
+        Close();
+    else
+        event.Skip();
+}
+
 // clang-format off
 wxBEGIN_EVENT_TABLE(qbNICSelectionDialog, wxDialog)
     EVT_CLOSE(qbNICSelectionDialog::OnClose)
+    EVT_CHAR_HOOK(qbNICSelectionDialog::OnCharHook)
 wxEND_EVENT_TABLE()

@@ -42,6 +42,9 @@ public:
 
 protected:
     void OnClose(wxCloseEvent& event);
+    // Escape is Cancel, which for this dialog is its close box: with no Cancel button to press,
+    // the toolkit would do nothing.
+    void OnCharHook(wxKeyEvent& event);
 
     wxPanel* m_ContentPanel = nullptr;
     wxBoxSizer* m_ContentSizer = nullptr;

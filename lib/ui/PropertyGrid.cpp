@@ -157,8 +157,10 @@ void qbPropertyGrid::FillFromObject(qbObjectWithProperties* object)
         if (!row)
             continue;
         ApplyFlags(property, row);
-        if (property->m_Expanded)
-            row->SetExpanded(true);
+        // The toolkit shows a new row with children expanded, so the state the person left
+        // is applied either way. A category row takes its own from its property.
+        if (!row->IsCategory() && row->GetChildCount() > 0)
+            row->SetExpanded(property->m_Expanded);
     }
     RestoreScrollPosition();
     Show();
@@ -221,9 +223,12 @@ void qbPropertyGrid::UpdateValues()
                 differs = referenceProperty->Compare(property) != 0 ||
                           property->GetFlags() != referenceFlags;
 
-            if (differs && !row->IsValueUnspecified())
+            if (differs)
             {
-                row->SetValueToUnspecified();
+                // While the objects differ the row shows "<..>", whichever of them changed:
+                // writing the changed object's value would show it as everyone's.
+                if (!row->IsValueUnspecified())
+                    row->SetValueToUnspecified();
                 continue;
             }
             if (!property || !object->IsModified() || !property->m_Changed)

@@ -3,6 +3,8 @@
 #include "WizardPage.h"
 
 #include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/spinctrl.h>
 #include <wx/textctrl.h>
 
 qbWizard::qbWizard(wxWindow* parent, const wxString& title, const wxBitmap& bitmap)
@@ -26,14 +28,26 @@ bool qbWizard::Run()
 
 namespace
 {
-// The page's first one-line field that can be typed into, or null: on such a page the keyboard
-// belongs to the field, and Return in it still reaches the default button.
-wxTextCtrl* FieldTakingTyping(wxWindow* page)
+// The page's first one-line field that can be typed into (a text field, a spin control's or an
+// editable combo box's), or null: on such a page the keyboard belongs to the field, and Return
+// in it still reaches the default button.
+wxWindow* FieldTakingTyping(wxWindow* page)
 {
     for (wxWindow* child : page->GetChildren())
-        if (auto* field = wxDynamicCast(child, wxTextCtrl))
-            if (field->IsSingleLine() && field->IsEditable() && field->IsEnabled())
-                return field;
+    {
+        if (!child->IsEnabled())
+            continue;
+        // dynamic_cast, not wxDynamicCast: that one downcasts before it checks the kind.
+        if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+        {
+            if (text->IsSingleLine() && text->IsEditable())
+                return text;
+        }
+        else if (dynamic_cast<wxSpinCtrl*>(child))
+            return child;
+        else if (auto* combo = dynamic_cast<wxComboBox*>(child); combo && !combo->HasFlag(wxCB_READONLY))
+            return combo;
+    }
     return nullptr;
 }
 } // namespace
@@ -46,11 +60,11 @@ wxTextCtrl* FieldTakingTyping(wxWindow* page)
 // same parent is never taken for it.
 void qbWizard::OnPageShown(wxWizardEvent& event)
 {
-    auto* forward = wxDynamicCast(FindWindowById(wxID_FORWARD, this), wxButton);
+    auto* forward = dynamic_cast<wxButton*>(FindWindowById(wxID_FORWARD, this));
     if (forward)
         forward->SetDefault();
     wxWizardPage* page = event.GetPage();
-    if (wxTextCtrl* field = page ? FieldTakingTyping(page) : nullptr)
+    if (wxWindow* field = page ? FieldTakingTyping(page) : nullptr)
         field->SetFocus();
     else if (forward)
         forward->SetFocus();

@@ -1,5 +1,6 @@
 #include "BaseListPropertyGrid.h"
 #include "Recorder.h"
+#include "RowClick.h"
 #include "TestSupport.h"
 #include "ViewTestObjects.h"
 
@@ -102,13 +103,6 @@ protected:
         list->GetEventHandler()->ProcessEvent(click);
     }
 
-    wxPoint RowPoint(long row) const
-    {
-        wxRect rect;
-        list->GetItemRect(row, rect);
-        return list->ClientToScreen(rect.GetPosition() + wxPoint(30, rect.height / 2));
-    }
-
     wxFrame* frame = nullptr;
     qbBaseListPropertyGrid* list = nullptr;
     std::unique_ptr<RowMirror> mirror;
@@ -189,11 +183,27 @@ TEST_F(ListTest, SortingByAColumnWithoutHeadingKeepsTheOrder)
     EXPECT_EQ(Column(1), (std::vector<wxString>{"3", "1", "2"}));
 }
 
+// Sorting and deselecting an empty list raise no event (nor a toolkit assertion) and change
+// neither the direction and column of heading clicks nor the headings.
 TEST_F(ListTest, EmptyListSortsAndDeselectsWithoutEffect)
 {
-    list->SortByColumn(0, true);
+    std::vector<wxEventType> events;
+    for (const auto& type : {wxEVT_LIST_ITEM_SELECTED, wxEVT_LIST_ITEM_DESELECTED, wxEVT_LIST_ITEM_FOCUSED})
+        frame->Bind(type,
+                    [&](wxListEvent& event)
+                    {
+                        events.push_back(event.GetEventType());
+                        event.Skip();
+                    });
+    for (int column : {0, 1, -1, 5})
+        list->SortByColumn(column, column != 1);
     list->DeselectAll();
+    qbtest::Pump(20);
+    EXPECT_TRUE(events.empty());
     EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_TRUE(list->IsAscending());
+    EXPECT_EQ(list->GetSortColumn(), 0);
+    EXPECT_EQ(Headings(), (std::vector<wxString>{"Name", "Value"}));
 }
 
 // Row selection reaches the objects, and the objects' selection (through the mirror) the rows.
@@ -261,16 +271,7 @@ TEST_F(ListTest, ClicksAndKeysSelectTheObjects)
     Fill({"a", "b", "c", "d", "e"});
     list->SetFocus();
     wxUIActionSimulator sim;
-    auto click = [&](long row, int modifier) {
-        sim.MouseMove(RowPoint(row));
-        qbtest::Pump(30);
-        if (modifier)
-            sim.KeyDown(modifier);
-        sim.MouseClick();
-        if (modifier)
-            sim.KeyUp(modifier);
-        qbtest::Pump(80);
-    };
+    auto click = [&](long row, int modifier) { qbtest::ClickRow(sim, list, row, modifier); };
     using States = std::vector<bool>;
     auto settlesAt = [&](const States& expected) {
         return qbtest::WaitFor(

@@ -1,5 +1,6 @@
 #include "FilterList.h"
 #include "Recorder.h"
+#include "RowClick.h"
 #include "TestSupport.h"
 #include "ViewTestObjects.h"
 
@@ -7,8 +8,10 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <wx/frame.h>
+#include <wx/menu.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 using qbtest::Lamp;
@@ -31,11 +34,14 @@ public:
     qbStringProperty m_Description;
 };
 
-// Records the context-menu commands handed to it.
+// Offers an item of its own in the rows' context menu and records the commands handed to it.
 class CommandedLamp : public Lamp
 {
 public:
+    static constexpr int ID_CHECK = 6100;
+
     using Lamp::Lamp;
+    void AppendContextMenu(wxMenu* menu) override { menu->Append(ID_CHECK, "Check " + m_Name.GetValue()); }
     void OnContextMenuCommand(wxCommandEvent& event, wxWindow* forwarder) override
     {
         commands.push_back(event.GetId());
@@ -124,6 +130,54 @@ protected:
     {
         list->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
         qbtest::Pump(20);
+    }
+
+    // What a right click showed: the items of the first menu that opened, one line each ("id
+    // label", a check item with "[x] " or "[ ] " before its label), and how many menus opened.
+    struct Popup
+    {
+        std::vector<std::string> items;
+        int menus = 0;
+    };
+
+    // Right-clicks at a point of the screen as a person does, and in the menu that opens chooses
+    // the item at `choose` with the keyboard (-1: closes it with Escape). Any further menu is
+    // closed with Escape.
+    Popup RightClickMenu(const wxPoint& where, int choose)
+    {
+        Popup popup;
+        int answered = 0;
+        wxUIActionSimulator sim;
+        wxTimer answer;
+        answer.Bind(wxEVT_TIMER,
+                    [&](wxTimerEvent&)
+                    {
+                        const bool first = answered++ == 0;
+                        for (int i = 0; first && i <= choose; ++i)
+                            sim.Char(WXK_DOWN);
+                        sim.Char(first && choose >= 0 ? WXK_RETURN : WXK_ESCAPE);
+                    });
+        const auto opened = [&](wxMenuEvent& event)
+        {
+            event.Skip();
+            if (!event.GetMenu())
+                return;
+            if (popup.menus++ == 0)
+                for (const wxMenuItem* item : event.GetMenu()->GetMenuItems())
+                    popup.items.push_back(std::to_string(item->GetId()) + " " +
+                                          (item->IsCheckable() ? (item->IsChecked() ? "[x] " : "[ ] ") : "") +
+                                          item->GetItemLabelText().ToStdString());
+            answer.StartOnce(100);
+        };
+        panel->Bind(wxEVT_MENU_OPEN, opened);
+        sim.MouseMove(where);
+        // Longer than a double click takes, so that a click right after the last is one too.
+        qbtest::Pump(500);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        qbtest::WaitFor([&] { return popup.menus > 0 && answered == popup.menus; }, 3000);
+        qbtest::Pump(100);
+        panel->Unbind(wxEVT_MENU_OPEN, opened);
+        return popup;
     }
 
     wxFrame* frame = nullptr;
@@ -389,6 +443,47 @@ TEST_F(FilterListTest, SelectionStaysWithinOneGroup)
     EXPECT_EQ(selectAfresh(4), (std::vector<bool>{false, false, false, false, true, true}));
 }
 
+// A Shift range and Ctrl+A keep the rule as well: what stays selected is the group of the row
+// the person acted on, the one clicked last.
+TEST_F(FilterListTest, RangesAndSelectAllStayWithinOneGroup)
+{
+    int made = 0;
+    for (const char* group : {"A", "B", "A", "B"})
+        pool->Add(new GroupedLamp(wxString::Format("L%d", made++), group), false, false);
+    MakePanel();
+    list->SetFocus();
+    wxUIActionSimulator sim;
+    const auto click = [&](long row, int modifier) { qbtest::ClickRow(sim, list, row, modifier); };
+    // The selected objects and rows, as "objects 1000 rows 1000".
+    const auto selected = [&]
+    {
+        std::string objects, rows;
+        for (size_t i = 0; i < 4; ++i)
+        {
+            objects += At(i)->IsSelected() ? '1' : '0';
+            rows += list->IsRowSelected(list->FindRow(At(i))) ? '1' : '0';
+        }
+        return "objects " + objects + " rows " + rows;
+    };
+    const auto settled = [&](const std::string& expected)
+    {
+        qbtest::WaitFor([&] { return selected() == "objects " + expected + " rows " + expected; }, 2000);
+        qbtest::Pump(100); // and stays so
+        return selected();
+    };
+
+    click(0, 0);
+    EXPECT_EQ(settled("1000"), "objects 1000 rows 1000");
+    click(3, WXK_SHIFT);
+    EXPECT_EQ(settled("0101"), "objects 0101 rows 0101");
+    sim.Char('a', wxMOD_CONTROL);
+    EXPECT_EQ(settled("0101"), "objects 0101 rows 0101");
+    click(2, 0);
+    EXPECT_EQ(settled("0010"), "objects 0010 rows 0010");
+    sim.Char('a', wxMOD_CONTROL);
+    EXPECT_EQ(settled("1010"), "objects 1010 rows 1010");
+}
+
 // Hiding a column through the heading menu and showing it again puts it last; its label keeps
 // working in filter expressions.
 TEST_F(FilterListTest, HiddenColumnsComeBackLast)
@@ -486,6 +581,45 @@ TEST_F(FilterListTest, RemovingSelectedRowsRemovesExactlyTheirObjectsWhileTheRow
     EXPECT_EQ(names, left);
 }
 
+// A right click on the rows opens one menu: Remove, and the items the first row's object adds.
+// Remove chosen there takes the selected objects out of the pool.
+TEST_F(FilterListTest, TheRowsContextMenuAsAPersonUsesIt)
+{
+    for (const char* name : {"a", "b", "c"})
+        pool->Add(new CommandedLamp(nullptr, name, "1"), false, false);
+    MakePanel();
+    At(1)->SetSelected(true, true);
+    const std::vector<std::string> rowsMenu{"6003 Remove", "6100 Check a"};
+    Popup closed = RightClickMenu(qbtest::RowPoint(list, 1), -1);
+    EXPECT_EQ(closed.items, rowsMenu);
+    EXPECT_EQ(closed.menus, 1);
+    EXPECT_EQ(Names(), (Texts{"a", "b", "c"}));
+
+    Popup removed = RightClickMenu(qbtest::RowPoint(list, 1), 0);
+    EXPECT_EQ(removed.items, rowsMenu);
+    EXPECT_EQ(removed.menus, 1);
+    EXPECT_EQ(Names(), (Texts{"a", "c"}));
+    EXPECT_EQ(pool->GetList()->GetCount(), 2u);
+}
+
+// A right click on a heading offers every available column, ticked while it is shown; choosing
+// one hides or shows it.
+TEST_F(FilterListTest, TheHeadingMenuAsAPersonUsesIt)
+{
+    Fill({"1", "2"});
+    MakePanel();
+    const wxPoint heading = list->ClientToScreen(wxPoint(20, 5));
+    Popup hidden = RightClickMenu(heading, 1);
+    EXPECT_EQ(hidden.items, (std::vector<std::string>{"6200 [x] Name", "6201 [x] Value", "6202 [x] Note"}));
+    EXPECT_EQ(hidden.menus, 1);
+    EXPECT_EQ(panel->GetShownLabels(), wxArrayString(2, std::array<wxString, 2>{"Name", "Note"}.data()));
+
+    Popup shown = RightClickMenu(heading, 1);
+    EXPECT_EQ(shown.items, (std::vector<std::string>{"6200 [x] Name", "6201 [ ] Value", "6202 [x] Note"}));
+    EXPECT_EQ(panel->GetShownLabels(),
+              wxArrayString(3, std::array<wxString, 3>{"Name", "Note", "Value"}.data()));
+}
+
 // Commands of the rows' context menu other than Remove and the column items go to the object of
 // the first selected row; 6002 and commands without a selected row go nowhere.
 TEST_F(FilterListTest, OtherMenuCommandsGoToTheFirstSelectedObject)
@@ -537,12 +671,13 @@ TEST_F(FilterListTest, TheFirstColumnWidensToFitItsTexts)
     auto* label = new wxStaticText(panel, wxID_ANY, "Name");
     EXPECT_EQ(list->GetColumnWidth(0), label->GetSize().GetWidth() + 70);
     label->Destroy();
+    const int second = list->GetColumnWidth(1);
 
-    pool->Add(new Lamp(nullptr, longName, "2"), true, false);
+    pool->Add(new Lamp(nullptr, longName, longName), true, false);
     EXPECT_EQ(list->GetColumnWidth(0), expected);
     pool->Add(new Lamp(nullptr, "short", "3"), true, false);
     EXPECT_EQ(list->GetColumnWidth(0), expected);
-    EXPECT_EQ(list->GetColumnWidth(1), list->GetColumnWidth(1)); // the others keep theirs
+    EXPECT_EQ(list->GetColumnWidth(1), second); // the others keep theirs, however long their texts
 }
 
 // Only the part of a text that a cell shows is measured, also for a text of any length.

@@ -129,3 +129,27 @@ TEST_F(MultiValueGrid, TypingIntoAChildRow)
     ASSERT_TRUE(qbtest::WaitFor([&] { return head.mix.GetValue(1) == 7; }, 2000)) << head.mix.GetValueAsString();
     EXPECT_EQ(Shown("LookMix"), "R: 1 G: 7 B: 0 ");
 }
+
+// A composite row keeps the state the person gives it through the grid's rebuilds.
+TEST_F(MultiValueGrid, CompositeRowsKeepTheStateThePersonGaveThem)
+{
+    Head& head = AddHead(1, 523);
+    Tick();
+    wxUIActionSimulator sim;
+    for (const bool expand : {true, false, true})
+    {
+        SCOPED_TRACE(expand ? "expanded" : "collapsed");
+        ASSERT_TRUE(grid->SelectProperty(Row("LookMix"), false));
+        grid->SetFocus();
+        qbtest::Pump(50);
+        sim.Char(expand ? WXK_RIGHT : WXK_LEFT);
+        ASSERT_TRUE(qbtest::WaitFor([&] { return Row("LookMix")->IsExpanded() == expand; }, 2000));
+        EXPECT_EQ(head.mix.m_Expanded, expand);
+
+        wxPGProperty* before = Row("LookMix");
+        head.PostNotify(qbEVT_PROPERTY_CHANGED, nullptr, head.mix.m_Id, wxString()); // rebuilds
+        Tick();
+        ASSERT_NE(Row("LookMix"), before);
+        EXPECT_EQ(Row("LookMix")->IsExpanded(), expand);
+    }
+}

@@ -11,6 +11,7 @@
 #include <wx/radiobox.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/uiaction.h>
 
 namespace
 {
@@ -309,4 +310,28 @@ TEST_F(NICSelectionDialogTest, ContentColoursReachThePanel)
     EXPECT_EQ(dialog->GetBackgroundColour(), *wxBLACK);
     EXPECT_EQ(dialog->m_ContentPanel->GetBackgroundColour(), *wxBLACK);
     EXPECT_EQ(dialog->m_ContentPanel->GetForegroundColour(), *wxLIGHT_GREY);
+}
+
+// Escape is Cancel, which closes the dialog as its close box does: the chosen interface is kept
+// and the owner is told.
+TEST_F(NICSelectionDialogTest, EscapeClosesLikeTheCloseBox)
+{
+    qbtest::Ip("link set lo up");
+    qbtest::AddInterface("en0", {"192.168.1.20/24"});
+    qbtest::AddInterface("en1", {"10.1.2.3/8"});
+    Dialog* dialog = Open();
+    ASSERT_EQ(dialog->Buttons().size(), 2u);
+    wxUIActionSimulator sim;
+    sim.MouseMove(dialog->GetScreenRect().GetPosition() + wxPoint(300, 250));
+    dialog->m_RadioBox->SetFocus();
+    qbtest::Pump(50);
+    sim.Char(WXK_DOWN); // to the second interface, and choose it
+    sim.Char(WXK_SPACE);
+    ASSERT_TRUE(qbtest::WaitFor([&] { return dialog->m_RadioBox->GetSelection() == 1; }, 2000));
+
+    sim.Char(WXK_ESCAPE);
+    ASSERT_TRUE(qbtest::WaitFor([&] { return !dialog->IsShown(); }, 2000));
+    EXPECT_EQ(Changes(), 1u);
+    EXPECT_EQ(dialog->m_SelectedAddress, Host("10.1.2.3"));
+    EXPECT_EQ(dialog->m_SelectedBroadcast, Host("10.255.255.255"));
 }

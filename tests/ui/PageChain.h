@@ -73,7 +73,7 @@ inline void ExpectTitleBelowControls(wxWindow* page, const wxString& title)
     wxWindow* text = nullptr;
     int lowest = 0;
     for (wxWindow* child : page->GetChildren())
-        if (auto* label = wxDynamicCast(child, wxStaticText); label && label->GetLabel() == title)
+        if (auto* label = dynamic_cast<wxStaticText*>(child); label && label->GetLabel() == title)
             text = label;
         else
             lowest = std::max(lowest, child->GetRect().GetBottom());

@@ -54,6 +54,21 @@ protected:
         return row ? row->GetValue().GetString() : wxString("<no row>");
     }
 
+    // What the row shows: its value, or "<..>" while the objects differ.
+    wxString Shown(const wxString& name) const
+    {
+        wxPGProperty* row = Row(name);
+        return !row ? "<no row>" : row->IsValueUnspecified() ? "<..>" : row->GetValueAsString(0);
+    }
+
+    // A change made by someone other than the grid, which the next tick refreshes.
+    void ChangeByOther(Lamp& lamp, qbStringProperty& property, const wxString& value)
+    {
+        property.SetValue(value);
+        property.m_Changed = true;
+        lamp.SetModified(frame, true);
+    }
+
     std::vector<wxString> RowNames() const
     {
         std::vector<wxString> names;
@@ -296,6 +311,76 @@ TEST_F(GridTest, RefreshesValuesChangedByOthers)
     a.SetModified(grid, true); // the grid's own change
     Tick();
     EXPECT_EQ(Text("GenericValue"), "3");
+}
+
+// While several objects are shown, the refreshed row shows "<..>" as long as they differ,
+// whichever of them changed, and their common value once they agree again.
+TEST_F(GridTest, RefreshedRowsShowWhetherTheObjectsDiffer)
+{
+    Lamp& a = AddLamp("A", "1");
+    Lamp& b = AddLamp("A", "2");
+    Lamp& c = AddLamp("A", "2");
+    SelectAll();
+    wxPGProperty* row = Row("GenericValue");
+    ASSERT_EQ(Shown("GenericValue"), "<..>");
+    struct Step
+    {
+        Lamp* lamp;
+        const char* value;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {&c, "3", "<..>"}, // the last object changes: still not the others' value
+        {&b, "1", "<..>"},
+        {&c, "1", "1"},    // all agree again
+        {&a, "4", "<..>"}, // the first object leaves them
+        {&b, "4", "<..>"},
+        {&c, "4", "4"},
+    };
+    for (const Step& step : steps)
+    {
+        ChangeByOther(*step.lamp, step.lamp->m_Value, step.value);
+        Tick();
+        EXPECT_EQ(Shown("GenericValue"), step.shown) << step.lamp->m_Name.GetValue() << " " << step.value
+                                                     << " -> " << a.m_Value.GetValue() << b.m_Value.GetValue()
+                                                     << c.m_Value.GetValue();
+    }
+    EXPECT_EQ(Row("GenericValue"), row); // refreshed, not rebuilt
+}
+
+// Equal values under differing flags differ as well. A refreshed row takes its property's
+// flags: a disabled row shows the new value and stays disabled, a hidden one shows or hides.
+TEST_F(GridTest, RefreshedRowsFollowTheFlags)
+{
+    Lamp& a = AddLamp("A", "1");
+    a.m_Value.m_Flags |= qbPROP_DISABLED;
+    a.m_Note.m_Flags |= qbPROP_HIDDEN;
+    SelectAll();
+
+    ChangeByOther(a, a.m_Value, "7");
+    ChangeByOther(a, a.m_Note, "seen");
+    Tick();
+    EXPECT_EQ(Shown("GenericValue"), "7");
+    EXPECT_FALSE(Row("GenericValue")->IsEnabled());
+    EXPECT_EQ(Shown("GenericNote"), "seen");
+    EXPECT_TRUE(Row("GenericNote")->HasFlag(wxPG_PROP_HIDDEN));
+
+    a.m_Note.m_Flags &= ~qbPROP_HIDDEN;
+    a.m_Value.m_Flags &= ~qbPROP_DISABLED;
+    ChangeByOther(a, a.m_Note, "seen");
+    ChangeByOther(a, a.m_Value, "7");
+    Tick();
+    EXPECT_FALSE(Row("GenericNote")->HasFlag(wxPG_PROP_HIDDEN));
+    EXPECT_TRUE(Row("GenericValue")->IsEnabled());
+
+    Lamp& b = AddLamp("B", "7");
+    b.SetSelected(true, true);
+    Tick();
+    ASSERT_EQ(Shown("GenericValue"), "7");
+    b.m_Value.m_Flags |= qbPROP_DISABLED;
+    ChangeByOther(b, b.m_Value, "7");
+    Tick();
+    EXPECT_EQ(Shown("GenericValue"), "<..>");
 }
 
 TEST_F(GridTest, KeepsTheScrollPositionThroughRebuildsAndEdits)

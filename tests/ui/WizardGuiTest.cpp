@@ -227,8 +227,41 @@ TEST_F(WizardTest, TitleSitsBelowTheControls)
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->GetLabel(), "A title");
     EXPECT_EQ(text->GetName(), "staticText");
-    wxSizerItemList& column = titled.GetSizer()->GetChildren();
-    EXPECT_EQ(column.back()->GetSizer(), titled.m_Sizer);
+
+    // A page kind lays its controls out above it.
+    qbStringProperty property;
+    qbWizardPageTextCtrl page(&wizard, 6001, nullptr, "Label", "value", &property, "Text title");
+    qbtest::ExpectTitleBelowControls(&page, "Text title");
+}
+
+// The page area is sized for the widest page of the chain, not for the first page alone: a later,
+// wider page shows whole.
+TEST_F(WizardTest, ALaterWiderPageIsNotClipped)
+{
+    StubWizard wizard(2);
+    const auto build = wizard.factory;
+    wizard.factory = [&](int id, qbWizardPage* previous) -> qbWizardPage*
+    {
+        if (id == qbWizard::ID_FIRST_PAGE + 1)
+            return new StubPage(&wizard, id + 1, previous, wxString(wxUniChar('W'), 50));
+        return build(id, previous);
+    };
+    wxSize first, shown, needed;
+    RunScripted(wizard,
+                [&](wxWizardPage* page)
+                {
+                    if (page->GetNext())
+                    {
+                        first = page->GetBestSize();
+                        return Page(page)->ClickForward();
+                    }
+                    shown = page->GetSize();
+                    needed = page->GetBestSize();
+                    qbtest::Press(wizard, wxID_CANCEL);
+                });
+    ASSERT_GT(needed.x, first.x);
+    EXPECT_GE(shown.x, needed.x);
+    EXPECT_GE(shown.y, needed.y);
 }
 
 TEST_F(WizardTest, ForwardIsTheDefaultButtonOnEveryPage)
@@ -424,11 +457,13 @@ TEST(WizardKeyboardTest, ReturnMovesForwardFromEveryPageKind)
          },
          "lamp", [&] { return pairText.GetValue(); }},
         {"spin", [&](qbWizard* w, qbWizardPage* prev)
-         { return new qbWizardPageSpinCtrl(w, id, prev, &spin, "Number", 1, 10, ""); }},
+         { return new qbWizardPageSpinCtrl(w, id, prev, &spin, "Number", 1, 100, ""); },
+         "42", [&] { return wxString::Format("%d", spin); }},
         {"choice", [&](qbWizard* w, qbWizardPage* prev)
          { return new qbWizardPageChoice(w, id, prev, &choice, "Label", items, ""); }},
         {"editable combo box", [&](qbWizard* w, qbWizardPage* prev)
-         { return new qbWizardPageComboBox(w, id, prev, &combo, "Label", items, "", false); }},
+         { return new qbWizardPageComboBox(w, id, prev, &combo, "Label", items, "", false); },
+         "zz", [&] { return combo; }},
         {"read-only combo box", [&](qbWizard* w, qbWizardPage* prev)
          { return new qbWizardPageComboBox(w, id, prev, &readOnly, "Label", items, "", true); }},
         {"radio", [&](qbWizard* w, qbWizardPage* prev)
