@@ -9,9 +9,11 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 struct qbProperty::Extras
 {
@@ -91,18 +93,67 @@ template <class Change> void qbProperty::ChangeTexts(Change change)
 // text, and taken again only when it was made from the property's record and made the texts now
 // given, so it gives what working it out gives: the address only picks the slot. This rests on
 // records never changing once kept (qbSharedValue), and on the slot holding the record it was
-// made from, so that no other record can come to stand at that address. The slots hold their
-// records: a few hundred at most stay kept after their properties went. Checked by the tests
-// Property.RememberedTextsAreThoseWorkedOutAfresh and
-// Property.TextsGoByWhatTheGivenStringsHoldNotWhereTheyStand.
+// made from, so that no other record can come to stand at that address.
+// The slots hold their records softly: a record that only slots hold holds its texts softly in
+// turn, and once only such records hold a text, the slots that hold them forget their changes,
+// so the text goes with its last holder. Records of the properties being built (before their
+// XML name or group is set) are only held by slots between two objects; kept so, they are not
+// made and dropped again for every property. Checked by the tests
+// Property.RememberedTextsAreThoseWorkedOutAfresh,
+// Property.TextsGoByWhatTheGivenStringsHoldNotWhereTheyStand and
+// Property.ALargeLabelGoesWithItsLastHolder.
 class qbProperty::RecentChanges
 {
 public:
-    struct Change
+    enum Kind
     {
-        SharedTexts from;
-        SharedTexts to;
+        Named,
+        Grouped,
+        Derived,
+        KindCount
     };
+
+    class Change
+    {
+    public:
+        // True when the change was made from the property's record and the made texts fit.
+        template <class Fits> bool Gives(const SharedTexts& from, Fits fits) const
+        {
+            return m_From == from && m_To && fits(m_To.Get());
+        }
+        SharedTexts Made() const { return m_To.Harden(); }
+        void RememberFrom(const SharedTexts& from)
+        {
+            if (m_Used == NotUsed)
+            {
+                m_Used = s_Used.size();
+                s_Used.push_back(this);
+            }
+            m_From.Hold(from);
+        }
+        void RememberMade(const SharedTexts& made) { m_To.Hold(made); }
+
+    private:
+        friend class RecentChanges;
+        static constexpr size_t NotUsed = static_cast<size_t>(-1);
+
+        SharedTexts::Soft m_From;
+        SharedTexts::Soft m_To;
+        // Position in s_Used.
+        size_t m_Used = NotUsed;
+    };
+
+    // The changes remembered of one kind.
+    static RecentChanges& Of(Kind kind)
+    {
+        // Never destroyed, like the kept records they hold.
+        static RecentChanges* const all = [] {
+            SharedTexts::SetHandlers(RecordAbandoned, RecordRestored);
+            qbPropertyText::SetHandlers(TextAbandoned, nullptr);
+            return new RecentChanges[KindCount];
+        }();
+        return all[kind];
+    }
 
     Change& For(const SharedTexts& from, const void* text)
     {
@@ -114,6 +165,74 @@ public:
     }
 
 private:
+    static constexpr const qbPropertyText Texts::*Fields[] = {&Texts::label, &Texts::name, &Texts::group,
+                                                              &Texts::xmlName};
+
+    static void RecordAbandoned(const Texts& texts, const void*)
+    {
+        // The texts this abandons are forgotten once all four holds are soft.
+        ++s_Deferring;
+        for (auto field : Fields)
+            (texts.*field).MakeSoft();
+        --s_Deferring;
+        ForgetAbandonedTexts();
+    }
+
+    static void RecordRestored(const Texts& texts, const void*)
+    {
+        for (auto field : Fields)
+            (texts.*field).MakeHard();
+    }
+
+    static void TextAbandoned(const wxString&, const void* text)
+    {
+        s_Abandoned.push_back(text);
+        ForgetAbandonedTexts();
+    }
+
+    // Forgets every change whose records hold an abandoned text. That lets records go, which may
+    // abandon more texts: those are taken in the next round.
+    static void ForgetAbandonedTexts()
+    {
+        if (s_Deferring > 0)
+            return;
+        ++s_Deferring;
+        std::vector<const void*> texts;
+        while (!s_Abandoned.empty())
+        {
+            texts.clear();
+            std::swap(texts, s_Abandoned);
+            const auto holds = [&texts](const SharedTexts::Soft& record) {
+                return record && std::any_of(std::begin(Fields), std::end(Fields), [&](auto field) {
+                           const void* text = (record.Get().*field).Identity();
+                           return std::find(texts.begin(), texts.end(), text) != texts.end();
+                       });
+            };
+            for (size_t at = 0; at < s_Used.size();)
+            {
+                Change& change = *s_Used[at];
+                if (!holds(change.m_From) && !holds(change.m_To))
+                {
+                    ++at;
+                    continue;
+                }
+                change.m_From.Reset();
+                change.m_To.Reset();
+                s_Used[at] = s_Used.back();
+                s_Used[at]->m_Used = at;
+                s_Used.pop_back();
+                change.m_Used = Change::NotUsed;
+            }
+        }
+        --s_Deferring;
+    }
+
+    static inline int s_Deferring = 0;
+    // The texts abandoned since the last forgetting.
+    static inline std::vector<const void*> s_Abandoned;
+    // The slots that hold a change, of every kind: few, where objects are of a few kinds.
+    static inline std::vector<Change*> s_Used;
+
     std::array<Change, 256> m_Slots;
 };
 
@@ -121,14 +240,14 @@ template <class Fits, class Change>
 void qbProperty::ChangeTexts(RecentChanges& recent, const void* text, Fits fits, Change change)
 {
     RecentChanges::Change& known = recent.For(m_Texts, text);
-    if (known.from == m_Texts && fits(known.to.Get()))
+    if (known.Gives(m_Texts, fits))
     {
-        TakeTexts(known.to);
+        TakeTexts(known.Made());
         return;
     }
-    known.from = m_Texts;
+    known.RememberFrom(m_Texts);
     ChangeTexts(change);
-    known.to = m_Texts;
+    known.RememberMade(m_Texts);
 }
 
 qbProperty::qbProperty(qbObjectWithProperties* owner) : m_Owner(owner), m_Texts(NoTexts())
@@ -157,7 +276,7 @@ void qbProperty::Init(qbObjectWithProperties* owner, const wxString& label, cons
 {
     static const wxString labelMarker = wxPG_LABEL_STRING;
     const bool byLabel = name == labelMarker;
-    static RecentChanges named;
+    RecentChanges& named = RecentChanges::Of(RecentChanges::Named);
     ChangeTexts(
         named, &label,
         [&](const Texts& made) {
@@ -182,7 +301,7 @@ void qbProperty::SetNameAndGroup(const wxString& name, const wxString& group)
 
 void qbProperty::SetGroupBeforeLabel(const wxString& group)
 {
-    static RecentChanges grouped;
+    RecentChanges& grouped = RecentChanges::Of(RecentChanges::Grouped);
     ChangeTexts(
         grouped, &group, [&](const Texts& made) { return made.group.Get() == group; },
         [&](Texts& texts) {
@@ -382,7 +501,7 @@ void qbProperty::UpdateXmlName(const wxString&)
 {
     // Every caller passes the current label; the stored one is what counts. The XML name follows
     // from the record alone, so every remembered change from it fits.
-    static RecentChanges derived;
+    RecentChanges& derived = RecentChanges::Of(RecentChanges::Derived);
     ChangeTexts(
         derived, nullptr, [](const Texts&) { return true; },
         [](Texts& texts) { texts.xmlName = qbPropertyText(XmlNameOf(texts.label.Get())); });
