@@ -236,7 +236,7 @@ qbProperty* qbObjectWithProperties::FindByPath(const wxString& path) const
     const wxString& name = dot == wxString::npos ? path : cut;
     for (qbProperty* property : GetPropertyArray())
     {
-        if (property->GetName() == name)
+        if (property->HasName(name))
             return property;
     }
     return nullptr;
@@ -414,11 +414,11 @@ void qbObjectWithProperties::AddProperty(qbProperty* property)
     if (property->IsCategory())
     {
         m_Prefix = qbPropertyText(ReplaceSpaces(property->GetLabel()));
-        property->SetGroup(GetPrefix());
+        property->SetGroup(m_Prefix.Get());
     }
     else
     {
-        property->SetGroupBeforeLabel(GetPrefix());
+        property->SetGroupBeforeLabel(m_Prefix.Get());
     }
     RemoveProperty(property);
     InsertAt(GetPropertyArray().size(), property);
@@ -543,7 +543,7 @@ qbProperty* qbObjectWithProperties::FindProperty(const wxString& name) const
             if (multi && multi->MatchesChildName(name))
                 return property;
         }
-        if (property->GetName() == name)
+        if (property->HasName(name))
             return property;
     }
     return nullptr;
@@ -559,7 +559,7 @@ qbProperty* qbObjectWithProperties::FindPropertyByLabel(const wxString& label) c
 {
     for (qbProperty* property : GetPropertyArray())
     {
-        if (property->GetLabel() == label)
+        if (property->HasLabel(label))
             return property;
     }
     return nullptr;

@@ -108,8 +108,9 @@ public:
 
     static wxString ReplaceSpaces(const wxString& text);
     void SetTypeName(const wxString& typeName);
-    const wxString& GetTypeName() const { return m_TypeName.Get(); }
-    const wxString& GetPrefix() const { return m_Prefix.Get(); }
+    // Copies, like the texts of properties.
+    wxString GetTypeName() const { return m_TypeName.Get(); }
+    wxString GetPrefix() const { return m_Prefix.Get(); }
 
     void SetModified(void* changer, bool modified);
     bool IsModified() const { return m_Modified; }

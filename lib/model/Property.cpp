@@ -310,24 +310,41 @@ void qbProperty::SetGroupBeforeLabel(const wxString& group)
         });
 }
 
-const wxString& qbProperty::GetLabel() const
+wxString qbProperty::GetLabel() const
 {
     return m_Texts.Get().label.Get();
 }
 
-const wxString& qbProperty::GetName() const
+wxString qbProperty::GetName() const
 {
     return m_Texts.Get().name.Get();
 }
 
-const wxString& qbProperty::GetGroup() const
+wxString qbProperty::GetGroup() const
 {
     return m_Texts.Get().group.Get();
 }
 
-const wxString& qbProperty::GetXmlName() const
+wxString qbProperty::GetXmlName() const
 {
     return m_Texts.Get().xmlName.Get();
+}
+
+bool qbProperty::HasName(const wxString& text, size_t length) const
+{
+    // Lookups walk every property of an object: most names differ in length or in their last
+    // character, which is cheaper to see first.
+    const std::wstring& name = m_Texts.Get().name.Get().ToStdWstring();
+    const std::wstring& other = text.ToStdWstring();
+    if (length == wxString::npos)
+        length = other.size();
+    return name.size() == length && length <= other.size() && (length == 0 || name.back() == other[length - 1])
+        && other.compare(0, length, name) == 0;
+}
+
+bool qbProperty::HasLabel(const wxString& label) const
+{
+    return m_Texts.Get().label.Get() == label;
 }
 
 wxString qbProperty::GetXmlAttributeName() const

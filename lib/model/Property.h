@@ -53,10 +53,14 @@ public:
     // The name becomes the label when it is wxPG_LABEL; any other name is kept as given.
     void Init(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags);
 
-    const wxString& GetLabel() const;
-    const wxString& GetName() const;
-    const wxString& GetGroup() const;
-    const wxString& GetXmlName() const;
+    // Copies: what a caller keeps stays as it was, whatever the property does next.
+    wxString GetLabel() const;
+    wxString GetName() const;
+    wxString GetGroup() const;
+    wxString GetXmlName() const;
+    // Whether the name is the text, or its first length characters; compared in place.
+    bool HasName(const wxString& text, size_t length = wxString::npos) const;
+    bool HasLabel(const wxString& label) const;
     // The attribute name in a document: the XML name with what XML forbids escaped (qbXmlName).
     wxString GetXmlAttributeName() const;
     // Does not touch the XML name: UpdateXmlName does.

@@ -299,6 +299,31 @@ TEST(Property, BaseOperationsThatForwardFollowTheKindsOverrides)
     EXPECT_FALSE(base.HasId(-1));
 }
 
+// What a caller keeps of a property's texts stays what it read, whatever the property does
+// next; so does the argument of the owner's change hook when the hook renames the property.
+TEST(Property, TextsACallerKeepsStayAsTheyWere)
+{
+    qbStringProperty property(nullptr, "Level", wxPG_LABEL, 0);
+    property.SetGroup("Front");
+    const wxString& label = property.GetLabel();
+    const wxString& name = property.GetName();
+    const wxString& group = property.GetGroup();
+    const wxString& xmlName = property.GetXmlName();
+    property.SetLabel("Other label");
+    property.SetName("Other name");
+    property.SetGroup("Other group");
+    property.UpdateXmlName(property.GetLabel());
+    // Texts that only this property held are gone from the store; new ones may stand where
+    // they stood.
+    std::vector<std::unique_ptr<qbStringProperty>> others;
+    for (int i = 0; i < 100; ++i)
+        others.push_back(std::make_unique<qbStringProperty>(nullptr, wxString::Format("x%d", i), wxPG_LABEL, 0));
+    EXPECT_EQ(label, "Level");
+    EXPECT_EQ(name, "Level");
+    EXPECT_EQ(group, "Front");
+    EXPECT_EQ(xmlName, "Level");
+}
+
 TEST(Property, ALargeLabelGoesWithItsLastHolder)
 {
     // Building properties remembers recent changes of their texts; what it remembers must not
