@@ -612,10 +612,12 @@ qbPropertyList* qbObjectWithProperties::GetProperties(qbPropertyList* list)
 qbPropertyList* qbObjectWithProperties::GetColumnProperties(qbPropertyList* list) const
 {
     wxCHECK_MSG(list, nullptr, "qbObjectWithProperties::GetColumnProperties: no list");
-    // Taken before the list is cleared: it may be the one GetProperties(nullptr) handed out.
-    const std::vector<qbProperty*> properties = GetPropertyArray();
+    // The handed-out list is the object's own: holding only the columns, it would take the other
+    // properties from the object.
+    wxCHECK_MSG(list != m_PropertyList.get(), nullptr,
+                "qbObjectWithProperties::GetColumnProperties: the object's own list cannot hold only its columns");
     list->Clear();
-    for (qbProperty* property : properties)
+    for (qbProperty* property : GetPropertyArray())
     {
         if (property->HasFlag(qbPROP_LIST_COLUMN))
             list->Append(property);

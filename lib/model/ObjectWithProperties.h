@@ -98,6 +98,7 @@ public:
     const std::vector<qbProperty*>& GetPropertyArray() const;
     // Room for this many properties, so that adding them allocates once.
     void ReserveProperties(size_t count);
+    // Fills the given list; not the object's own one (null, after the toolkit's assertion).
     qbPropertyList* GetColumnProperties(qbPropertyList* list) const;
     size_t GetPropertyCount() const;
 
