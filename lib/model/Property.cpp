@@ -122,23 +122,49 @@ public:
             return m_From == from && m_To && fits(m_To.Get());
         }
         SharedTexts Made() const { return m_To.Harden(); }
+        // Either may let records go and forget changes, this one among them.
         void RememberFrom(const SharedTexts& from)
         {
-            if (m_Used == NotUsed)
-            {
-                m_Used = s_Used.size();
-                s_Used.push_back(this);
-            }
+            m_To.Reset();
             m_From.Hold(from);
+            m_Marks = MarksOf(from.Get());
+            Use();
         }
-        void RememberMade(const SharedTexts& made) { m_To.Hold(made); }
+        void RememberMade(const SharedTexts& made)
+        {
+            m_To.Hold(made);
+            m_Marks |= MarksOf(made.Get());
+            Use();
+        }
 
     private:
         friend class RecentChanges;
         static constexpr size_t NotUsed = static_cast<size_t>(-1);
 
+        void Use()
+        {
+            if (m_Used != NotUsed)
+                return;
+            m_Used = s_Used.size();
+            s_Used.push_back(this);
+        }
+
+        bool Holds(const std::vector<const void*>& texts, std::uint64_t marks) const
+        {
+            if (!(m_Marks & marks))
+                return false;
+            for (const SharedTexts::Soft* record : {&m_From, &m_To})
+                if (*record)
+                    for (auto field : Fields)
+                        if (std::find(texts.begin(), texts.end(), (record->Get().*field).Identity()) != texts.end())
+                            return true;
+            return false;
+        }
+
         SharedTexts::Soft m_From;
         SharedTexts::Soft m_To;
+        // A mark per text of both records (Mark), so that forgetting passes most slots at once.
+        std::uint64_t m_Marks = 0;
         // Position in s_Used.
         size_t m_Used = NotUsed;
     };
@@ -190,6 +216,19 @@ private:
         ForgetAbandonedTexts();
     }
 
+    static std::uint64_t Mark(const void* text)
+    {
+        return std::uint64_t(1) << ((reinterpret_cast<std::uintptr_t>(text) >> 4) % 64);
+    }
+
+    static std::uint64_t MarksOf(const Texts& texts)
+    {
+        std::uint64_t marks = 0;
+        for (auto field : Fields)
+            marks |= Mark((texts.*field).Identity());
+        return marks;
+    }
+
     // Forgets every change whose records hold an abandoned text. That lets records go, which may
     // abandon more texts: those are taken in the next round.
     static void ForgetAbandonedTexts()
@@ -202,26 +241,24 @@ private:
         {
             texts.clear();
             std::swap(texts, s_Abandoned);
-            const auto holds = [&texts](const SharedTexts::Soft& record) {
-                return record && std::any_of(std::begin(Fields), std::end(Fields), [&](auto field) {
-                           const void* text = (record.Get().*field).Identity();
-                           return std::find(texts.begin(), texts.end(), text) != texts.end();
-                       });
-            };
+            std::uint64_t marks = 0;
+            for (const void* text : texts)
+                marks |= Mark(text);
             for (size_t at = 0; at < s_Used.size();)
             {
                 Change& change = *s_Used[at];
-                if (!holds(change.m_From) && !holds(change.m_To))
+                if (!change.Holds(texts, marks))
                 {
                     ++at;
                     continue;
                 }
-                change.m_From.Reset();
-                change.m_To.Reset();
                 s_Used[at] = s_Used.back();
                 s_Used[at]->m_Used = at;
                 s_Used.pop_back();
                 change.m_Used = Change::NotUsed;
+                change.m_Marks = 0;
+                change.m_From.Reset();
+                change.m_To.Reset();
             }
         }
         --s_Deferring;
