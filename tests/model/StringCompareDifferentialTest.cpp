@@ -117,7 +117,9 @@ public:
         ASSERT_EQ(m_Own.Compare(&shown), order) << "\"" << own << "\" vs shown \"" << other << "\"";
         ASSERT_EQ(shown.Compare(&m_Own), -order) << "shown \"" << other << "\" vs \"" << own << "\"";
         if (const std::optional<int> expected = qbtest::PlainStringCompare(own, other))
+        {
             ASSERT_EQ(order, *expected) << "\"" << own << "\" vs \"" << other << "\"";
+        }
 
         // Whole numbers a sort takes in advance order as the comparison does; a derived kind
         // gives none, since its text may be shown otherwise.
@@ -125,8 +127,10 @@ public:
         double otherNumber = 0;
         ASSERT_FALSE(qbStringProperty::GetWholeNumber(shown, otherNumber));
         if (qbStringProperty::GetWholeNumber(m_Own, ownNumber) && qbStringProperty::GetWholeNumber(m_Other, otherNumber))
+        {
             ASSERT_EQ(qbStringProperty::CompareNumbers(ownNumber, otherNumber), order)
                 << "\"" << own << "\" vs \"" << other << "\" as numbers";
+        }
     }
 
 private:
@@ -140,12 +144,19 @@ void ExpectTransitive(const wxString& a, const wxString& b, const wxString& c)
     const int ab = Compare(a, b);
     const int bc = Compare(b, c);
     const int ac = Compare(a, c);
+    const auto names = [&] { return "\"" + a + "\", \"" + b + "\", \"" + c + "\""; };
     if (ab <= 0 && bc <= 0)
-        ASSERT_LE(ac, 0) << "\"" << a << "\" <= \"" << b << "\" <= \"" << c << "\"";
+    {
+        ASSERT_LE(ac, 0) << names();
+    }
     if (ab == 0 && bc == 0)
-        ASSERT_EQ(ac, 0) << "\"" << a << "\" = \"" << b << "\" = \"" << c << "\"";
+    {
+        ASSERT_EQ(ac, 0) << names();
+    }
     if (ab >= 0 && bc >= 0)
-        ASSERT_GE(ac, 0) << "\"" << a << "\" >= \"" << b << "\" >= \"" << c << "\"";
+    {
+        ASSERT_GE(ac, 0) << names();
+    }
 }
 
 class StringCompareDifferential : public ::testing::TestWithParam<const char*>
