@@ -145,8 +145,8 @@ public:
         {
             if (m_Used != NotUsed)
                 return;
-            m_Used = s_Used.size();
-            s_Used.push_back(this);
+            m_Used = Used().size();
+            Used().push_back(this);
         }
 
         bool Holds(const std::vector<const void*>& texts, std::uint64_t marks) const
@@ -165,7 +165,7 @@ public:
         SharedTexts::Soft m_To;
         // A mark per text of both records (Mark), so that forgetting passes most slots at once.
         std::uint64_t m_Marks = 0;
-        // Position in s_Used.
+        // Position in Used().
         size_t m_Used = NotUsed;
     };
 
@@ -212,7 +212,7 @@ private:
 
     static void TextAbandoned(const wxString&, const void* text)
     {
-        s_Abandoned.push_back(text);
+        Abandoned().push_back(text);
         ForgetAbandonedTexts();
     }
 
@@ -236,25 +236,26 @@ private:
         if (s_Deferring > 0)
             return;
         ++s_Deferring;
+        std::vector<Change*>& used = Used();
         std::vector<const void*> texts;
-        while (!s_Abandoned.empty())
+        while (!Abandoned().empty())
         {
             texts.clear();
-            std::swap(texts, s_Abandoned);
+            std::swap(texts, Abandoned());
             std::uint64_t marks = 0;
             for (const void* text : texts)
                 marks |= Mark(text);
-            for (size_t at = 0; at < s_Used.size();)
+            for (size_t at = 0; at < used.size();)
             {
-                Change& change = *s_Used[at];
+                Change& change = *used[at];
                 if (!change.Holds(texts, marks))
                 {
                     ++at;
                     continue;
                 }
-                s_Used[at] = s_Used.back();
-                s_Used[at]->m_Used = at;
-                s_Used.pop_back();
+                used[at] = used.back();
+                used[at]->m_Used = at;
+                used.pop_back();
                 change.m_Used = Change::NotUsed;
                 change.m_Marks = 0;
                 change.m_From.Reset();
@@ -264,11 +265,21 @@ private:
         --s_Deferring;
     }
 
-    static inline int s_Deferring = 0;
+    // Never destroyed, like the slots: properties in statics may go after they would.
     // The texts abandoned since the last forgetting.
-    static inline std::vector<const void*> s_Abandoned;
+    static std::vector<const void*>& Abandoned()
+    {
+        static auto* const texts = new std::vector<const void*>;
+        return *texts;
+    }
     // The slots that hold a change, of every kind: few, where objects are of a few kinds.
-    static inline std::vector<Change*> s_Used;
+    static std::vector<Change*>& Used()
+    {
+        static auto* const slots = new std::vector<Change*>;
+        return *slots;
+    }
+
+    static inline int s_Deferring = 0;
 
     std::array<Change, 256> m_Slots;
 };
