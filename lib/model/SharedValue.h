@@ -122,7 +122,9 @@ private:
         {
             if (wasAbandoned)
                 Tell(s_Restored, kept);
-            Kept().erase(Kept().find(kept->first));
+            // Taken out of the table before it is destroyed: a value that holds others may let
+            // handlers change the table as it goes.
+            Kept().extract(Kept().find(kept->first));
         }
         else if (!wasAbandoned && IsAbandoned(*kept))
         {
