@@ -730,8 +730,8 @@ const qbObjectWithProperties::ColumnSet& qbObjectWithProperties::Columns() const
     {
         if (property->HasFlag(qbPROP_LIST_COLUMN))
         {
-            columns.labels.emplace_back(property->GetLabel());
-            columns.names.emplace_back(property->GetName());
+            columns.labels.push_back(property->GetLabelText());
+            columns.names.push_back(property->GetNameText());
         }
     }
     static const ColumnSet none;

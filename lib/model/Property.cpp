@@ -181,12 +181,18 @@ public:
         return all[kind];
     }
 
-    Change& For(const SharedTexts& from, const void* text)
+    Change& For(const SharedTexts& from, const wxString* text)
     {
-        const auto mix = [](const void* pointer, std::uint64_t factor) {
-            return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(pointer) * factor) >> 40);
+        const auto mix = [](std::uintptr_t value, std::uint64_t factor) {
+            return static_cast<size_t>((value * factor) >> 40);
         };
-        const size_t slot = mix(from.Identity(), 0x9E3779B97F4A7C15ull) ^ mix(text, 0xC2B2AE3D27D4EB4Full);
+        // A constructor's labels are often temporaries at one address: their lengths and last
+        // characters keep them apart.
+        std::uintptr_t caller = reinterpret_cast<std::uintptr_t>(text);
+        if (text && !text->empty())
+            caller += text->length() * 0x100000001B3ull + text->Last().GetValue();
+        const size_t slot =
+            mix(reinterpret_cast<std::uintptr_t>(from.Identity()), 0x9E3779B97F4A7C15ull) ^ mix(caller, 0xC2B2AE3D27D4EB4Full);
         return m_Slots[slot % m_Slots.size()];
     }
 
@@ -285,7 +291,7 @@ private:
 };
 
 template <class Fits, class Change>
-void qbProperty::ChangeTexts(RecentChanges& recent, const void* text, Fits fits, Change change)
+void qbProperty::ChangeTexts(RecentChanges& recent, const wxString* text, Fits fits, Change change)
 {
     RecentChanges::Change& known = recent.For(m_Texts, text);
     if (known.Gives(m_Texts, fits))

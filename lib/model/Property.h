@@ -58,6 +58,10 @@ public:
     wxString GetName() const;
     wxString GetGroup() const;
     wxString GetXmlName() const;
+    // The label and name as kept texts, for records made of them: nothing is copied, and what
+    // the caller keeps stays as it was.
+    qbPropertyText GetLabelText() const { return m_Texts.Get().label; }
+    qbPropertyText GetNameText() const { return m_Texts.Get().name; }
     // Whether the name is the text, or its first length characters; compared in place.
     bool HasName(const wxString& text, size_t length = wxString::npos) const;
     bool HasLabel(const wxString& label) const;
@@ -197,7 +201,7 @@ private:
     template <class Change> void ChangeTexts(Change change);
     // The same, taken from the recent changes when one made from this record fits.
     template <class Fits, class Change>
-    void ChangeTexts(RecentChanges& recent, const void* text, Fits fits, Change change);
+    void ChangeTexts(RecentChanges& recent, const wxString* text, Fits fits, Change change);
     Extras& MakeExtras();
 
     // Label, name, group and XML name: one record for all properties that agree on them.
