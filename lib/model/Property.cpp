@@ -89,9 +89,10 @@ template <class Change> void qbProperty::ChangeTexts(Change change)
 // the same changes of the same records. Working each change out anew (texts looked up, the XML
 // name derived, records made and dropped) made opening a log of 100,000 entries take 0.79 s
 // instead of 0.35 s; leaving out any one of the three changes remembered below, 18 to 54 percent
-// longer. A change is remembered in a slot found by the record and the address of the caller's
-// text, and taken again only when it was made from the property's record and made the texts now
-// given, so it gives what working it out gives: the address only picks the slot. This rests on
+// longer. A change is remembered in a slot found by the record and the caller's text (its
+// address, length and last character), and taken again only when it was made from the
+// property's record and made the texts now given, so it gives what working it out gives: the
+// caller's text only picks the slot. This rests on
 // records never changing once kept (qbSharedValue), and on the slot holding the record it was
 // made from, so that no other record can come to stand at that address.
 // The slots hold their records softly: a record that only slots hold holds its texts softly in
