@@ -82,10 +82,13 @@ void BM_BytesPerEntryShapedObject(benchmark::State& state)
 }
 BENCHMARK(BM_BytesPerEntryShapedObject)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// What a log load pays per entry: building the object and its properties.
+// What a log load pays per entry: building the object and its properties, while the entries read
+// before it are kept. (Texts go with their last holder, so objects built and dropped one at a time
+// make their texts anew each time.)
 void BM_BuildEntryShapedObject(benchmark::State& state)
 {
     const Values values(1);
+    const EntryShaped kept(values);
     for (auto _ : state)
     {
         EntryShaped object(values);

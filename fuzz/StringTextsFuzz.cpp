@@ -1,6 +1,6 @@
 // Two arbitrary texts through the string property's storage and comparison: every character
 // must survive the compact storage, the order must not depend on which text is asked first, and
-// it must be the order of the plain comparison.
+// it must be the specified order wherever that is given.
 #include "../tests/model/PlainStringCompare.h"
 #include "CompactText.h"
 #include "Property.h"
@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace
 {
@@ -56,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Check(a.Compare(&a) == 0);
     Check(a.Compare(&b) == -b.Compare(&a));
     Check(first != second || a.Compare(&b) == 0);
-    Check(a.Compare(&b) == qbtest::PlainStringCompare(first, second));
+    const std::optional<int> expected = qbtest::PlainStringCompare(first, second);
+    Check(!expected || a.Compare(&b) == *expected);
     return 0;
 }

@@ -28,6 +28,9 @@ void qbBoolProperty::SetValue(bool value)
 wxPGProperty* qbBoolProperty::AddPropertyToPropertyGrid(wxPropertyGrid* grid)
 {
     auto* row = new wxBoolProperty(GetLabel(), GetName(), GetValue());
+    // The check box is one of the editors that exist only once registered, which no grid may
+    // have done yet.
+    wxPropertyGrid::RegisterAdditionalEditors();
     row->SetEditor(wxPGEditor_CheckBox);
     return AppendToGrid(grid, row);
 }

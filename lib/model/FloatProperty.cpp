@@ -52,7 +52,7 @@ bool qbFloatProperty::OnGridPropertyChanged(wxPGProperty* row, qbProperty*)
     double shown = 0.0;
     if (!qbReadDouble(row->GetValue(), shown))
         return false;
-    m_Value = static_cast<float>(shown);
+    m_Value = qbNarrowedFloat(shown);
     return shown != static_cast<double>(m_Value);
 }
 
@@ -60,7 +60,7 @@ void qbFloatProperty::SetValueFromVariant(const wxVariant& value, int)
 {
     double number = 0.0;
     qbReadDouble(value, number);
-    SetValue(static_cast<float>(number));
+    SetValue(qbNarrowedFloat(number));
 }
 
 void qbFloatProperty::CheckGridValue(wxPGProperty* row)

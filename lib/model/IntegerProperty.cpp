@@ -92,9 +92,10 @@ template <class T> T qbIntegerProperty<T>::UniqueCheck(T value, bool increasing)
     // of them changes during the search, so one walk is enough.
     std::vector<T> taken;
     taken.reserve(pool->GetList()->GetCount());
+    const wxString name = this->GetName();
     for (qbObjectWithProperties* object : *pool->GetList())
     {
-        const qbProperty* property = object->FindProperty(this->GetName());
+        const qbProperty* property = object->FindProperty(name);
         if (!property || property == this)
             continue;
         const auto* sameKind = dynamic_cast<const qbIntegerProperty*>(property);

@@ -108,7 +108,7 @@ template <class T> T qbMultiNumberProperty<T>::FromNumber(double number)
     if constexpr (std::is_integral<T>::value)
         return static_cast<T>(qbSaturatedInt(number));
     else
-        return static_cast<T>(number);
+        return qbNarrowedFloat(number);
 }
 
 template <class T> void qbMultiNumberProperty<T>::StoreChanged(T value, size_t index)

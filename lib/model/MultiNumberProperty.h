@@ -58,7 +58,8 @@ protected:
     wxString m_ElementName;
 
 private:
-    // Whole numbers saturate at the ends of the integer range (a NaN gives 0); floats narrow.
+    // Whole numbers saturate at the ends of the integer range (a NaN gives 0), floats at the
+    // ends of theirs.
     static T FromNumber(double number);
     // The XML element's name, made fit for XML; a fit name stays as it is.
     wxString XmlElementName() const;

@@ -16,10 +16,16 @@ void qbMultiProperty::SetChildName(const wxString& name, int index)
 
 bool qbMultiProperty::MatchesChildName(const wxString& text) const
 {
-    const wxString& name = GetName();
-    if (text.length() <= name.length() + 1 || !text.StartsWith(name) || text[name.length()] != '.')
-        return false;
-    return m_ChildNames.Index(text.Mid(name.length() + 1), true) != wxNOT_FOUND;
+    // Lookups ask every multi-value property of an object: nothing is copied.
+    for (const wxString& child : m_ChildNames)
+    {
+        if (child.empty() || text.length() < child.length() + 1)
+            continue;
+        const size_t dot = text.length() - child.length() - 1;
+        if (text[dot] == '.' && text.compare(dot + 1, child.length(), child) == 0 && HasName(text, dot))
+            return true;
+    }
+    return false;
 }
 
 wxString qbMultiProperty::GetMultiValueString() const

@@ -6,7 +6,9 @@
 
 #include <charconv>
 #include <climits>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 bool qbReadLong(const wxVariant& value, long& out)
 {
@@ -100,4 +102,12 @@ int qbSaturatedInt(double number)
     if (number >= static_cast<double>(INT_MAX))
         return INT_MAX;
     return static_cast<int>(number);
+}
+
+float qbNarrowedFloat(double number)
+{
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (std::isfinite(number))
+        number = std::clamp(number, -largest, largest);
+    return static_cast<float>(number);
 }

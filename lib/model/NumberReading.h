@@ -23,3 +23,6 @@ long long qbLeadingInteger(const wxString& text);
 // The number truncated toward zero, held to int's range; 0 for not-a-number. (A plain cast of
 // what int cannot hold is undefined.)
 int qbSaturatedInt(double number);
+// The number as a float; a finite number beyond float's range is held to the largest finite float
+// of its sign (a plain cast of it is undefined), infinities and NaN stay what they are.
+float qbNarrowedFloat(double number);

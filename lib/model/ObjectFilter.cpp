@@ -74,14 +74,6 @@ const OperatorRule OperatorRules[] = {
     {">", qbFILTER_GREATER, '>', '>', false},
 };
 
-// Most names differ in length or in their last character, which is cheaper to see first.
-bool SameName(const wxString& a, const wxString& b)
-{
-    const std::wstring& x = a.ToStdWstring();
-    const std::wstring& y = b.ToStdWstring();
-    return x.size() == y.size() && (x.empty() || x.back() == y.back()) && x == y;
-}
-
 // The toolkit's conversion: the whole text must be a number, and it must not be empty.
 bool WholeNumber(const wxString& text, double& number)
 {
@@ -368,7 +360,7 @@ void qbObjectFilter::Load(const Program& program, qbObjectWithProperties* object
     {
         for (size_t i = 0; i < names; ++i)
         {
-            if (!m_Found[i] && SameName(program.keys[i], property->GetName()))
+            if (!m_Found[i] && property->HasName(program.keys[i]))
             {
                 m_Found[i] = property;
                 --missing;

@@ -133,7 +133,7 @@ qbProperty* qbObjectWithProperties::FindByPath(const wxString& path) const
     const wxString& name = dot == wxString::npos ? path : cut;
     for (qbProperty* property : GetPropertyArray())
     {
-        if (property->GetName() == name)
+        if (property->HasName(name))
             return property;
     }
     return nullptr;
@@ -311,11 +311,11 @@ void qbObjectWithProperties::AddProperty(qbProperty* property)
     if (property->IsCategory())
     {
         m_Prefix = qbPropertyText(ReplaceSpaces(property->GetLabel()));
-        property->SetGroup(GetPrefix());
+        property->SetGroup(m_Prefix.Get());
     }
     else
     {
-        property->SetGroupBeforeLabel(GetPrefix());
+        property->SetGroupBeforeLabel(m_Prefix.Get());
     }
     RemoveProperty(property);
     InsertAt(GetPropertyArray().size(), property);
@@ -440,7 +440,7 @@ qbProperty* qbObjectWithProperties::FindProperty(const wxString& name) const
             if (multi && multi->MatchesChildName(name))
                 return property;
         }
-        if (property->GetName() == name)
+        if (property->HasName(name))
             return property;
     }
     return nullptr;
@@ -456,7 +456,7 @@ qbProperty* qbObjectWithProperties::FindPropertyByLabel(const wxString& label) c
 {
     for (qbProperty* property : GetPropertyArray())
     {
-        if (property->GetLabel() == label)
+        if (property->HasLabel(label))
             return property;
     }
     return nullptr;
@@ -509,10 +509,12 @@ qbPropertyList* qbObjectWithProperties::GetProperties(qbPropertyList* list)
 qbPropertyList* qbObjectWithProperties::GetColumnProperties(qbPropertyList* list) const
 {
     wxCHECK_MSG(list, nullptr, "qbObjectWithProperties::GetColumnProperties: no list");
-    // Taken before the list is cleared: it may be the one GetProperties(nullptr) handed out.
-    const std::vector<qbProperty*> properties = GetPropertyArray();
+    // The handed-out list is the object's own: holding only the columns, it would take the other
+    // properties from the object.
+    wxCHECK_MSG(list != m_PropertyList.get(), nullptr,
+                "qbObjectWithProperties::GetColumnProperties: the object's own list cannot hold only its columns");
     list->Clear();
-    for (qbProperty* property : properties)
+    for (qbProperty* property : GetPropertyArray())
     {
         if (property->HasFlag(qbPROP_LIST_COLUMN))
             list->Append(property);
@@ -625,8 +627,8 @@ const qbObjectWithProperties::ColumnSet& qbObjectWithProperties::Columns() const
     {
         if (property->HasFlag(qbPROP_LIST_COLUMN))
         {
-            columns.labels.emplace_back(property->GetLabel());
-            columns.names.emplace_back(property->GetName());
+            columns.labels.push_back(property->GetLabelText());
+            columns.names.push_back(property->GetNameText());
         }
     }
     static const ColumnSet none;

@@ -98,6 +98,7 @@ public:
     const std::vector<qbProperty*>& GetPropertyArray() const;
     // Room for this many properties, so that adding them allocates once.
     void ReserveProperties(size_t count);
+    // Fills the given list; not the object's own one (null, after the toolkit's assertion).
     qbPropertyList* GetColumnProperties(qbPropertyList* list) const;
     size_t GetPropertyCount() const;
 
@@ -108,8 +109,9 @@ public:
 
     static wxString ReplaceSpaces(const wxString& text);
     void SetTypeName(const wxString& typeName);
-    const wxString& GetTypeName() const { return m_TypeName.Get(); }
-    const wxString& GetPrefix() const { return m_Prefix.Get(); }
+    // Copies, like the texts of properties.
+    wxString GetTypeName() const { return m_TypeName.Get(); }
+    wxString GetPrefix() const { return m_Prefix.Get(); }
 
     void SetModified(void* changer, bool modified);
     bool IsModified() const { return m_Modified; }

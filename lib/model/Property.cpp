@@ -9,9 +9,11 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/xml/xml.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 struct qbProperty::Extras
 {
@@ -87,48 +89,220 @@ template <class Change> void qbProperty::ChangeTexts(Change change)
 // the same changes of the same records. Working each change out anew (texts looked up, the XML
 // name derived, records made and dropped) made opening a log of 100,000 entries take 0.79 s
 // instead of 0.35 s; leaving out any one of the three changes remembered below, 18 to 54 percent
-// longer. A change is remembered in a slot found by the record and the address of the caller's
-// text, and taken again only when it was made from the property's record and made the texts now
-// given, so it gives what working it out gives: the address only picks the slot. This rests on
+// longer. A change is remembered in a slot found by the record and the caller's text (its
+// address, length and last character), and taken again only when it was made from the
+// property's record and made the texts now given, so it gives what working it out gives: the
+// caller's text only picks the slot. This rests on
 // records never changing once kept (qbSharedValue), and on the slot holding the record it was
-// made from, so that no other record can come to stand at that address. The slots hold their
-// records: a few hundred at most stay kept after their properties went. Checked by the tests
-// Property.RememberedTextsAreThoseWorkedOutAfresh and
-// Property.TextsGoByWhatTheGivenStringsHoldNotWhereTheyStand.
+// made from, so that no other record can come to stand at that address.
+// The slots hold their records softly: a record that only slots hold holds its texts softly in
+// turn, and once only such records hold a text, the slots that hold them forget their changes,
+// so the text goes with its last holder. Records of the properties being built (before their
+// XML name or group is set) are only held by slots between two objects; kept so, they are not
+// made and dropped again for every property. Checked by the tests
+// Property.RememberedTextsAreThoseWorkedOutAfresh,
+// Property.TextsGoByWhatTheGivenStringsHoldNotWhereTheyStand and
+// Property.ALargeLabelGoesWithItsLastHolder.
 class qbProperty::RecentChanges
 {
 public:
-    struct Change
+    enum Kind
     {
-        SharedTexts from;
-        SharedTexts to;
+        Named,
+        Grouped,
+        Derived,
+        KindCount
     };
 
-    Change& For(const SharedTexts& from, const void* text)
+    class Change
     {
-        const auto mix = [](const void* pointer, std::uint64_t factor) {
-            return static_cast<size_t>((reinterpret_cast<std::uintptr_t>(pointer) * factor) >> 40);
+    public:
+        // True when the change was made from the property's record and the made texts fit.
+        template <class Fits> bool Gives(const SharedTexts& from, Fits fits) const
+        {
+            return m_From == from && m_To && fits(m_To.Get());
+        }
+        SharedTexts Made() const { return m_To.Harden(); }
+        // Either may let records go and forget changes, this one among them.
+        void RememberFrom(const SharedTexts& from)
+        {
+            m_To.Reset();
+            m_From.Hold(from);
+            m_Marks = MarksOf(from.Get());
+            Use();
+        }
+        void RememberMade(const SharedTexts& made)
+        {
+            m_To.Hold(made);
+            m_Marks |= MarksOf(made.Get());
+            Use();
+        }
+
+    private:
+        friend class RecentChanges;
+        static constexpr size_t NotUsed = static_cast<size_t>(-1);
+
+        void Use()
+        {
+            if (m_Used != NotUsed)
+                return;
+            m_Used = Used().size();
+            Used().push_back(this);
+        }
+
+        bool Holds(const std::vector<const void*>& texts, std::uint64_t marks) const
+        {
+            if (!(m_Marks & marks))
+                return false;
+            for (const SharedTexts::Soft* record : {&m_From, &m_To})
+                if (*record)
+                    for (auto field : Fields)
+                        if (std::find(texts.begin(), texts.end(), (record->Get().*field).Identity()) != texts.end())
+                            return true;
+            return false;
+        }
+
+        SharedTexts::Soft m_From;
+        SharedTexts::Soft m_To;
+        // A mark per text of both records (Mark), so that forgetting passes most slots at once.
+        std::uint64_t m_Marks = 0;
+        // Position in Used().
+        size_t m_Used = NotUsed;
+    };
+
+    // The changes remembered of one kind.
+    static RecentChanges& Of(Kind kind)
+    {
+        // Never destroyed, like the kept records they hold.
+        static RecentChanges* const all = [] {
+            SharedTexts::SetHandlers(RecordAbandoned, RecordRestored);
+            qbPropertyText::SetHandlers(TextAbandoned, nullptr);
+            return new RecentChanges[KindCount];
+        }();
+        return all[kind];
+    }
+
+    Change& For(const SharedTexts& from, const wxString* text)
+    {
+        const auto mix = [](std::uintptr_t value, std::uint64_t factor) {
+            return static_cast<size_t>((value * factor) >> 40);
         };
-        const size_t slot = mix(from.Identity(), 0x9E3779B97F4A7C15ull) ^ mix(text, 0xC2B2AE3D27D4EB4Full);
+        // A constructor's labels are often temporaries at one address: their lengths and last
+        // characters keep them apart.
+        std::uintptr_t caller = reinterpret_cast<std::uintptr_t>(text);
+        if (text && !text->empty())
+            caller += text->length() * 0x100000001B3ull + text->Last().GetValue();
+        const size_t slot =
+            mix(reinterpret_cast<std::uintptr_t>(from.Identity()), 0x9E3779B97F4A7C15ull) ^ mix(caller, 0xC2B2AE3D27D4EB4Full);
         return m_Slots[slot % m_Slots.size()];
     }
 
 private:
+    static constexpr const qbPropertyText Texts::*Fields[] = {&Texts::label, &Texts::name, &Texts::group,
+                                                              &Texts::xmlName};
+
+    static void RecordAbandoned(const Texts& texts, const void*)
+    {
+        // The texts this abandons are forgotten once all four holds are soft.
+        ++s_Deferring;
+        for (auto field : Fields)
+            (texts.*field).MakeSoft();
+        --s_Deferring;
+        ForgetAbandonedTexts();
+    }
+
+    static void RecordRestored(const Texts& texts, const void*)
+    {
+        for (auto field : Fields)
+            (texts.*field).MakeHard();
+    }
+
+    static void TextAbandoned(const wxString&, const void* text)
+    {
+        Abandoned().push_back(text);
+        ForgetAbandonedTexts();
+    }
+
+    static std::uint64_t Mark(const void* text)
+    {
+        return std::uint64_t(1) << ((reinterpret_cast<std::uintptr_t>(text) >> 4) % 64);
+    }
+
+    static std::uint64_t MarksOf(const Texts& texts)
+    {
+        std::uint64_t marks = 0;
+        for (auto field : Fields)
+            marks |= Mark((texts.*field).Identity());
+        return marks;
+    }
+
+    // Forgets every change whose records hold an abandoned text. That lets records go, which may
+    // abandon more texts: those are taken in the next round.
+    static void ForgetAbandonedTexts()
+    {
+        if (s_Deferring > 0)
+            return;
+        ++s_Deferring;
+        std::vector<Change*>& used = Used();
+        std::vector<const void*> texts;
+        while (!Abandoned().empty())
+        {
+            texts.clear();
+            std::swap(texts, Abandoned());
+            std::uint64_t marks = 0;
+            for (const void* text : texts)
+                marks |= Mark(text);
+            for (size_t at = 0; at < used.size();)
+            {
+                Change& change = *used[at];
+                if (!change.Holds(texts, marks))
+                {
+                    ++at;
+                    continue;
+                }
+                used[at] = used.back();
+                used[at]->m_Used = at;
+                used.pop_back();
+                change.m_Used = Change::NotUsed;
+                change.m_Marks = 0;
+                change.m_From.Reset();
+                change.m_To.Reset();
+            }
+        }
+        --s_Deferring;
+    }
+
+    // Never destroyed, like the slots: properties in statics may go after they would.
+    // The texts abandoned since the last forgetting.
+    static std::vector<const void*>& Abandoned()
+    {
+        static auto* const texts = new std::vector<const void*>;
+        return *texts;
+    }
+    // The slots that hold a change, of every kind: few, where objects are of a few kinds.
+    static std::vector<Change*>& Used()
+    {
+        static auto* const slots = new std::vector<Change*>;
+        return *slots;
+    }
+
+    static inline int s_Deferring = 0;
+
     std::array<Change, 256> m_Slots;
 };
 
 template <class Fits, class Change>
-void qbProperty::ChangeTexts(RecentChanges& recent, const void* text, Fits fits, Change change)
+void qbProperty::ChangeTexts(RecentChanges& recent, const wxString* text, Fits fits, Change change)
 {
     RecentChanges::Change& known = recent.For(m_Texts, text);
-    if (known.from == m_Texts && fits(known.to.Get()))
+    if (known.Gives(m_Texts, fits))
     {
-        TakeTexts(known.to);
+        TakeTexts(known.Made());
         return;
     }
-    known.from = m_Texts;
+    known.RememberFrom(m_Texts);
     ChangeTexts(change);
-    known.to = m_Texts;
+    known.RememberMade(m_Texts);
 }
 
 qbProperty::qbProperty(qbObjectWithProperties* owner) : m_Owner(owner), m_Texts(NoTexts())
@@ -156,7 +330,7 @@ void qbProperty::Init(qbObjectWithProperties* owner, const wxString& label, cons
 {
     static const wxString labelMarker = wxPG_LABEL_STRING;
     const bool byLabel = name == labelMarker;
-    static RecentChanges named;
+    RecentChanges& named = RecentChanges::Of(RecentChanges::Named);
     ChangeTexts(
         named, &label,
         [&](const Texts& made) {
@@ -181,7 +355,7 @@ void qbProperty::SetNameAndGroup(const wxString& name, const wxString& group)
 
 void qbProperty::SetGroupBeforeLabel(const wxString& group)
 {
-    static RecentChanges grouped;
+    RecentChanges& grouped = RecentChanges::Of(RecentChanges::Grouped);
     ChangeTexts(
         grouped, &group, [&](const Texts& made) { return made.group.Get() == group; },
         [&](Texts& texts) {
@@ -190,24 +364,41 @@ void qbProperty::SetGroupBeforeLabel(const wxString& group)
         });
 }
 
-const wxString& qbProperty::GetLabel() const
+wxString qbProperty::GetLabel() const
 {
     return m_Texts.Get().label.Get();
 }
 
-const wxString& qbProperty::GetName() const
+wxString qbProperty::GetName() const
 {
     return m_Texts.Get().name.Get();
 }
 
-const wxString& qbProperty::GetGroup() const
+wxString qbProperty::GetGroup() const
 {
     return m_Texts.Get().group.Get();
 }
 
-const wxString& qbProperty::GetXmlName() const
+wxString qbProperty::GetXmlName() const
 {
     return m_Texts.Get().xmlName.Get();
+}
+
+bool qbProperty::HasName(const wxString& text, size_t length) const
+{
+    // Lookups walk every property of an object: most names differ in length or in their last
+    // character, which is cheaper to see first.
+    const std::wstring& name = m_Texts.Get().name.Get().ToStdWstring();
+    const std::wstring& other = text.ToStdWstring();
+    if (length == wxString::npos)
+        length = other.size();
+    return name.size() == length && length <= other.size() && (length == 0 || name.back() == other[length - 1])
+        && other.compare(0, length, name) == 0;
+}
+
+bool qbProperty::HasLabel(const wxString& label) const
+{
+    return m_Texts.Get().label.Get() == label;
 }
 
 wxString qbProperty::GetXmlAttributeName() const
@@ -381,7 +572,7 @@ void qbProperty::UpdateXmlName(const wxString&)
 {
     // Every caller passes the current label; the stored one is what counts. The XML name follows
     // from the record alone, so every remembered change from it fits.
-    static RecentChanges derived;
+    RecentChanges& derived = RecentChanges::Of(RecentChanges::Derived);
     ChangeTexts(
         derived, nullptr, [](const Texts&) { return true; },
         [](Texts& texts) { texts.xmlName = qbPropertyText(XmlNameOf(texts.label.Get())); });

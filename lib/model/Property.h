@@ -53,10 +53,18 @@ public:
     // The name becomes the label when it is wxPG_LABEL; any other name is kept as given.
     void Init(qbObjectWithProperties* owner, const wxString& label, const wxString& name, int flags);
 
-    const wxString& GetLabel() const;
-    const wxString& GetName() const;
-    const wxString& GetGroup() const;
-    const wxString& GetXmlName() const;
+    // Copies: what a caller keeps stays as it was, whatever the property does next.
+    wxString GetLabel() const;
+    wxString GetName() const;
+    wxString GetGroup() const;
+    wxString GetXmlName() const;
+    // The label and name as kept texts, for records made of them: nothing is copied, and what
+    // the caller keeps stays as it was.
+    qbPropertyText GetLabelText() const { return m_Texts.Get().label; }
+    qbPropertyText GetNameText() const { return m_Texts.Get().name; }
+    // Whether the name is the text, or its first length characters; compared in place.
+    bool HasName(const wxString& text, size_t length = wxString::npos) const;
+    bool HasLabel(const wxString& label) const;
     // The attribute name in a document: the XML name with what XML forbids escaped (qbXmlName).
     wxString GetXmlAttributeName() const;
     // Does not touch the XML name: UpdateXmlName does.
@@ -193,7 +201,7 @@ private:
     template <class Change> void ChangeTexts(Change change);
     // The same, taken from the recent changes when one made from this record fits.
     template <class Fits, class Change>
-    void ChangeTexts(RecentChanges& recent, const void* text, Fits fits, Change change);
+    void ChangeTexts(RecentChanges& recent, const wxString* text, Fits fits, Change change);
     Extras& MakeExtras();
 
     // Label, name, group and XML name: one record for all properties that agree on them.

@@ -53,11 +53,11 @@ size_t SkipPosition(size_t position, long value)
     return skip;
 }
 
-// A whole-text number, by the toolkit's conversion. NaN is not taken as one: it orders against
-// nothing, and sorting with it would break the ordering that sorts rely on.
+// A whole-text number, by the toolkit's conversion ("nan" among them: a number, which sorts
+// before texts).
 bool ToNumber(const wxString& text, double& number)
 {
-    return text.ToDouble(&number) && number == number;
+    return text.ToDouble(&number);
 }
 
 // The C library reads numbers with the locale's decimal separator; what a text can be without
@@ -260,7 +260,7 @@ int CompareCodes(Codes<Char> own, Codes<Char> other)
     const bool ownIsNumber = own.IsNumber(ownNumber);
     const bool otherIsNumber = other.IsNumber(otherNumber);
     if (ownIsNumber && otherIsNumber)
-        return ownNumber < otherNumber ? -1 : (ownNumber > otherNumber ? 1 : 0);
+        return qbStringProperty::CompareNumbers(ownNumber, otherNumber);
     if (ownIsNumber != otherIsNumber)
         return ownIsNumber ? -1 : 1;
 
@@ -481,9 +481,10 @@ wxString qbStringProperty::GetValueAsString() const
 int qbStringProperty::Compare(const qbProperty* other) const
 {
     wxCHECK_MSG(other, 0, "qbStringProperty::Compare: no property");
-    // A kind derived from this one may give its value otherwise: only this kind is read in place.
-    if (typeid(*other) != typeid(qbStringProperty))
-        return CompareTexts(GetValue(), other->GetValueAsString());
+    // A kind derived from this one may give its value otherwise: only this kind is read in place,
+    // and both sides are read alike, or the order would depend on which side is asked.
+    if (typeid(*this) != typeid(qbStringProperty) || typeid(*other) != typeid(qbStringProperty))
+        return CompareTexts(GetValueAsString(), other->GetValueAsString());
     const auto& that = static_cast<const qbStringProperty&>(*other);
     int order = 0;
     if (CompareHints(that, order))

@@ -31,7 +31,14 @@ public:
     // other property or value. Compare orders two properties that both give one as
     // CompareNumbers orders the two numbers, so a sort may take them in advance.
     static bool GetWholeNumber(const qbProperty& property, double& number);
-    static int CompareNumbers(double own, double other) { return own < other ? -1 : (own > other ? 1 : 0); }
+    // A NaN orders against no number: it sorts after all of them, and equal to any other NaN,
+    // so that sorts keep a consistent order.
+    static int CompareNumbers(double own, double other)
+    {
+        if (own != own || other != other)
+            return (own != own) - (other != other);
+        return own < other ? -1 : (own > other ? 1 : 0);
+    }
     // A negative limit means none; a shorter limit cuts the value without raising m_Changed.
     void SetMaxLength(int maxLength);
     int GetMaxLength() const { return m_MaxLength; }

@@ -337,8 +337,10 @@ bool qbPropertyGrid::ApplyEdit(qbObjectWithProperties* object, wxPGProperty* row
     if (qbUndoController* undo = object->GetUndoController())
         undo->AddUndoRecord(property, property->CreateUndoValue());
     property->m_SelectionIndex = index;
+    // Given as the value the rows are refreshed with: from the value's text the unsigned row
+    // would read 2^31 and above as 64-bit numbers, and the enumeration row seek a label.
     if (property->OnGridPropertyChanged(row, previous))
-        row->SetValueFromString(property->GetValueAsString(), wxPG_PROGRAMMATIC_VALUE);
+        row->SetValue(property->GetVariant());
     object->PostNotify(qbEVT_PROPERTY_CHANGED, this, property->m_Id, wxString());
     if (property->HasFlag(qbPROP_NOTIFY_OWNER))
         object->OnPropertyChanged(property->GetName());

@@ -10,6 +10,8 @@ if ! localedef -i de_DE -f UTF-8 "$folder/de_DE.UTF-8" >/dev/null 2>&1 && [ ! -d
   echo "localedef could not make de_DE.UTF-8 (is the package 'locales' installed?)" >&2
   exit 1
 fi
+# A single-byte one too, which tests may switch to where characters are narrowed to bytes.
+localedef -i de_DE -f ISO-8859-1 "$folder/de_DE.ISO-8859-1" >/dev/null 2>&1 || true
 export LOCPATH=$folder LC_ALL=de_DE.UTF-8
 point=$(locale decimal_point)
 if [ "$point" != "," ]; then

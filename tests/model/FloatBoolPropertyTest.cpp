@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/propgrid/propgrid.h>
 #include <wx/xml/xml.h>
 
 #include <cmath>
@@ -115,6 +116,37 @@ TEST(FloatProperty, VariantsOtherThanWholeNumbersReadZero)
     }
 }
 
+// A float cannot hold every number a double can: those beyond its range are held to its largest
+// finite values, from a variant or from the grid; infinities and NaN stay what they are.
+TEST(FloatProperty, NumbersBeyondTheFloatRangeAreHeldToIt)
+{
+    constexpr float Largest = std::numeric_limits<float>::max();
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        double number;
+        float expected;
+    } cases[] = {
+        {1e39, Largest},     {-1e300, -Largest},      {double(Largest), Largest},
+        {Infinity, float(Infinity)}, {-Infinity, -float(Infinity)}, {1e-50, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        qbFloatProperty property(nullptr, "Gain", wxPG_LABEL, 0, 9.0f);
+        property.SetValueFromVariant(wxVariant(c.number), 0);
+        EXPECT_EQ(property.GetValue(), c.expected) << c.number;
+
+        qbFloatProperty edited(nullptr, "Gain", wxPG_LABEL, 0, 9.0f);
+        std::unique_ptr<wxPGProperty> row(edited.AddPropertyToPropertyGrid(nullptr));
+        row->SetValue(wxVariant(c.number));
+        EXPECT_EQ(edited.OnGridPropertyChanged(row.get(), nullptr), double(c.expected) != c.number) << c.number;
+        EXPECT_EQ(edited.GetValue(), c.expected) << c.number;
+    }
+    qbFloatProperty property(nullptr, "Gain", wxPG_LABEL, 0, 9.0f);
+    property.SetValueFromVariant(wxVariant(NaN), 0);
+    EXPECT_TRUE(std::isnan(property.GetValue()));
+}
+
 TEST(FloatProperty, CompareTreatsNaNAsLargerBothWays)
 {
     qbFloatProperty one(nullptr, "A", wxPG_LABEL, 0, 1.0f), two(nullptr, "A", wxPG_LABEL, 0, 2.0f),
@@ -173,6 +205,16 @@ TEST(BoolProperty, ReadsItsOwnTextsAndNumbersAsTrue)
         EXPECT_EQ(property.GetValue(), c.expected) << c.variant.MakeString();
         EXPECT_TRUE(property.m_Changed);
     }
+}
+
+// The check-box editor is one of the grid's additional editors, which exist only once
+// registered: a row built before any grid exists registers them itself.
+TEST(BoolProperty, ARowBuiltBeforeAnyGridHasTheCheckBoxEditor)
+{
+    qbBoolProperty lamp(nullptr, "Lamp", wxPG_LABEL, 0, true);
+    std::unique_ptr<wxPGProperty> row(lamp.AddPropertyToPropertyGrid(nullptr));
+    ASSERT_NE(wxPGEditor_CheckBox, nullptr);
+    EXPECT_EQ(row->GetEditorClass(), wxPGEditor_CheckBox);
 }
 
 TEST(BoolProperty, TextsXmlAndNumbers)

@@ -189,6 +189,14 @@ TEST(MultiProperty, VariantsAreReadAsNumbers)
         EXPECT_FLOAT_EQ(position.GetValue(1), c.floating) << c.variant.MakeString();
     }
 
+    // Beyond the float range, the floating-point kind holds the number to its largest finite one.
+    for (const double number : {1e39, -1e300})
+    {
+        qbMultiFloatProperty position(nullptr, "Pos", wxSplit("X,Y", ','), 0);
+        position.SetValueFromVariant(wxVariant(number), 0);
+        EXPECT_EQ(position.GetValue(0), std::copysign(std::numeric_limits<float>::max(), number)) << number;
+    }
+
     // The flag compares the number before the cut; an index outside changes nothing.
     Rgb mix(2, 0, 0);
     mix.m_Changed = false;

@@ -11,6 +11,7 @@
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
 
+#include <limits>
 #include <vector>
 
 namespace
@@ -108,6 +109,12 @@ TEST_F(MultiRows, CompositeRowTakesAListWithSkipsAndSteps)
     EXPECT_FALSE(position.OnGridPropertyChanged(row, nullptr));
     EXPECT_EQ(position.GetValue(0), 2.345f);
     EXPECT_EQ(ChildTexts(row), (std::vector<wxString>{"2.35", "10.00"}));
+
+    // Beyond the float range, values are held to its largest finite ones.
+    row->SetValueFromString("1e39, -1e300", wxPG_FULL_VALUE);
+    EXPECT_FALSE(position.OnGridPropertyChanged(row, nullptr));
+    EXPECT_EQ(position.GetValue(0), std::numeric_limits<float>::max());
+    EXPECT_EQ(position.GetValue(1), -std::numeric_limits<float>::max());
 }
 
 TEST_F(MultiRows, ChildRowSetsItsValueAndTheCompositeText)
@@ -183,6 +190,9 @@ TEST_F(MultiRows, AnEmptyPropertyLeavesItsCategoryAlone)
 {
     grid->Clear();
     wxPGProperty* category = grid->Append(new wxPropertyCategory("Look"));
+    // A value the category never has of itself: whatever the property did to its parent row, a
+    // composite text or the unspecified value, would replace it.
+    category->SetValue(wxVariant("untouched"));
     qbMultiIntProperty empty;
     empty.Init(nullptr, "Empty", wxArrayString(), 0);
     wxPGProperty* row = empty.AddPropertyToPropertyGrid(nullptr);
@@ -191,5 +201,5 @@ TEST_F(MultiRows, AnEmptyPropertyLeavesItsCategoryAlone)
     row->SetValueFromString("5", wxPG_FULL_VALUE);
     EXPECT_FALSE(empty.OnGridPropertyChanged(row, nullptr));
     empty.CheckGridValue(row);
-    EXPECT_TRUE(category->GetValue().IsNull()) << "a category holds no value";
+    EXPECT_EQ(category->GetValue().MakeString(), "untouched");
 }

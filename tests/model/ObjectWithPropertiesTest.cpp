@@ -1,3 +1,4 @@
+#include "AssertCounter.h"
 #include "CategoryProperty.h"
 #include "ModelTestSupport.h"
 #include "MultiProperty.h"
@@ -417,8 +418,25 @@ TEST_F(TwoCategories, TheHandedOutListGivenBackOrEmptiedInPlace)
     EXPECT_EQ(std::vector<qbProperty*>(own->begin(), own->end()),
               std::vector<qbProperty*>(all.begin() + 1, all.end() - 1));
 
-    const size_t columns = object.GetColumnProperties(own)->GetCount();
-    EXPECT_EQ(object.GetPropertyCount(), columns);
+}
+
+// The handed-out list is the object's own: it cannot hold only the columns, and the object keeps
+// every property when it is given for them.
+TEST_F(TwoCategories, ColumnsAskedIntoTheHandedOutListLeaveTheObjectWhole)
+{
+    b.m_Flags = qbPROP_LIST_COLUMN;
+    qbPropertyList* own = object.GetProperties(nullptr);
+    const std::vector<qbProperty*> all(own->begin(), own->end());
+    qbtest::AssertCounter asserts;
+    EXPECT_EQ(object.GetColumnProperties(own), nullptr);
+    EXPECT_EQ(asserts.Asserts(), 1);
+    EXPECT_EQ(std::vector<qbProperty*>(own->begin(), own->end()), all);
+    EXPECT_EQ(object.GetPropertyCount(), all.size());
+    EXPECT_EQ(object.FindProperty("FirstA"), &a);
+
+    qbPropertyList columns;
+    EXPECT_EQ(object.GetColumnProperties(&columns), &columns);
+    EXPECT_EQ(std::vector<qbProperty*>(columns.begin(), columns.end()), std::vector<qbProperty*>{&b});
 }
 
 TEST(ObjectWithProperties, TypeNameHasNoSpacesAndHooksHaveNeutralAnswers)

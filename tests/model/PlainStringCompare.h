@@ -1,6 +1,9 @@
-// The string property's comparison done the plain way, as it was first written: both texts as
-// wxStrings, numbers read by the toolkit's conversions, trailing integers read from a copy of
-// each rest. Tests and the fuzz target hold qbStringProperty::Compare to it for every pair.
+// The order of two string properties' texts, worked out step by step as the specification of the
+// string kind gives it, with the toolkit's own conversions and the C library's narrowing of the
+// current locale. No result where the order is left to the implementer: two numbers of which one
+// is not a number (NaN) are neither smaller, larger nor equal, and a character that has no 8-bit
+// form in the locale compares as the implementer chose. Tests and the fuzz target hold
+// qbStringProperty::Compare to it wherever it gives a result.
 #pragma once
 
 #include <wx/string.h>
@@ -8,18 +11,26 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <optional>
 
 namespace qbtest
 {
 namespace plain
 {
-inline signed char Narrow(wxUniChar c)
+// Characters below 128 as they are, others as the locale narrows them; false when it cannot.
+inline bool Narrow(wxUniChar c, signed char& narrowed)
 {
     const wxUint32 code = c.GetValue();
     if (code < 128)
-        return static_cast<signed char>(code);
-    const int narrowed = std::wctob(static_cast<wint_t>(code));
-    return static_cast<signed char>(narrowed == EOF ? '?' : narrowed);
+    {
+        narrowed = static_cast<signed char>(code);
+        return true;
+    }
+    const int byte = std::wctob(static_cast<wint_t>(code));
+    if (byte == EOF)
+        return false;
+    narrowed = static_cast<signed char>(byte);
+    return true;
 }
 
 inline bool IsAsciiDigit(signed char c)
@@ -27,61 +38,66 @@ inline bool IsAsciiDigit(signed char c)
     return c >= '0' && c <= '9';
 }
 
+// p + 1 up to 10; otherwise p + 2, and one more for each division by 10 before the value is at
+// most 109.
 inline size_t SkipPosition(size_t position, long value)
 {
     if (value <= 10)
         return position + 1;
     size_t skip = position + 2;
-    while (value > 109)
-    {
-        value /= 10;
+    for (; value > 109; value /= 10)
         ++skip;
-    }
     return skip;
 }
 
-inline bool ToNumber(const wxString& text, double& number)
+inline int Order(signed char own, signed char other)
 {
-    return text.ToDouble(&number) && number == number;
+    return own < other ? -1 : 1;
 }
 } // namespace plain
 
-inline int PlainStringCompare(const wxString& own, const wxString& other)
+inline std::optional<int> PlainStringCompare(const wxString& own, const wxString& other)
 {
     using namespace plain;
     if (own == other)
         return 0;
     double ownNumber = 0.0;
     double otherNumber = 0.0;
-    const bool ownIsNumber = ToNumber(own, ownNumber);
-    const bool otherIsNumber = ToNumber(other, otherNumber);
+    const bool ownIsNumber = own.ToDouble(&ownNumber);
+    const bool otherIsNumber = other.ToDouble(&otherNumber);
     if (ownIsNumber && otherIsNumber)
-        return ownNumber < otherNumber ? -1 : (ownNumber > otherNumber ? 1 : 0);
+    {
+        if (ownNumber < otherNumber)
+            return -1;
+        if (ownNumber > otherNumber)
+            return 1;
+        if (ownNumber == otherNumber)
+            return 0;
+        return std::nullopt;
+    }
     if (ownIsNumber != otherIsNumber)
         return ownIsNumber ? -1 : 1;
 
     const size_t common = std::min(own.length(), other.length());
     for (size_t at = 0; at < common; ++at)
     {
-        const signed char a = Narrow(own[at]);
-        const signed char b = Narrow(other[at]);
+        signed char a = 0;
+        signed char b = 0;
+        if (!Narrow(own[at], a) || !Narrow(other[at], b))
+            return std::nullopt;
         long ownInteger = 0;
         long otherInteger = 0;
-        if (IsAsciiDigit(a) && IsAsciiDigit(b) && own.Mid(at).ToLong(&ownInteger)
-            && other.Mid(at).ToLong(&otherInteger))
+        if (IsAsciiDigit(a) && IsAsciiDigit(b) && own.Mid(at).ToLong(&ownInteger, 10)
+            && other.Mid(at).ToLong(&otherInteger, 10))
         {
             if (ownInteger != otherInteger)
                 return ownInteger < otherInteger ? -1 : 1;
-            if (a != b)
-                return a < b ? -1 : 1;
             at = SkipPosition(at, ownInteger);
-            continue;
         }
         if (a != b)
-            return a < b ? -1 : 1;
+            return Order(a, b);
     }
-    if (own.length() != other.length())
-        return own.length() < other.length() ? -1 : 1;
-    return own.compare(other) < 0 ? -1 : 1;
+    // The shorter text first; of two as long, the own text.
+    return own.length() <= other.length() ? -1 : 1;
 }
 } // namespace qbtest

@@ -257,32 +257,97 @@ TEST(Property, ParseValueReadsOneOrTwoWholeNumbers)
     }
 }
 
-TEST(Property, ColoursAreKeptOnceSet)
+TEST(Property, ColoursAndTheConfirmationTextAreKeptApart)
 {
-    qbStringProperty property;
+    // All three live in one record made at the first use: setting one keeps the others, and a
+    // colour counts as set even when it is the invalid colour.
+    qbStringProperty property(nullptr, "Gain", wxPG_LABEL, 0, "1");
     property.SetColour2(*wxRED);
-    EXPECT_FALSE(property.IsColour1Set());
+    property.SetConfirmationText("Sure?");
+    property.SetColour1(wxNullColour);
+    EXPECT_TRUE(property.IsColour1Set());
+    EXPECT_FALSE(property.GetColour1().IsOk());
     EXPECT_TRUE(property.IsColour2Set());
     EXPECT_EQ(property.GetColour2(), *wxRED);
-    EXPECT_FALSE(property.GetColour1().IsOk());
+    EXPECT_EQ(property.GetConfirmationText(nullptr), "Sure?");
+    property.SetConfirmationText("");
+    EXPECT_EQ(property.GetColour2(), *wxRED);
+    EXPECT_EQ(property.GetConfirmationText(nullptr), "Are you sure you want to change the Gain from '1' to ''?");
 }
 
-TEST(Property, BaseOperationsGiveTheirNeutralAnswers)
+TEST(Property, BaseOperationsThatForwardFollowTheKindsOverrides)
 {
-    qbStringProperty property;
+    // A kind that overrides only the operations a value comes from: the base's forwarding
+    // operations answer with them, and those that stand for an index ignore the id they get.
+    class Counted : public qbStringProperty
+    {
+    public:
+        int GetValueAsInt() const override { return 42; }
+        wxString GetValueAsString() const override { return "shown"; }
+    };
+    Counted property;
     property.m_SubIndex = 3;
-    EXPECT_TRUE(property.IsAvailable());
-    EXPECT_EQ(property.GetIndex(), 3);
-    EXPECT_EQ(property.GetIndexOfId(77), 3);
-    EXPECT_EQ(property.GetValueAsInt(), 0);
-    EXPECT_EQ(property.GetValueAsIntOfId(5), 0);
-    EXPECT_FALSE(property.IsNumeric());
-    EXPECT_EQ(property.GetValueAsDouble(), 0.0);
-    EXPECT_FALSE(property.HasSeveralIds());
-    EXPECT_EQ(property.GetAuxValue(), 0);
-    EXPECT_FALSE(property.IsCategory());
-    property.SetExpanded(true, "");
-    EXPECT_TRUE(property.m_Expanded);
+    qbProperty& base = property;
+    EXPECT_EQ(base.GetValueAsIntOfId(5), 42);
+    EXPECT_EQ(base.GetDisplayString(), "shown");
+    EXPECT_EQ(base.GetIndex(), 3);
+    EXPECT_EQ(base.GetIndexOfId(77), 3);
+    EXPECT_FALSE(base.HasSeveralIds());
+    EXPECT_FALSE(base.HasId(3));
+    property.m_Id = 3;
+    EXPECT_TRUE(base.HasId(3));
+    EXPECT_FALSE(base.HasId(-1));
+}
+
+// What a caller keeps of a property's texts stays what it read, whatever the property does
+// next; so does the argument of the owner's change hook when the hook renames the property.
+TEST(Property, TextsACallerKeepsStayAsTheyWere)
+{
+    qbStringProperty property(nullptr, "Level", wxPG_LABEL, 0);
+    property.SetGroup("Front");
+    const wxString& label = property.GetLabel();
+    const wxString& name = property.GetName();
+    const wxString& group = property.GetGroup();
+    const wxString& xmlName = property.GetXmlName();
+    property.SetLabel("Other label");
+    property.SetName("Other name");
+    property.SetGroup("Other group");
+    property.UpdateXmlName(property.GetLabel());
+    // Texts that only this property held are gone from the store; new ones may stand where
+    // they stood.
+    std::vector<std::unique_ptr<qbStringProperty>> others;
+    for (int i = 0; i < 100; ++i)
+        others.push_back(std::make_unique<qbStringProperty>(nullptr, wxString::Format("x%d", i), wxPG_LABEL, 0));
+    EXPECT_EQ(label, "Level");
+    EXPECT_EQ(name, "Level");
+    EXPECT_EQ(group, "Front");
+    EXPECT_EQ(xmlName, "Level");
+}
+
+TEST(Property, ALargeLabelGoesWithItsLastHolder)
+{
+    // Building properties remembers recent changes of their texts; what it remembers must not
+    // keep a text that no property and no caller holds any more.
+    const auto heapInUse = [] {
+        const struct mallinfo2 info = mallinfo2();
+        return info.uordblks + info.hblkhd;
+    };
+    const auto build = [](const wxString& label) {
+        qbObjectWithProperties object;
+        qbCategoryProperty category(&object, "Head");
+        qbStringProperty property(&object, label, wxPG_LABEL, 0);
+        object.AddProperty(&category);
+        object.AddProperty(&property);
+        property.SetLabel(label + "!");
+        property.UpdateXmlName(property.GetLabel());
+    };
+    build("warm up");
+    const size_t before = heapInUse();
+    build(wxString('x', 5000000)); // 20 MB of wide characters
+    // More properties of a few kinds, which a program makes again and again.
+    for (int i = 0; i < 5000; ++i)
+        build(wxString::Format("Channel %d", i % 4));
+    EXPECT_LT(heapInUse(), before + 2000000u) << "the large label is still kept";
 }
 
 // Reading from an object element: from the group's child element, or the element itself.

@@ -137,8 +137,10 @@ TEST_F(CLocale, CompareOrdersNumbersTrailingIntegersAndBytes)
         {"a12x", "a12y", -1},
         {"a100000000000000000000", "a2", -1}, // too long for an integer: byte by byte
         {"B", "a", -1},               // bytes, not letters
-        {"nan", "1", 1},              // "nan" is a text, not a number
+        {"nan", "abc", -1},           // "nan" is a number to the toolkit: before texts
+        {"nan", "1", 1},              // a NaN sorts after every other number
         {"nan", "inf", 1},
+        {"nan", "NaN", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CompareTexts(c.own, c.other), c.expected) << c.own << " vs " << c.other;
@@ -156,6 +158,31 @@ TEST_F(CLocale, CompareSortsUnnarrowableCharactersAsQuestionMarksBeforeLetters)
     EXPECT_EQ(CompareTexts(uUmlaut, eAcute), 1);
     EXPECT_EQ(CompareTexts("?", eAcute), -1);
     EXPECT_EQ(CompareTexts(eAcute, "?"), 1);
+}
+
+// A derived kind may show its value otherwise: both sides are read as they show, so that the
+// order is the same whichever side is asked.
+TEST_F(CLocale, CompareReadsADerivedKindAsItShowsOnBothSides)
+{
+    class Shown : public qbStringProperty
+    {
+    public:
+        Shown(const wxString& stored, const wxString& shown)
+            : qbStringProperty(nullptr, "S", wxPG_LABEL, 0, stored), m_Shown(shown)
+        {
+        }
+        wxString GetValueAsString() const override { return m_Shown; }
+
+    private:
+        wxString m_Shown;
+    };
+    const qbStringProperty plain(nullptr, "P", wxPG_LABEL, 0, "m");
+    const Shown zShownAsA("z", "a");
+    const Shown aShownAsZ("a", "z");
+    EXPECT_EQ(plain.Compare(&zShownAsA), 1);
+    EXPECT_EQ(zShownAsA.Compare(&plain), -1);
+    EXPECT_EQ(zShownAsA.Compare(&aShownAsZ), -1);
+    EXPECT_EQ(aShownAsZ.Compare(&zShownAsA), 1);
 }
 
 // Equal trailing integers that differ in leading zeros: the first digits decide, and when they

@@ -97,3 +97,15 @@ TEST_F(KindsInGrid, OneEditReachesEveryObject)
     for (const char* name : {"SetupMode", "SetupDimmer", "SetupNode", "SetupTint"})
         EXPECT_FALSE(Row(name)->IsValueUnspecified()) << name;
 }
+
+// A number that none of the choices has is not taken by an enumeration kept by its label, and the
+// row shows the choice the property still holds.
+TEST_F(KindsInGrid, AnUnknownNumberLeavesTheRowShowingTheKeptChoice)
+{
+    heads[1]->SetSelected(false, true);
+    Settle();
+    heads[0]->mode.m_StoreByLabel = true;
+    grid->ChangePropertyValue("SetupMode", wxVariant(7L));
+    EXPECT_EQ(heads[0]->mode.GetValue(), 1);
+    EXPECT_EQ(Row("SetupMode")->GetValueAsString(0), "Spot");
+}

@@ -86,3 +86,18 @@ TEST_F(NumberKindsInGrid, OneEditReachesEveryObject)
     EXPECT_FALSE(Row("HeadLevel")->IsValueUnspecified());
     EXPECT_TRUE(Row("HeadOn")->GetValue().GetBool());
 }
+
+// An edit the property keeps otherwise than typed comes back to the row as the value the
+// property holds, also an unsigned one of 2^31 or more.
+TEST_F(NumberKindsInGrid, TheRowShowsALargeUnsignedValueThePropertyKept)
+{
+    for (size_t i = 1; i < dimmers.size(); ++i)
+        dimmers[i]->SetSelected(false, true);
+    Tick();
+    qbUIntProperty& address = dimmers[0]->address;
+    address.SetRange(3000000000u, 3000000010u);
+    address.SetValue(3000000005u);
+    grid->ChangePropertyValue("HeadAddress", wxVariant(3000000011L));
+    EXPECT_EQ(address.GetValue(), 3000000000u);
+    EXPECT_EQ(Row("HeadAddress")->GetValueAsString(0), "3000000000");
+}

@@ -11,6 +11,7 @@
 #include <wx/testing.h>
 
 #include <functional>
+#include <vector>
 
 using qbtest::Lamp;
 
@@ -206,6 +207,32 @@ TEST_F(GridTest, AnEditChangesEveryShownObject)
     }
     EXPECT_EQ(Row("GenericValue"), row); // not rebuilt
     EXPECT_EQ(Text("GenericValue"), "7");
+}
+
+// The owner's hook may rename the property it is told about; the name it was given stays.
+TEST_F(GridTest, TheChangeHookKeepsItsArgumentWhenItRenamesTheProperty)
+{
+    class Renaming : public Lamp
+    {
+    public:
+        using Lamp::Lamp;
+        void OnPropertyChanged(const wxString& name) override
+        {
+            m_Value.SetName("Renamed");
+            // Room that the old name took is given out again.
+            const std::vector<wxString> others(64, wxString('x', 12));
+            told = name;
+        }
+        wxString told;
+    };
+    lamps.push_back(std::make_unique<Renaming>(grid, "A", "1"));
+    auto& lamp = static_cast<Renaming&>(*lamps.back());
+    lamp.m_Value.m_Flags |= qbPROP_NOTIFY_OWNER;
+    SelectAll();
+
+    Edit("GenericValue", "7");
+    EXPECT_EQ(lamp.told, "GenericValue");
+    EXPECT_EQ(lamp.m_Value.GetValue(), "7");
 }
 
 TEST_F(GridTest, ConfirmationIsAskedOnceAndCancelLeavesEverything)
