@@ -394,7 +394,6 @@ void qbFilterComboCtrl::SendApplied(wxWindowID id, wxObject* sender)
 
 void qbFilterComboCtrl::OnTextKeyDown(wxKeyEvent& event)
 {
-    ColourWholeText();
     const int key = event.GetKeyCode();
     const bool shown = !m_Completion.empty();
     if (key == WXK_RETURN && event.AltDown())

@@ -824,3 +824,23 @@ TEST_F(FilterBoxTest, AltEnterBeforeThePauseSelectsWhatWasTyped)
     EXPECT_FALSE(lamps[2]->IsSelected());
     EXPECT_EQ(box->GetFilterExpression(), "L1");
 }
+
+// Keys that do not change the text leave a suggestion in its colour, and so does typing before
+// it: it is the suggestion's colour until the person accepts it.
+TEST_F(FilterBoxTest, TheSuggestionKeepsItsColourWhileTyping)
+{
+    box->AddKeyword("Message", "GenericMessage");
+    PressAndWait({}, "me");
+    ASSERT_EQ(ColourAt(4), LightGrey);
+    wxUIActionSimulator keys;
+    keys.KeyDown(WXK_SHIFT);
+    keys.KeyUp(WXK_SHIFT);
+    qbtest::Pump(50);
+    EXPECT_EQ(ColourAt(4), LightGrey);
+
+    Press({}, "s");
+    ASSERT_EQ(field->GetValue(), "messsage");
+    EXPECT_TRUE(box->IsTimerRunning());
+    EXPECT_NE(ColourAt(2), LightGrey) << "a typed letter";
+    EXPECT_EQ(ColourAt(5), LightGrey);
+}
