@@ -844,3 +844,49 @@ TEST_F(FilterBoxTest, TheSuggestionKeepsItsColourWhileTyping)
     EXPECT_NE(ColourAt(2), LightGrey) << "a typed letter";
     EXPECT_EQ(ColourAt(5), LightGrey);
 }
+
+// The history list dropped down by "v" answers the keys: Up and Down move, Enter chooses (the
+// entry becomes the filter and is applied), Escape closes it and leaves the filter as it was.
+TEST_F(FilterBoxTest, TheHistoryListWorksWithKeys)
+{
+    box->AddToHistory("older");
+    box->AddToHistory("newer");
+    PressAndWait({}, "abc");
+    auto* rows = box->GetHistoryList();
+    auto* combo = rows->GetComboCtrl();
+    auto* button = wxWindow::FindWindowById(qbFilterComboCtrl::ID_HISTORY, box);
+    const auto dropDown = [&]
+    {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        qbtest::Pump(50);
+        mouse.MouseClick();
+        return qbtest::WaitFor([&] { return combo->IsPopupShown() && rows->IsShownOnScreen(); }, 2000);
+    };
+    const auto press = [&](std::initializer_list<int> codes)
+    {
+        wxUIActionSimulator keys;
+        for (int code : codes)
+        {
+            keys.Char(code);
+            qbtest::Pump(50);
+        }
+    };
+
+    ASSERT_TRUE(dropDown());
+    const size_t before = Applied();
+    press({WXK_DOWN, WXK_DOWN, WXK_UP, WXK_DOWN, WXK_RETURN});
+    ASSERT_TRUE(qbtest::WaitFor([&] { return !combo->IsPopupShown(); }, 2000));
+    EXPECT_EQ(Applied(), before + 1);
+    EXPECT_EQ(field->GetValue(), "older");
+    EXPECT_EQ(box->GetFilterExpression(), "older");
+    EXPECT_EQ(box->GetHistory()[0], "older");
+
+    ASSERT_TRUE(dropDown());
+    press({WXK_DOWN, WXK_ESCAPE});
+    ASSERT_TRUE(qbtest::WaitFor([&] { return !combo->IsPopupShown(); }, 2000));
+    qbtest::Pump(400);
+    EXPECT_EQ(Applied(), before + 1);
+    EXPECT_EQ(field->GetValue(), "older");
+    EXPECT_EQ(box->GetFilterExpression(), "older");
+}
