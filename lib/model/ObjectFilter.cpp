@@ -15,10 +15,11 @@ wxString Trimmed(wxString text)
     return text.Trim(true).Trim(false);
 }
 
-// Lower-cases character by character, as wxString::Lower does. The ASCII range is looked up in a
-// table taken from the locale at first use (the program sets its locale before that).
+// Appends the characters lower-cased one by one, as wxString::Lower does. The ASCII range is
+// looked up in a table taken from the locale at first use (the program sets its locale before
+// that).
 template <typename Char>
-void LowerEach(const Char* characters, size_t length, std::wstring& out)
+void AppendLowered(const Char* characters, size_t length, std::wstring& out)
 {
     static const auto ascii = []
     {
@@ -27,12 +28,20 @@ void LowerEach(const Char* characters, size_t length, std::wstring& out)
             table[c] = static_cast<wchar_t>(wxTolower(c));
         return table;
     }();
-    out.resize(length);
+    const size_t start = out.size();
+    out.resize(start + length);
     for (size_t i = 0; i < length; ++i)
     {
         const wchar_t c = static_cast<wchar_t>(static_cast<std::make_unsigned_t<Char>>(characters[i]));
-        out[i] = static_cast<unsigned>(c) < 128 ? ascii[c] : static_cast<wchar_t>(wxTolower(c));
+        out[start + i] = static_cast<unsigned>(c) < 128 ? ascii[c] : static_cast<wchar_t>(wxTolower(c));
     }
+}
+
+template <typename Char>
+void LowerEach(const Char* characters, size_t length, std::wstring& out)
+{
+    out.clear();
+    AppendLowered(characters, length, out);
 }
 
 void LowerInto(const wxString& text, std::wstring& out)
@@ -424,6 +433,8 @@ bool qbObjectFilter::Holds(const Condition& condition, int t)
     std::string_view bytes;
     if (chains.size() == 1 && HoldsWithoutNumbers(term.m_Operator) && AsciiTextOf(chains.front(), bytes))
         return HoldsForAscii(condition, t, bytes);
+    if (chains.size() != 1 && term.m_Operator == qbFILTER_CONTAINS)
+        return JoinedContains(condition, t);
     wxString joined;
     if (chains.size() != 1)
         for (const NameChain& chain : chains)
@@ -449,6 +460,25 @@ bool qbObjectFilter::Holds(const Condition& condition, int t)
         LowerInto(text, m_Lowered);
         return std::wstring_view(m_Lowered).find(condition.loweredValues[t]) != std::wstring_view::npos;
     }
+}
+
+bool qbObjectFilter::JoinedContains(const Condition& condition, int t)
+{
+    // The texts are joined lower-cased in one buffer, plain ASCII texts straight from where they
+    // are stored: a bare word, the filter a person types most, reads every registered field.
+    m_Lowered.clear();
+    for (const NameChain& chain : condition.chains[t])
+    {
+        std::string_view bytes;
+        if (AsciiTextOf(chain, bytes))
+            AppendLowered(bytes.data(), bytes.size(), m_Lowered);
+        else
+        {
+            const std::wstring& text = TextOf(chain).ToStdWstring();
+            AppendLowered(text.data(), text.size(), m_Lowered);
+        }
+    }
+    return std::wstring_view(m_Lowered).find(condition.loweredValues[t]) != std::wstring_view::npos;
 }
 
 bool qbObjectFilter::HoldsWithoutNumbers(int op)

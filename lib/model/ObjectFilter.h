@@ -134,6 +134,8 @@ private:
     // is a plain string property holding ASCII; false when the text must be fetched instead.
     bool AsciiTextOf(const NameChain& chain, std::string_view& bytes) const;
     bool HoldsForAscii(const Condition& condition, int term, std::string_view text);
+    // The contains test of a term without a field, over the texts of all registered fields.
+    bool JoinedContains(const Condition& condition, int term);
     // The text of the object being judged for one chain: its first non-empty text.
     const wxString& TextOf(const NameChain& chain);
     const wxString& Fetch(size_t index);
