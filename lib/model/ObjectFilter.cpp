@@ -75,14 +75,6 @@ const OperatorRule OperatorRules[] = {
     {">", qbFILTER_GREATER, '>', '>', false},
 };
 
-// Most names differ in length or in their last character, which is cheaper to see first.
-bool SameName(const wxString& a, const wxString& b)
-{
-    const std::wstring& x = a.ToStdWstring();
-    const std::wstring& y = b.ToStdWstring();
-    return x.size() == y.size() && (x.empty() || x.back() == y.back()) && x == y;
-}
-
 // The toolkit's conversion: the whole text must be a number, and it must not be empty.
 bool WholeNumber(const wxString& text, double& number)
 {
@@ -312,7 +304,7 @@ qbObjectFilter::NameChain qbObjectFilter::ChainFor(Program& program, const wxStr
         {
             program.names.push_back(name);
             // A property is found by the part of the path before its first ".".
-            program.keys.push_back(name.BeforeFirst('.'));
+            program.keys.emplace_back(name.BeforeFirst('.'));
         }
     }
     return chain;
@@ -357,7 +349,7 @@ void qbObjectFilter::Load(const Program& program, qbObjectWithProperties* object
     {
         for (size_t i = 0; i < names; ++i)
         {
-            if (!m_Found[i] && SameName(program.keys[i], property->GetName()))
+            if (!m_Found[i] && property->HasName(program.keys[i]))
             {
                 m_Found[i] = property;
                 --missing;

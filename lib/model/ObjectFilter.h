@@ -105,7 +105,7 @@ private:
         // As the expression and the registrations give them, for objects that answer themselves.
         std::vector<wxString> names;
         // Each name up to its first ".": the name of the property that gives its text.
-        std::vector<wxString> keys;
+        std::vector<qbPropertyText> keys;
         unsigned fieldsVersion = 0;
     };
 
