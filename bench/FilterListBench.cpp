@@ -1,18 +1,22 @@
 // The filter list panel at the size of a long notes log, on a real display: a bulk load of
-// entry-shaped objects into a sorted pool that the panel shows, a typed filter from the timer
-// to the drawn rows, and one more object added at the end. Run under Xvfb.
+// entry-shaped objects into a sorted pool that the panel shows, a typed filter from the key to
+// the drawn rows, and one more object added at the end. Run under Xvfb.
 #include "../tests/model/KeyedObjects.h"
+#include "../tools/CrewRows.h"
 #include "BenchMain.h"
+#include "Entry.h"
 #include "FilterList.h"
 #include "SortedPool.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <climits>
 #include <memory>
 #include <vector>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -31,15 +35,27 @@ std::vector<std::unique_ptr<qbtest::EntryObject>> MakeEntries(size_t count, size
     return entries;
 }
 
+// Entries as the notes log reads a crew's rows.
+std::vector<std::unique_ptr<kvEntry>> CrewEntries(size_t count)
+{
+    CrewRows crew;
+    std::vector<std::unique_ptr<kvEntry>> entries;
+    for (size_t i = 0; i < count; ++i)
+    {
+        entries.push_back(std::make_unique<kvEntry>());
+        entries.back()->FromCSVLine(wxString::FromUTF8(crew.Next()));
+    }
+    return entries;
+}
+
 // A frame with the panel over a sorted entry pool, columns from a prototype entry.
 struct Shown
 {
-    Shown()
+    explicit Shown(qbObjectWithProperties&& prototype = qbtest::EntryObject("", ""))
     {
         frame = new wxFrame(nullptr, wxID_ANY, "bench", wxPoint(0, 0), wxSize(1200, 700));
         pool = std::make_unique<qbSortedPool>(kEntryKeys, INT_MAX);
         panel = new qbFilterList(frame, wxID_ANY, pool.get(), "Entries", "");
-        qbtest::EntryObject prototype("", "");
         panel->SetColumns(&prototype);
         panel->Rebuild();
         frame->Show();
@@ -51,7 +67,8 @@ struct Shown
         wxYield();
         pool->Clear(false, false, false);
     }
-    void Load(const std::vector<std::unique_ptr<qbtest::EntryObject>>& entries)
+    template <typename Entry>
+    void Load(const std::vector<std::unique_ptr<Entry>>& entries)
     {
         pool->BeginUpdate();
         for (auto& entry : entries)
@@ -84,35 +101,113 @@ void BulkLoad(benchmark::State& state)
 }
 BENCHMARK(BulkLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// From the apply timer's firing to the drawn rows, starting each time from all 100,000 rows
-// shown: a filter typed into the box narrows them. The argument picks one of kFilters.
+// Filters a person types over a crew's log: words found anywhere in a row, and one field.
+const char* const kTyped[] = {"Fan", "lamp", "Gala", "UID=02A0"};
+
+// 100,000 crew-shaped entries shown, made once for all the cases that use them: loading them
+// takes seconds. Kept to the end of the process, past the toolkit's own end.
+Shown& CrewShown()
+{
+    static auto* const entries = new std::vector<std::unique_ptr<kvEntry>>(CrewEntries(kRows));
+    static auto* const shown = new Shown(kvEntry{});
+    if (shown->pool->GetList()->IsEmpty())
+    {
+        shown->Load(*entries);
+        // By the UID, as the main window sorts its list.
+        shown->panel->GetList()->SortByColumn(1, true);
+    }
+    return *shown;
+}
+
+// What a person waits for after the last key of a filter, with 100,000 crew-shaped entries
+// shown: the typing pause, the filter, the new rows and their drawing. The field gets the text
+// as from a key (a text event), and the event loop runs until the rows are drawn; after_pause_ms
+// is the part from the apply to the drawn rows. Each time starts from all rows shown. The
+// argument picks one of kTyped.
 void TypedFilter(benchmark::State& state)
 {
-    const auto entries = MakeEntries(kRows);
-    Shown shown;
-    shown.Load(entries);
+    using Clock = std::chrono::steady_clock;
+    Shown& shown = CrewShown();
     qbFilterComboCtrl* box = shown.panel->GetFilterBox();
-    wxTimer timer(box, qbFilterComboCtrl::ID_TIMER);
-    const auto typeAndFire = [&](const wxString& text)
+    Clock::time_point applied;
+    long applies = 0;
+    const auto noteApply = [&](wxCommandEvent& event)
     {
-        box->m_TextCtrl->ChangeValue(text);
-        box->m_TextCtrl->SetInsertionPointEnd();
-        wxTimerEvent fired(timer);
-        box->GetEventHandler()->ProcessEvent(fired);
+        applied = Clock::now();
+        ++applies;
+        event.Skip();
+    };
+    shown.panel->Bind(qbEVT_FILTER_APPLIED, noteApply);
+    const auto typeAndWait = [&](const wxString& text)
+    {
+        const long before = applies;
+        const auto typed = Clock::now();
+        if (text.empty())
+            box->m_TextCtrl->SetValue(text);
+        else
+            box->m_TextCtrl->WriteText(text);
+        while (applies == before)
+        {
+            wxYield();
+            wxMilliSleep(1);
+        }
         shown.Draw();
+        const auto drawn = Clock::now();
+        return std::make_pair(std::chrono::duration<double>(drawn - typed).count(),
+                              std::chrono::duration<double, std::milli>(drawn - applied).count());
     };
     long rows = 0;
+    double afterPause = 0;
     for (auto _ : state)
     {
-        typeAndFire(kFilters[state.range(0)]);
-        state.PauseTiming();
+        const auto [waited, rebuilt] = typeAndWait(kTyped[state.range(0)]);
+        state.SetIterationTime(waited);
+        afterPause += rebuilt;
         rows = shown.panel->GetList()->GetItemCount();
-        typeAndFire("");
-        state.ResumeTiming();
+        typeAndWait("");
     }
+    shown.panel->Unbind(qbEVT_FILTER_APPLIED, noteApply);
     state.counters["rows_shown"] = static_cast<double>(rows);
+    state.counters["after_pause_ms"] = benchmark::Counter(afterPause, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(TypedFilter)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(TypedFilter)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The filter's share of a typed filter over the crew's entries, against a plain scan as one
+// would write it: each entry's texts of the columns (all of them for a bare word) joined,
+// lower-cased and searched. Arguments: one of kTyped; the box's filter (0) or the plain scan (1).
+void CrewFilterShare(benchmark::State& state)
+{
+    Shown& shown = CrewShown();
+    const wxString typed = kTyped[state.range(0)];
+    const bool plain = state.range(1) != 0;
+    const wxArrayString& names = shown.panel->GetShownNames();
+    const wxString field = typed.Contains("=") ? "Generic" + typed.BeforeFirst('=') : wxString();
+    const wxString word = (typed.Contains("=") ? typed.AfterFirst('=') : typed).Lower();
+    size_t passing = 0;
+    for (auto _ : state)
+    {
+        passing = 0;
+        if (!plain)
+            shown.panel->GetFilterBox()->m_Filter->FilterEach(typed, [&](qbObjectWithProperties*) { ++passing; });
+        else
+            for (auto* entry : *shown.pool->GetList())
+            {
+                wxString text;
+                if (!field.empty())
+                    text = entry->GetPropertyText(field);
+                else
+                    for (const wxString& name : names)
+                        text += entry->GetPropertyText(name);
+                passing += text.Lower().Contains(word) ? 1 : 0;
+            }
+    }
+    state.counters["passing"] = static_cast<double>(passing);
+}
+BENCHMARK(CrewFilterShare)
+    ->ArgNames({"typed", "plain"})
+    ->ArgsProduct({{0, 1, 2, 3}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // The two shares of a typed filter that lie outside the panel, for the same three filters: the
 // box's object filter run over the pool, and the list's sort of the rows that pass.

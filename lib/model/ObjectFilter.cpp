@@ -20,17 +20,25 @@ wxString Trimmed(wxString text)
 
 using AsciiLower = std::array<wchar_t, 128>;
 
-// Lower-cases character by character, as wxString::Lower does: the ASCII range through the table,
-// which holds what the locale of the moment makes of it.
+// Appends the characters lower-cased one by one, as wxString::Lower does: the ASCII range through
+// the table, which holds what the locale of the moment makes of it.
 template <typename Char>
-void LowerEach(const AsciiLower& ascii, const Char* characters, size_t length, std::wstring& out)
+void AppendLowered(const AsciiLower& ascii, const Char* characters, size_t length, std::wstring& out)
 {
-    out.resize(length);
+    const size_t start = out.size();
+    out.resize(start + length);
     for (size_t i = 0; i < length; ++i)
     {
         const wchar_t c = static_cast<wchar_t>(static_cast<std::make_unsigned_t<Char>>(characters[i]));
-        out[i] = static_cast<unsigned>(c) < 128 ? ascii[c] : static_cast<wchar_t>(wxTolower(c));
+        out[start + i] = static_cast<unsigned>(c) < 128 ? ascii[c] : static_cast<wchar_t>(wxTolower(c));
     }
+}
+
+template <typename Char>
+void LowerEach(const AsciiLower& ascii, const Char* characters, size_t length, std::wstring& out)
+{
+    out.clear();
+    AppendLowered(ascii, characters, length, out);
 }
 
 void LowerInto(const AsciiLower& ascii, const wxString& text, std::wstring& out)
@@ -310,7 +318,7 @@ qbObjectFilter::NameChain qbObjectFilter::ChainFor(Program& program, const wxStr
         {
             program.names.push_back(name);
             // A property is found by the part of the path before its first ".".
-            program.keys.push_back(name.BeforeFirst('.'));
+            program.keys.emplace_back(name.BeforeFirst('.'));
         }
     }
     return chain;
@@ -436,6 +444,8 @@ bool qbObjectFilter::Holds(const Condition& condition, int t)
     std::string_view bytes;
     if (chains.size() == 1 && HoldsWithoutNumbers(term.m_Operator) && AsciiTextOf(chains.front(), bytes))
         return HoldsForAscii(condition, t, bytes);
+    if (chains.size() != 1 && term.m_Operator == qbFILTER_CONTAINS)
+        return JoinedContains(condition, t);
     wxString joined;
     if (chains.size() != 1)
         for (const NameChain& chain : chains)
@@ -461,6 +471,25 @@ bool qbObjectFilter::Holds(const Condition& condition, int t)
         LowerInto(m_Loaded->asciiLower, text, m_Lowered);
         return std::wstring_view(m_Lowered).find(condition.loweredValues[t]) != std::wstring_view::npos;
     }
+}
+
+bool qbObjectFilter::JoinedContains(const Condition& condition, int t)
+{
+    // The texts are joined lower-cased in one buffer, plain ASCII texts straight from where they
+    // are stored: a bare word, the filter a person types most, reads every registered field.
+    m_Lowered.clear();
+    for (const NameChain& chain : condition.chains[t])
+    {
+        std::string_view bytes;
+        if (AsciiTextOf(chain, bytes))
+            AppendLowered(m_Loaded->asciiLower, bytes.data(), bytes.size(), m_Lowered);
+        else
+        {
+            const std::wstring& text = TextOf(chain).ToStdWstring();
+            AppendLowered(m_Loaded->asciiLower, text.data(), text.size(), m_Lowered);
+        }
+    }
+    return std::wstring_view(m_Lowered).find(condition.loweredValues[t]) != std::wstring_view::npos;
 }
 
 bool qbObjectFilter::HoldsWithoutNumbers(int op)

@@ -116,7 +116,7 @@ private:
         // As the expression and the registrations give them, for objects that answer themselves.
         std::vector<wxString> names;
         // Each name up to its first ".": the name of the property that gives its text.
-        std::vector<wxString> keys;
+        std::vector<qbPropertyText> keys;
         // The lower case of each ASCII character.
         std::array<wchar_t, 128> asciiLower{};
         // What the chains, the lowered values and numbers and the table were worked out for.
@@ -151,6 +151,8 @@ private:
     // is a plain string property holding ASCII; false when the text must be fetched instead.
     bool AsciiTextOf(const NameChain& chain, std::string_view& bytes) const;
     bool HoldsForAscii(const Condition& condition, int term, std::string_view text);
+    // The contains test of a term without a field, over the texts of all registered fields.
+    bool JoinedContains(const Condition& condition, int term);
     // The text of the object being judged for one chain: its first non-empty text.
     const wxString& TextOf(const NameChain& chain);
     const wxString& Fetch(size_t index);

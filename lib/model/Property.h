@@ -75,6 +75,8 @@ public:
     // The same with the name made of the group followed by the label.
     void SetGroupBeforeLabel(const wxString& group);
     bool HasSameName(const qbProperty& other) const { return m_Texts.Get().name == other.m_Texts.Get().name; }
+    // Equal names are one kept copy, so this reads no characters.
+    bool HasName(const qbPropertyText& name) const { return m_Texts.Get().name == name; }
 
     // A sorted pool keeps what it read of the properties of its entries between inserts. Once it
     // watches a property, every change of the property's name (TakeTexts), and of the value of a

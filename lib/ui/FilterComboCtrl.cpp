@@ -259,15 +259,17 @@ void qbFilterComboCtrl::OnText(wxCommandEvent&)
 void qbFilterComboCtrl::ConfirmLine()
 {
     // The field is one line: a line end, typed anywhere or ending a scanned line, confirms the
-    // filter instead of staying in the text.
-    wxString text = m_TextCtrl->GetValue();
-    if (text.find_first_of("\r\n") == wxString::npos)
+    // filter instead of staying in the text. The rest of the text keeps its place and colours,
+    // so a suggestion after the caret stays one.
+    bool found = false;
+    for (size_t at; (at = m_TextCtrl->GetValue().find_first_of("\r\n")) != wxString::npos; found = true)
+        m_TextCtrl->Remove(static_cast<long>(at), static_cast<long>(at) + 1);
+    if (!found)
         return;
-    text.Replace("\n", wxEmptyString);
-    text.Replace("\r", wxEmptyString);
-    m_TextCtrl->ChangeValue(text);
-    m_TextCtrl->SetInsertionPointEnd();
-    AddToHistory(text.Left(m_TypedLength));
+    // Confirmed before the pause, the text is applied now: what is recorded is what filters.
+    if (TakeEdit())
+        SendApplied(GetId(), this);
+    AddToHistory(GetTypedText());
 }
 
 void qbFilterComboCtrl::RestartTimer()
@@ -277,37 +279,52 @@ void qbFilterComboCtrl::RestartTimer()
 
 void qbFilterComboCtrl::OnTimer(wxTimerEvent&)
 {
-    m_Timer.Stop();
-    if (m_TextCtrl->GetValue() == m_LastFilter)
+    if (!TakeEdit())
         return;
-    m_LastFilter = ExtractFilterText(m_TextCtrl->GetValue());
-    CountTyped(m_LastFilter, m_LastFilter.length());
     SendApplied(GetId(), this);
     m_TextCtrl->SetFocus();
 }
 
+bool qbFilterComboCtrl::TakeEdit()
+{
+    m_Timer.Stop();
+    if (m_TextCtrl->GetValue() == m_LastFilter)
+        return false;
+    TakeTypedText(true);
+    return true;
+}
+
 void qbFilterComboCtrl::Reapply()
 {
-    m_LastFilter = m_TextCtrl->GetValue();
-    CountTyped(m_LastFilter, m_TypedLength);
+    TakeTypedText(false);
     SendApplied(GetId(), this);
 }
 
-void qbFilterComboCtrl::CountTyped(const wxString& text, size_t acceptedLength)
+void qbFilterComboCtrl::TakeTypedText(bool extract)
 {
-    const size_t caret = static_cast<size_t>(m_TextCtrl->GetInsertionPoint());
-    if (!m_UseCompletion)
+    // Everything the person typed counts, wherever the caret went; only a suggestion still at
+    // the end as it was shown is not theirs.
+    wxString typed = m_TextCtrl->GetValue();
+    if (!m_Completion.empty() && typed.EndsWith(m_Completion))
+        typed.RemoveLast(m_Completion.length());
+    size_t caret = static_cast<size_t>(m_TextCtrl->GetInsertionPoint());
+    if (extract)
     {
-        m_TypedLength = caret;
-        return;
+        const wxString value = ExtractFilterText(typed);
+        if (value != typed)
+            caret = value.length();
+        typed = value;
     }
-    size_t count = caret;
-    if (m_CompletionAccepted)
+    // A suggestion would hide the text right of the caret: it is offered only at the end.
+    if (m_UseCompletion && caret >= typed.length())
+        ShowCompletion(typed);
+    else
     {
-        count = acceptedLength;
-        m_CompletionAccepted = false;
+        m_TypedLength = typed.length();
+        m_Completion.clear();
+        SetTextWithCompletion(typed, wxEmptyString, static_cast<long>(std::min(caret, typed.length())));
     }
-    ShowCompletion(text.Left(count));
+    m_LastFilter = m_TextCtrl->GetValue();
 }
 
 void qbFilterComboCtrl::OnRefreshButton(wxCommandEvent&)
@@ -377,11 +394,11 @@ void qbFilterComboCtrl::SendApplied(wxWindowID id, wxObject* sender)
 
 void qbFilterComboCtrl::OnTextKeyDown(wxKeyEvent& event)
 {
-    ColourWholeText();
     const int key = event.GetKeyCode();
     const bool shown = !m_Completion.empty();
     if (key == WXK_RETURN && event.AltDown())
     {
+        TakeEdit(); // the selection follows the text as typed, not as last applied
         m_SelectAll = true;
         SendApplied(wxID_ANY, m_TextCtrl);
     }
@@ -395,7 +412,6 @@ void qbFilterComboCtrl::OnTextKeyDown(wxKeyEvent& event)
     else if (key == WXK_RIGHT && shown)
     {
         m_TextCtrl->SetInsertionPointEnd();
-        m_CompletionAccepted = true;
         m_TypedLength = m_TextCtrl->GetValue().length();
         ColourWholeText();
         m_Completion.clear();
@@ -408,6 +424,7 @@ void qbFilterComboCtrl::OnTextKeyDown(wxKeyEvent& event)
     {
         const wxString left = m_TextCtrl->GetValue().Left(m_TextCtrl->GetInsertionPoint());
         m_TextCtrl->ChangeValue(left);
+        m_TypedLength = left.length();
         m_Completion.clear();
         m_TextCtrl->SetInsertionPoint(left.empty() ? 0 : static_cast<long>(left.length()) - 1);
         m_LastFilter = left;
@@ -421,6 +438,8 @@ void qbFilterComboCtrl::OnTextKeyDown(wxKeyEvent& event)
             m_MatchIndex = m_MatchIndex + 1 < m_MatchCount ? m_MatchIndex + 1 : 0;
         else
             m_MatchIndex = m_MatchIndex > 0 ? m_MatchIndex - 1 : m_MatchCount - 1;
+        // The text stays as it was applied, yet the pause must show the newly chosen match.
+        m_LastFilter.clear();
         RestartTimer();
     }
     else
@@ -476,7 +495,6 @@ void qbFilterComboCtrl::OnHistorySelected(wxCommandEvent& event)
         return;
     m_TypedLength = text.length();
     m_Completion.clear();
-    m_CompletionAccepted = true;
     SetTextWithCompletion(text, wxEmptyString, static_cast<long>(text.length()));
     MoveHistoryToFront(text);
     m_LastFilter = text;

@@ -90,11 +90,15 @@ private:
     void SelectIfAsked(qbObjectWithPropertiesPool* result);
     void ConfirmLine();
     void RestartTimer();
+    // Applies an edit that waits for the typing pause at once, without telling the parent;
+    // whether there was one.
+    bool TakeEdit();
+    // The field's text as the filter: the person's text, with a scanned value cut out when
+    // asked, and a new suggestion after it.
+    void TakeTypedText(bool extract);
     bool ShowCompletion(const wxString& typed);
     wxArrayString GetMatches(const wxString& typed) const;
     void SetTextWithCompletion(const wxString& typed, const wxString& completion, long caret);
-    // After an apply, the part counted as typed: the given leading text, or the caret's.
-    void CountTyped(const wxString& text, size_t acceptedLength);
     void RefreshHistoryPopup();
     void SendApplied(wxWindowID id, wxObject* sender);
     wxColour TypedColour() const;
@@ -117,7 +121,6 @@ private:
     wxArrayString m_Keywords;
     size_t m_TypedLength = 0;
     wxString m_Completion;
-    bool m_CompletionAccepted = false;
     int m_MatchIndex = 0;
     int m_MatchCount = 0;
     bool m_SelectAll = false;

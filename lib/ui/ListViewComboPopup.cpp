@@ -6,6 +6,7 @@
 wxBEGIN_EVENT_TABLE(wxListViewComboPopup, wxListView)
     EVT_MOTION(wxListViewComboPopup::OnMouseMove)
     EVT_LEFT_DOWN(wxListViewComboPopup::OnMouseClick)
+    EVT_KEY_DOWN(wxListViewComboPopup::OnKeyDown)
 wxEND_EVENT_TABLE()
 // clang-format on
 
@@ -58,6 +59,49 @@ void wxListViewComboPopup::OnMouseMove(wxMouseEvent& event)
 }
 
 void wxListViewComboPopup::OnMouseClick(wxMouseEvent&)
+{
+    Choose();
+}
+
+void wxListViewComboPopup::OnKeyDown(wxKeyEvent& event)
+{
+    // Handled here, before the list's own keys: the keys must work wherever the list's events
+    // would otherwise travel.
+    switch (event.GetKeyCode())
+    {
+    case WXK_UP:
+        SelectNear(-1);
+        break;
+    case WXK_DOWN:
+        SelectNear(1);
+        break;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        Choose();
+        break;
+    case WXK_ESCAPE:
+        Dismiss();
+        break;
+    default:
+        event.Skip();
+    }
+}
+
+void wxListViewComboPopup::SelectNear(int step)
+{
+    const long count = GetItemCount();
+    if (count == 0)
+        return;
+    const long selected = GetFirstSelected();
+    // From no selection, Down starts at the first row and Up at the last.
+    const long row = selected == -1 ? (step > 0 ? 0 : count - 1) : std::clamp(selected + step, 0L, count - 1);
+    if (selected != -1)
+        Select(selected, false);
+    Select(row);
+    Focus(row);
+}
+
+void wxListViewComboPopup::Choose()
 {
     if (GetItemCount() > 0)
     {

@@ -1,6 +1,7 @@
 // The history list that drops down under the filter box: a one-column report list inside a
-// wxComboCtrl, which owns and destroys it. A click on a row tells m_Notify (the filter box)
-// with a combo box selection event carrying the row's text.
+// wxComboCtrl, which owns and destroys it. A click on a row, or Enter on the row chosen with Up
+// and Down, tells m_Notify (the filter box) with a combo box selection event carrying the row's
+// text; Escape closes the list.
 #pragma once
 
 #include <wx/combo.h>
@@ -23,6 +24,11 @@ public:
 private:
     void OnMouseMove(wxMouseEvent& event);
     void OnMouseClick(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    // Selects the row step rows away from the selected one, within the list.
+    void SelectNear(int step);
+    // Tells m_Notify of the selected row (none: the empty text) and closes the list.
+    void Choose();
 
     wxDECLARE_EVENT_TABLE();
 };

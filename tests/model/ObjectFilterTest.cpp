@@ -228,6 +228,28 @@ TEST_F(FilterFixture, BareValueSearchesTheRegisteredFieldsJoined)
     EXPECT_FALSE(m_Filter.Evaluate(object));
 }
 
+// The joined text mixes texts read where they are stored (ASCII) with texts that are fetched
+// (not ASCII, or given by an override of GetPropertyText), in the registered order.
+TEST_F(FilterFixture, ABareValueJoinsStoredAndFetchedTextsAlike)
+{
+    Make({{"A", "Lamp"}, {"B", wxString::FromUTF8("\xC3\x84rger")}});
+    Make({{"A", "x"}, {"B", "ab"}});
+    Make<ComputedText>({{"A", "fan"}, {"B", "q"}}); // reads B as "Q5"
+    Make({{"B", wxString::FromUTF8("\xC3\xA4x")}, {"A", "y"}});
+    m_Filter.AddField("a", "A");
+    m_Filter.AddField("b", "B");
+    const struct
+    {
+        const char* expression;
+        std::vector<int> matching;
+    } cases[] = {
+        {"\xC3\x84rger", {0}}, {"lamp\xC3\x84", {0}}, {"=LAMP\xC3\x84R", {0}}, {"xab", {1}},
+        {"fanq5", {2}},         {"yx", {}},            {"y\xC3\xA4x", {3}},      {"q5,fan", {2}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Matching(wxString::FromUTF8(c.expression)), c.matching) << c.expression;
+}
+
 TEST_F(FilterFixture, ExpressionsKeepObjectsPassingEveryCondition)
 {
     Make({{"Name", "alpha"}, {"Count", "1"}});

@@ -177,6 +177,43 @@ protected:
         return style.GetTextColour();
     }
 
+    // Puts a box with or without completion where the fixture's box was.
+    void UseBox(bool completion)
+    {
+        box->Destroy();
+        box = new qbFilterComboCtrl(host, 77, pool.GetList(), "", completion, true);
+        host->GetSizer()->Add(box, 0, wxEXPAND);
+        host->Layout();
+        field = box->m_TextCtrl;
+        recorder.Clear();
+        qbtest::Pump(50);
+    }
+
+    // Real keystrokes into the field, as a person gives them: the keys, then the text.
+    void Press(std::initializer_list<int> codes, const char* text = "", int modifiers = wxMOD_NONE)
+    {
+        if (!field->HasFocus())
+        {
+            field->SetFocus();
+            qbtest::Pump(100);
+        }
+        wxUIActionSimulator keys;
+        for (int code : codes)
+            keys.Char(code, modifiers);
+        keys.Text(text);
+        // The simulator's keys have reached the server, not yet the field.
+        qbtest::Pump(30);
+    }
+
+    // Presses and waits for the apply that follows the pause.
+    void PressAndWait(std::initializer_list<int> codes, const char* text = "")
+    {
+        const size_t before = Applied();
+        Press(codes, text);
+        ASSERT_TRUE(qbtest::WaitFor([&] { return Applied() > before; }, 3000)) << text;
+        qbtest::Pump(30);
+    }
+
     size_t FilteredCount()
     {
         qbObjectWithPropertiesPool passing;
@@ -308,6 +345,14 @@ TEST_F(FilterBoxTest, RightAcceptsAndLeftRejectsTheCompletion)
     EXPECT_EQ(field->GetValue(), "me");
     EXPECT_EQ(field->GetInsertionPoint(), 1);
     EXPECT_EQ(box->GetCompletion(), "");
+
+    // With the caret put inside the suggestion, what Left leaves is the filter.
+    field->Clear();
+    TypeAndWait("mes");
+    field->SetInsertionPoint(5);
+    Key(WXK_LEFT);
+    EXPECT_EQ(field->GetValue(), "messa");
+    EXPECT_EQ(box->GetFilterExpression(), "messa");
 }
 
 // Accepting or rejecting a completion and choosing a history entry apply at once, and the
@@ -680,4 +725,168 @@ TEST_F(FilterBoxTest, TheHistoryButtonDropsTheListDownToFitItsEntries)
     EXPECT_EQ(rows->GetClientSize().GetWidth(), rows->GetSize().GetWidth()) << "no scroll bar";
     combo->Dismiss();
     qbtest::Pump(50);
+}
+
+// A person moving the caret into an applied filter and typing there keeps the whole text, with
+// completion and without; a suggestion is offered only at the end of the text.
+TEST_F(FilterBoxTest, TypingInsideTheTextKeepsIt)
+{
+    for (bool completion : {true, false})
+    {
+        SCOPED_TRACE(completion ? "with completion" : "without completion");
+        UseBox(completion);
+        PressAndWait({}, "abc");
+        PressAndWait({WXK_HOME, WXK_RIGHT}, "x");
+        EXPECT_EQ(field->GetValue(), "axbc");
+        EXPECT_EQ(box->GetFilterExpression(), "axbc");
+        EXPECT_EQ(field->GetInsertionPoint(), 2);
+    }
+
+    // After an accepted completion confirmed with Enter, every later edit keeps the text.
+    UseBox(true);
+    box->AddKeyword("Message", "GenericMessage");
+    PressAndWait({}, "me");
+    PressAndWait({WXK_RIGHT});
+    Press({WXK_RETURN});
+    PressAndWait({WXK_HOME}, "x");
+    EXPECT_EQ(field->GetValue(), "xmessage");
+    PressAndWait({WXK_HOME, WXK_RIGHT}, "y");
+    EXPECT_EQ(field->GetValue(), "xymessage");
+    EXPECT_EQ(box->GetFilterExpression(), "xymessage");
+
+    // Typed before a suggestion, a letter keeps what was typed; the suggestion, which no longer
+    // follows the caret, goes.
+    field->ChangeValue(wxEmptyString);
+    PressAndWait({}, "me");
+    ASSERT_EQ(field->GetValue(), "message");
+    PressAndWait({WXK_HOME}, "x");
+    EXPECT_EQ(field->GetValue(), "xme");
+    EXPECT_EQ(box->GetFilterExpression(), "xme");
+    EXPECT_EQ(field->GetInsertionPoint(), 1);
+    // At the end of the typed text the suggestion follows the typing.
+    PressAndWait({WXK_HOME, WXK_DELETE});
+    EXPECT_EQ(field->GetValue(), "me");
+    field->ChangeValue(wxEmptyString);
+    PressAndWait({}, "mes");
+    PressAndWait({}, "s");
+    EXPECT_EQ(field->GetValue(), "message");
+    EXPECT_EQ(box->GetFilterExpression(), "mess");
+    EXPECT_EQ(ColourAt(5), LightGrey);
+}
+
+// Enter confirms exactly the text typed so far and applies it, also before the typing pause;
+// with a suggestion shown it confirms the typed part and leaves the field as it was.
+TEST_F(FilterBoxTest, EnterBeforeThePauseConfirmsWhatWasTyped)
+{
+    Press({}, "Fixture");
+    Press({WXK_RETURN});
+    ASSERT_TRUE(qbtest::WaitFor([&] { return box->GetHistory().size() == 1; }, 3000));
+    EXPECT_EQ(box->GetHistory()[0], "Fixture");
+    EXPECT_EQ(box->GetFilterExpression(), "Fixture");
+    EXPECT_EQ(Applied(), 1u);
+
+    Press({}, "2");
+    Press({WXK_RETURN});
+    ASSERT_TRUE(qbtest::WaitFor([&] { return box->GetHistory().size() == 2; }, 3000));
+    EXPECT_EQ(box->GetHistory()[0], "Fixture2");
+    EXPECT_EQ(box->GetFilterExpression(), "Fixture2");
+    EXPECT_EQ(field->GetValue(), "Fixture2");
+    qbtest::Pump(500);
+    EXPECT_EQ(Applied(), 2u);
+
+    box->AddKeyword("Message", "GenericMessage");
+    field->ChangeValue(wxEmptyString);
+    PressAndWait({}, "me");
+    const size_t before = Applied();
+    Press({WXK_RETURN});
+    ASSERT_TRUE(qbtest::WaitFor([&] { return box->GetHistory().size() == 3; }, 3000));
+    EXPECT_EQ(box->GetHistory()[0], "me");
+    EXPECT_EQ(field->GetValue(), "message");
+    EXPECT_EQ(ColourAt(4), LightGrey);
+    qbtest::Pump(500);
+    EXPECT_EQ(Applied(), before);
+}
+
+// Alt+Enter right after typing selects what the typed filter lets through, not the whole list.
+TEST_F(FilterBoxTest, AltEnterBeforeThePauseSelectsWhatWasTyped)
+{
+    AddLamps({"1", "2", "3"});
+    box->AddKeyword("Name", "GenericName");
+    recorder.onEvent = [&](const qbtest::RecordedEvent& event)
+    {
+        if (event.type == qbEVT_FILTER_APPLIED)
+            FilteredCount(); // as the filter list rebuilds its rows
+    };
+    Press({}, "L1");
+    Press({WXK_RETURN}, "", wxMOD_ALT);
+    ASSERT_TRUE(qbtest::WaitFor([&] { return lamps[1]->IsSelected(); }, 3000));
+    EXPECT_FALSE(lamps[0]->IsSelected());
+    EXPECT_FALSE(lamps[2]->IsSelected());
+    EXPECT_EQ(box->GetFilterExpression(), "L1");
+}
+
+// Keys that do not change the text leave a suggestion in its colour, and so does typing before
+// it: it is the suggestion's colour until the person accepts it.
+TEST_F(FilterBoxTest, TheSuggestionKeepsItsColourWhileTyping)
+{
+    box->AddKeyword("Message", "GenericMessage");
+    PressAndWait({}, "me");
+    ASSERT_EQ(ColourAt(4), LightGrey);
+    wxUIActionSimulator keys;
+    keys.KeyDown(WXK_SHIFT);
+    keys.KeyUp(WXK_SHIFT);
+    qbtest::Pump(50);
+    EXPECT_EQ(ColourAt(4), LightGrey);
+
+    Press({}, "s");
+    ASSERT_EQ(field->GetValue(), "messsage");
+    EXPECT_TRUE(box->IsTimerRunning());
+    EXPECT_NE(ColourAt(2), LightGrey) << "a typed letter";
+    EXPECT_EQ(ColourAt(5), LightGrey);
+}
+
+// The history list dropped down by "v" answers the keys: Up and Down move, Enter chooses (the
+// entry becomes the filter and is applied), Escape closes it and leaves the filter as it was.
+TEST_F(FilterBoxTest, TheHistoryListWorksWithKeys)
+{
+    box->AddToHistory("older");
+    box->AddToHistory("newer");
+    PressAndWait({}, "abc");
+    auto* rows = box->GetHistoryList();
+    auto* combo = rows->GetComboCtrl();
+    auto* button = wxWindow::FindWindowById(qbFilterComboCtrl::ID_HISTORY, box);
+    const auto dropDown = [&]
+    {
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
+        qbtest::Pump(50);
+        mouse.MouseClick();
+        return qbtest::WaitFor([&] { return combo->IsPopupShown() && rows->IsShownOnScreen(); }, 2000);
+    };
+    const auto press = [&](std::initializer_list<int> codes)
+    {
+        wxUIActionSimulator keys;
+        for (int code : codes)
+        {
+            keys.Char(code);
+            qbtest::Pump(50);
+        }
+    };
+
+    ASSERT_TRUE(dropDown());
+    const size_t before = Applied();
+    press({WXK_DOWN, WXK_DOWN, WXK_UP, WXK_DOWN, WXK_RETURN});
+    ASSERT_TRUE(qbtest::WaitFor([&] { return !combo->IsPopupShown(); }, 2000));
+    EXPECT_EQ(Applied(), before + 1);
+    EXPECT_EQ(field->GetValue(), "older");
+    EXPECT_EQ(box->GetFilterExpression(), "older");
+    EXPECT_EQ(box->GetHistory()[0], "older");
+
+    ASSERT_TRUE(dropDown());
+    press({WXK_DOWN, WXK_ESCAPE});
+    ASSERT_TRUE(qbtest::WaitFor([&] { return !combo->IsPopupShown(); }, 2000));
+    qbtest::Pump(400);
+    EXPECT_EQ(Applied(), before + 1);
+    EXPECT_EQ(field->GetValue(), "older");
+    EXPECT_EQ(box->GetFilterExpression(), "older");
 }
