@@ -1,5 +1,5 @@
-// The order of two string properties' texts, worked out step by step as the specification of the
-// string kind gives it, with the toolkit's own conversions and the C library's narrowing of the
+// The order of two string properties' texts, worked out step by step as the string kind defines
+// it, with the toolkit's own conversions and the C library's narrowing of the
 // current locale. No result where the order is left to the implementer: two numbers of which one
 // is not a number (NaN) are neither smaller, larger nor equal, and a character that has no 8-bit
 // form in the locale compares as the implementer chose. Tests and the fuzz target hold

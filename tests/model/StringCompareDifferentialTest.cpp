@@ -1,4 +1,4 @@
-// The string property's comparison against its order worked out from the specification
+// The string property's comparison against its order worked out from its definition
 // (PlainStringCompare.h), for many random and awkward texts: read in place (all ASCII), through
 // the wide path (other characters), of a derived kind that shows its value otherwise, and from
 // the whole numbers that a sort takes in advance. Where the order is left to the implementer it
@@ -173,7 +173,7 @@ protected:
     bool m_Missing = false;
 };
 
-TEST_P(StringCompareDifferential, FollowsTheSpecifiedOrderAndSortsConsistently)
+TEST_P(StringCompareDifferential, FollowsTheDefinedOrderAndSortsConsistently)
 {
     if (m_Missing)
         GTEST_SKIP() << "no locale " << GetParam();
