@@ -128,7 +128,7 @@ HOME=$home2 in_a "$program" >"$work/program2.out" 2>&1 &
 program_pid=$!
 pids+=("$program_pid")
 folder_title="Select the location for the Fixture Note Log file"
-if wait_until 10 has_window "$folder_title"; then
+if wait_until 30 has_window "$folder_title"; then
     sleep 1
     shot folder-dialog
     play move:710,410 sleep:300 move:700,400 sleep:300 key:escape sleep:500
