@@ -2,6 +2,7 @@
 // start-up, reporting time and, per loaded entry, the heap in use and the growth of resident
 // memory; the import of another log into it; removing a selection of its entries (one rewrite
 // of the log); and the rewrite of the log beside a plain copy of the file.
+#include "../tools/CrewLog.h"
 #include "../tools/HeadlessCopy.h"
 #include "SizeCounters.h"
 
@@ -42,26 +43,12 @@ const std::string& Folder()
     return g_Folder;
 }
 
-// A log as copies write it: one row per note, timestamps rising.
+// A log as crews write it (tools/CrewLog.h).
 std::string LogOf(int rows)
 {
     const std::string path = Folder() + "/log-" + std::to_string(rows) + ".csv";
-    std::ifstream exists(path);
-    if (exists)
-        return path;
-    std::ofstream out(path, std::ios::binary);
-    out << kvNotesLog::HeaderLine;
-    char row[256];
-    for (int i = 0; i < rows; ++i)
-    {
-        const long long seconds = 1623837600LL + i * 7;
-        std::snprintf(
-            row, sizeof row,
-            "%lld000,2021-06-%02lld,%02lld:%02lld:%02lld,%04X-%08X,lamp %d needs a new gobo,Show %c,%d,Ann\n",
-            seconds, 16 + (seconds / 86400) % 10, (seconds / 3600) % 24, (seconds / 60) % 60, seconds % 60,
-            0x0123 + i % 5, i * 2654435761u, i % 1000, 'A' + i % 4, i % 500);
-        out << row;
-    }
+    if (!std::ifstream(path))
+        std::ofstream(path, std::ios::binary) << CrewLog::Text(static_cast<size_t>(rows));
     return path;
 }
 

@@ -65,13 +65,9 @@ stop_program() {
     wait "$program" 2>/dev/null || true
 }
 
-# make_log ROWS FILE: a log of that many rows, in reverse key order.
+# make_log ROWS FILE: a log of that many rows, shaped like a crew's (tools/CrewLog.h).
 make_log() {
-    awk -v rows="$1" -v header="$header" 'BEGIN {
-        print header
-        for (i = rows; i > 0; --i)
-            printf "%d000,2020-09-13,12:26:40,0001-%08X,lamp %d checked,Gala,%d,Ann\n", 1600000000 + i, i, i, i % 512
-    }' >"$2"
+    "$build/tools/crew-log" "$1" "$2"
 }
 
 status=0
