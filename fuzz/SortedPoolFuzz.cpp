@@ -1,5 +1,6 @@
 // Arbitrary objects and steps through the sorted pool and through the plain scan it must equal:
-// after every step both hold the same list, marker tree and last index. Steps also change the
+// after every step both hold the same list, marker tree and last index, and every new text
+// compares with the one it replaces as the plain natural order says. Steps also change the
 // values and names of the objects, pooled or not, edit their property lists through the list
 // each hands out, and put null entries into the list.
 #include "../tests/model/KeyedObjects.h"
@@ -112,7 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (qbProperty* property = keyObject->GetPropertyAt(input.Byte() % 3))
             {
                 if (auto* text = dynamic_cast<qbStringProperty*>(property))
+                {
+                    const wxString before = text->GetValue();
                     text->SetValue(input.Text());
+                    for (const auto& [a, b] : {std::pair{before, text->GetValue()}, {text->GetValue(), before}})
+                        Check(qbSortedPool::CompareNatural(a, b) == qbtest::PlainCompareNatural(a, b));
+                }
                 else if (auto* number = dynamic_cast<qbtest::NumberProperty*>(property))
                     number->Set(numbers[input.Byte() % 5]);
             }
