@@ -21,7 +21,6 @@
 #include <vector>
 
 WX_DEFINE_LIST(qbPropertyList);
-WX_DEFINE_LIST(qbObjectWithPropertiesPool);
 
 // Allocated in this order.
 wxDEFINE_EVENT(qbEVT_OBJECT_SELECTED, wxCommandEvent);

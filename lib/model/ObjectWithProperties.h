@@ -3,6 +3,7 @@
 // The properties are members of the derived class; the list only points at them.
 #pragma once
 
+#include "ObjectWithPropertiesPool.h"
 #include "ObjectWithReference.h"
 #include "Property.h"
 
@@ -21,10 +22,8 @@ class wxXmlNode;
 class qbPropertyGridLink;
 class qbUndoController;
 
-// Plain pointers: these lists never delete their elements.
+// Plain pointers: this list never deletes its elements.
 WX_DECLARE_LIST(qbProperty, qbPropertyList);
-class qbObjectWithProperties;
-WX_DECLARE_LIST(qbObjectWithProperties, qbObjectWithPropertiesPool);
 
 // Sent by SetSelected, synchronously: client data null, integer -1, text "".
 wxDECLARE_EVENT(qbEVT_OBJECT_SELECTED, wxCommandEvent);

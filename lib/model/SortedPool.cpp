@@ -89,7 +89,6 @@ bool qbSortedPool::InsertSorted(qbObjectWithProperties* object, qbMarker* marker
         return InsertSorted(object, marker, false, sendEvent);
 
     m_Index->Insert(m_Objects, object, position);
-    CountEntry(object);
     m_Index->Inserted(GetListChanges());
     AddChildMarkers(marker, object, static_cast<int>(position));
     if (continueFromLast)
@@ -200,7 +199,6 @@ bool qbSortedPool::InsertAfter(qbObjectWithProperties* after, qbObjectWithProper
         m_Objects.Insert(node->GetNext(), object);
     else
         m_Objects.Append(object);
-    CountEntry(object);
     return true;
 }
 

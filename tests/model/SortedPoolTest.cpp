@@ -1,5 +1,6 @@
 #include "AssertCounter.h"
 #include "KeyedObjects.h"
+#include "OwnListPool.h"
 #include "PlainSortedPool.h"
 #include "Recorder.h"
 #include "SortedPool.h"
@@ -355,9 +356,12 @@ TEST(SortedPool, NoticesBaseChangesThatKeepBothEnds)
 namespace
 {
 
+using OwnListPool = qbtest::OwnListPool<qbSortedPool>;
+
 // Drives a qbSortedPool and the plain reference through the same random steps and checks after
 // every step that list, marker tree, last index and notifications agree. Between steps, values
-// and names of pooled objects change, and null entries come and go.
+// and names of pooled objects change, null entries come and go, and a subclass edits the list
+// itself.
 class Differential
 {
 public:
@@ -367,7 +371,7 @@ public:
         wxArrayString keys;
         for (size_t k = 0; k < keyCount; ++k)
             keys.Add(kNames[m_Random() % 4]);
-        m_Pool = std::make_unique<qbSortedPool>(wxJoin(keys, ','), INT_MAX);
+        m_Pool = std::make_unique<OwnListPool>(wxJoin(keys, ','), INT_MAX);
         m_Plain = std::make_unique<PlainSortedPool>(keys);
         m_Pool->AddReference(&m_Recorder);
         for (int i = 0; i < 40; ++i)
@@ -440,6 +444,31 @@ public:
             {
                 m_Pool->RemoveLast();
                 m_Plain->objects.pop_back();
+            }
+        }
+        else if (choice < 93 && !m_Plain->objects.empty())
+        {
+            what = "list edit by a subclass";
+            std::vector<qbObjectWithProperties*>& plain = m_Plain->objects;
+            const size_t at = m_Random() % plain.size();
+            switch (m_Random() % 4)
+            {
+            case 0:
+                m_Pool->Own().Insert(object);
+                plain.insert(plain.begin(), object);
+                break;
+            case 1:
+                m_Pool->Own().DeleteNode(m_Pool->Own().Item(at));
+                plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(at));
+                break;
+            case 2:
+                m_Pool->GetList()->Item(at)->SetData(object);
+                plain[at] = object;
+                break;
+            default:
+                m_Pool->Own().Sort(qbtest::ByAddress);
+                std::sort(plain.begin(), plain.end(), std::less<qbObjectWithProperties*>());
+                break;
             }
         }
         else if (choice < 95)
@@ -568,7 +597,7 @@ private:
     std::mt19937 m_Random;
     bool m_Awkward;
     qbtest::Recorder m_Recorder;
-    std::unique_ptr<qbSortedPool> m_Pool;
+    std::unique_ptr<OwnListPool> m_Pool;
     std::unique_ptr<PlainSortedPool> m_Plain;
     std::vector<std::unique_ptr<KeyObject>> m_Objects;
 };
