@@ -34,7 +34,8 @@ std::vector<std::unique_ptr<qbtest::EntryObject>> MakeEntries(size_t count, unsi
     for (size_t i = 0; i < count; ++i)
     {
         const CrewLogRow row = log.Next();
-        entries.push_back(std::make_unique<qbtest::EntryObject>(row.Timestamp(), wxString::FromUTF8(row.uid)));
+        entries.push_back(
+            std::make_unique<qbtest::EntryObject>(row.Timestamp(), wxString::FromUTF8(row.uid)));
     }
     return entries;
 }

@@ -28,7 +28,8 @@ struct CrewLogRow
 class CrewLog
 {
 public:
-    static constexpr const char* Header = "EPOCH Time,ISO Date,ISO Time,UID,Note,Showname,Fixture ID,Username\n";
+    static constexpr const char* Header =
+        "EPOCH Time,ISO Date,ISO Time,UID,Note,Showname,Fixture ID,Username\n";
 
     explicit CrewLog(unsigned seed = 1) : m_Random(seed)
     {
@@ -121,7 +122,8 @@ private:
     }
     static const std::vector<std::string>& Shows()
     {
-        static const std::vector<std::string> shows = {"Gala", "Tosca, act 2", "Nuit blanche", "Rehearsal", ""};
+        static const std::vector<std::string> shows = {"Gala", "Tosca, act 2", "Nuit blanche", "Rehearsal",
+                                                       ""};
         return shows;
     }
     static const std::vector<std::string>& Users()

@@ -2,6 +2,8 @@
 
 #include <wx/debug.h>
 
+#include <algorithm>
+
 namespace
 {
 constexpr size_t kFirstSlots = 64;
@@ -49,6 +51,11 @@ qbEntryCounts::Node* qbEntryCounts::NodeOf(const qbObjectWithProperties* object)
         return nullptr;
     const size_t slot = Find(object);
     return m_Counts[slot] == 0 ? nullptr : m_Nodes[slot];
+}
+
+void qbEntryCounts::ForgetNodes()
+{
+    std::fill(m_Nodes.get(), m_Nodes.get() + m_Slots, nullptr);
 }
 
 size_t qbEntryCounts::Home(const qbObjectWithProperties* object) const

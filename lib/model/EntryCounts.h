@@ -26,9 +26,10 @@ public:
     // The entry held by the node is gone; nothing when the object has none.
     void Remove(const qbObjectWithProperties* object, const Node* node);
     size_t Count(const qbObjectWithProperties* object) const;
-    // A node that held an entry of the object when it was counted, or null. It is in the list,
-    // though the list may since have been reordered under it.
+    // A node that holds an entry of the object, or null.
     Node* NodeOf(const qbObjectWithProperties* object) const;
+    // The list's data moved between its nodes: no node is known any more.
+    void ForgetNodes();
 
 private:
     size_t Home(const qbObjectWithProperties* object) const;

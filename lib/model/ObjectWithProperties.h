@@ -115,10 +115,10 @@ public:
     void* GetLastChanger() const { return m_LastChanger; }
     bool IsSelected() const { return m_Selected; }
 
-    // A sorted pool keeps what it read of this object: from now on a change of its property
-    // list (and handing the list out), and of its properties' names and values, is counted
-    // (qbProperty::Watch).
-    void Watch();
+    // A sorted pool's index keeps what it read of this object: from now on a change of its
+    // property list (and handing the list out), and of its properties' names and values, tells
+    // that index (qbWatchers).
+    void Watch(qbWatchers::Id watcher);
 
     qbPropertyGridLink* GetPropertyGrid() const { return m_PropertyGrid; }
     void SetPropertyGrid(qbPropertyGridLink* grid) { m_PropertyGrid = grid; }
@@ -141,7 +141,7 @@ public:
 
 private:
     // Here, beside the flags above, where it takes no room of its own.
-    bool m_Watched = false;
+    qbWatchers::Id m_Watcher = qbWatchers::None;
 
 public:
     void* m_LastChanger = nullptr;

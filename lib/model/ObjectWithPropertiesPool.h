@@ -6,10 +6,9 @@
 // only; deletes the objects only when asked to with DeleteContents, as any toolkit list.
 #pragma once
 
-#include <wx/list.h>
-
 #include <cstddef>
 #include <iterator>
+#include <wx/list.h>
 
 class qbObjectWithProperties;
 
@@ -44,7 +43,10 @@ public:
 
         Node* GetNext() const { return static_cast<Node*>(wxNodeBase::GetNext()); }
         Node* GetPrevious() const { return static_cast<Node*>(wxNodeBase::GetPrevious()); }
-        qbObjectWithProperties* GetData() const { return static_cast<qbObjectWithProperties*>(wxNodeBase::GetData()); }
+        qbObjectWithProperties* GetData() const
+        {
+            return static_cast<qbObjectWithProperties*>(wxNodeBase::GetData());
+        }
         void SetData(qbObjectWithProperties* data);
 
     protected:
@@ -154,7 +156,10 @@ public:
     bool DeleteNode(Node* node) { return wxListBase::DeleteNode(node); }
     bool DeleteObject(qbObjectWithProperties* object) { return wxListBase::DeleteObject(object); }
     void Erase(Node* node) { DeleteNode(node); }
-    Node* Find(const qbObjectWithProperties* object) const { return static_cast<Node*>(wxListBase::Find(object)); }
+    Node* Find(const qbObjectWithProperties* object) const
+    {
+        return static_cast<Node*>(wxListBase::Find(object));
+    }
     bool Member(const qbObjectWithProperties* object) const { return Find(object) != nullptr; }
     int IndexOf(qbObjectWithProperties* object) const { return wxListBase::IndexOf(object); }
     void Sort(wxSortCompareFunction compare);

@@ -60,9 +60,8 @@ qbPool::Node* qbPool::FirstNodeOf(const qbObjectWithProperties* object) const
     const size_t entries = GetEntryCount(object);
     if (entries == 0)
         return nullptr;
-    // An only entry is the node the counts keep, unless the list was reordered under it.
     Node* node = m_EntryCount.NodeOf(object);
-    if (entries == 1 && node && node->GetData() == object)
+    if (entries == 1 && node)
         return node;
     for (node = m_Objects.GetFirst(); node->GetData() != object;)
         node = node->GetNext();
@@ -175,6 +174,7 @@ void qbPool::OnDataChanged(Node* node, qbObjectWithProperties* previous)
 void qbPool::OnReordered()
 {
     ++m_ListChanges;
+    m_EntryCount.ForgetNodes();
 }
 
 bool qbPool::Contains(const qbObjectWithProperties* object) const

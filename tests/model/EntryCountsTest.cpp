@@ -70,6 +70,8 @@ TEST(EntryCounts, AgreeWithAPlainMapThroughGrowthAndDraining)
                     counts.Add(object, node);
                     plain[object].push_back(node);
                 }
+                else if (random() % 500 == 0)
+                    counts.ForgetNodes();
                 else if (plain.count(object))
                     remove(object, random());
                 else

@@ -383,15 +383,23 @@ TEST(PoolOwnList, AnswersFollowEveryEditOfTheList)
         Objects expected;
     } cases[] = {
         {"prepended by a subclass", [&](OwnListPool& pool) { pool.Own().Insert(&c); }, {&c, low, high}},
-        {"a node deleted by a subclass", [](OwnListPool& pool) { pool.Own().DeleteNode(pool.Own().GetFirst()); },
+        {"a node deleted by a subclass",
+         [](OwnListPool& pool) { pool.Own().DeleteNode(pool.Own().GetFirst()); },
          {high}},
-        {"a node detached, then freed", [](OwnListPool& pool) { delete pool.Own().DetachNode(pool.Own().GetLast()); },
+        {"a node detached, then freed",
+         [](OwnListPool& pool) { delete pool.Own().DetachNode(pool.Own().GetLast()); },
          {low}},
         {"emptied by a subclass", [](OwnListPool& pool) { pool.Own().Clear(); }, {}},
-        {"sorted by a subclass", [](OwnListPool& pool) { pool.Own().Reverse(); pool.Own().Sort(qbtest::ByAddress); },
+        {"sorted by a subclass",
+         [](OwnListPool& pool)
+         {
+             pool.Own().Reverse();
+             pool.Own().Sort(qbtest::ByAddress);
+         },
          {low, high}},
         {"reversed by a subclass", [](OwnListPool& pool) { pool.Own().Reverse(); }, {high, low}},
-        {"data set through a node handed out", [&](OwnListPool& pool) { pool.GetList()->GetFirst()->SetData(&c); },
+        {"data set through a node handed out",
+         [&](OwnListPool& pool) { pool.GetList()->GetFirst()->SetData(&c); },
          {&c, high}},
     };
     for (const auto& each : cases)
@@ -406,7 +414,8 @@ TEST(PoolOwnList, AnswersFollowEveryEditOfTheList)
         ASSERT_EQ(PoolTest::Listed(pool.GetList()), each.expected);
         for (TextObject* object : {&a, &b, &c})
         {
-            const auto entries = static_cast<size_t>(std::count(each.expected.begin(), each.expected.end(), object));
+            const auto entries =
+                static_cast<size_t>(std::count(each.expected.begin(), each.expected.end(), object));
             EXPECT_EQ(pool.GetEntryCount(object), entries);
             EXPECT_EQ(pool.Contains(object), entries > 0);
         }

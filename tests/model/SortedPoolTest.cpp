@@ -5,6 +5,7 @@
 #include "Recorder.h"
 #include "SortedPool.h"
 #include "TestSupport.h"
+#include "../../tools/CrewLog.h"
 
 #include <gtest/gtest.h>
 
@@ -616,16 +617,18 @@ TEST(SortedPoolDifferential, RandomStepsAgreeWithThePlainScan)
     }
 }
 
-// Long lists, so that the index's stretches span many chunks; a few base changes in between.
-// Seed 1 loads in order; seeds 3 and 4 mix in UIDs whose natural order is not a strict one (texts
-// ending in digits of several lengths, "nan", other characters) and odd timestamps.
+// Long lists, so that the index spans many chunks; a few base changes in between. Seed 1 loads
+// in order; seed 2 in no order; seeds 3 and 4 mix in UIDs whose natural order is not a strict one
+// (texts ending in digits of several lengths, "nan", other characters) and odd timestamps; seed 5
+// reads a crew's log.
 TEST(SortedPoolDifferential, LongLoadsAgreeWithThePlainScan)
 {
     const wxString odd[] = {"AB7", "AB12", "AB012", "nan", wxString::FromUTF8("\xc3\xa9"), "N/A", "AB7x", "", "1e3"};
-    for (unsigned seed = 1; seed <= 4; ++seed)
+    for (unsigned seed = 1; seed <= 5; ++seed)
     {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 random(seed);
+        CrewLog crew(seed);
         qbSortedPool pool("GenericDescription,GenericTimestamp,GenericUID", INT_MAX);
         PlainSortedPool plain(pool.GetKeys());
         std::vector<std::unique_ptr<EntryObject>> entries;
@@ -635,6 +638,12 @@ TEST(SortedPoolDifferential, LongLoadsAgreeWithThePlainScan)
             const long timestamp = ascending ? 1700000000000L + i / 3 * 1000 : 1700000000000L + random() % 900 * 1000;
             wxString uid = wxString::Format("%04X-%08X", unsigned(random() % 4), unsigned(random() % 40));
             wxString time = wxString::Format("%ld", timestamp);
+            if (seed == 5)
+            {
+                const CrewLogRow row = crew.Next();
+                uid = wxString::FromUTF8(row.uid);
+                time = row.Timestamp();
+            }
             if (seed >= 3 && random() % 3 == 0)
                 uid = odd[random() % std::size(odd)];
             if (seed == 4 && random() % 50 == 0)
