@@ -1,7 +1,7 @@
 // Loading a log into the entry pool: keyed Add of entry-shaped objects made from a crew's log
-// (tools/CrewLog.h), in the order of the log or shuffled, beside the Part's own plain scan and a
-// std::multimap keyed as a user would key it; and keyed inserts into a loaded pool, each after
-// an edit of a pooled object, beside the plain scan doing the same.
+// (tools/CrewLog.h), in the order of the log or shuffled, beside the plain scan that defines each
+// insert and a std::multimap keyed as a user would key it; and keyed inserts into a loaded pool,
+// each after an edit of a pooled object, beside the plain scan doing the same.
 #include "../tests/model/KeyedObjects.h"
 #include "../tests/model/PlainSortedPool.h"
 #include "../tools/CrewLog.h"
