@@ -182,6 +182,37 @@ BENCHMARK(AddOne)
     ->Args({0, 1, 0})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200);
+// The list's Remove of a selection of n of the 100,000 rows (every 100,000 / n-th), as a person
+// asks for it: the panel drops the rows and the pool deletes the entries, all in one bulk change.
+void RemoveSelection(benchmark::State& state)
+{
+    const size_t selected = static_cast<size_t>(state.range(0));
+    Shown shown;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto entries = MakeEntries(kRows);
+        shown.pool->BeginUpdate();
+        for (auto& entry : entries)
+            shown.pool->Add(entry.release(), true, false);
+        shown.pool->EndUpdate();
+        qbBaseListPropertyGrid* list = shown.panel->GetList();
+        for (size_t row = 0; row < kRows; row += kRows / selected)
+            list->SetItemState(static_cast<long>(row), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        shown.Draw();
+        state.ResumeTiming();
+
+        shown.panel->RemoveSelected();
+        shown.Draw();
+
+        state.PauseTiming();
+        if (list->GetItemCount() != static_cast<long>(kRows - selected))
+            state.SkipWithError("the selection was not removed");
+        shown.pool->Clear(true, true, false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(RemoveSelection)->ArgName("selected")->Arg(1)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv)
