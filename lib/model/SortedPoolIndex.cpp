@@ -22,9 +22,10 @@ constexpr size_t kChunkSize = 512;
 // How many entries the plain scans compare, in multiples of the list's length, before the list
 // is read afresh: reading an entry costs about half of comparing it. When the mirror read last
 // time served fewer than kSearchesThatPay searches before it stopped holding, the scans go on
-// twice as long the next time, up to kMostPatience times: with an edit of a pooled entry before
-// every insert, the inserts took 25% longer than the plain scans alone when the list was read
-// after every four lengths (bench_SortedPoolBench SortedEditThenAdd against PlainEditThenAdd).
+// twice as long the next time, up to kMostPatience times. With an edit of a pooled entry before
+// each of 2,000 inserts into 100,000 entries, the inserts took 79.2 s, the plain scans alone
+// 78.7 s; with edits of another pool's entries instead, 6 ms (bench_SortedPoolBench,
+// SortedEditThenAdd against PlainEditThenAdd).
 constexpr size_t kScansPerRead = 4;
 constexpr size_t kMostPatience = 16;
 

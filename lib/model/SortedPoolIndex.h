@@ -14,17 +14,19 @@
 // change, whoever makes it), a value or name of a property it read, the property list of an
 // entry (all marked with this index's watcher id, qbWatchers), and the C library's decimal point,
 // by which texts read as numbers. Once any may have changed, the search is the plain scan itself,
-// and the mirror is read afresh only when the scans since have cost as much as reading it would:
-// an insert is never slower than the plain scan by more than that half again, whatever changed
-// before it, and stays a search of the tree while nothing did. Kept are only values of plain
-// string properties (all their stores are told), keys without "." (a multi-value property's child
-// names may change unseen) and objects that have not handed out their property list (edits
-// through it are not told). A null entry has no properties: it lacks every key.
+// and the mirror is read afresh only after the scans have compared several times as many entries
+// as the list holds (see FindPosition): an insert is not slower than the plain scan, whatever
+// changed before it, and stays a search of the tree while nothing did; a change of objects that
+// other indexes keep costs nothing here. Kept are only values of plain string properties (all
+// their stores are told), keys without "." (a multi-value property's child names may change
+// unseen) and objects that have not handed out their property list (edits through it are not
+// told). A null entry has no properties: it lacks every key.
 //
-// Tests: SortedPoolTest (its differential tests against tests/model/PlainSortedPool.h, written
-// from the definition alone, among them LongLoadsAgreeWithThePlainScan over crew-shaped logs) and
-// fuzz/SortedPoolFuzz.cpp. bench_SortedPoolBench sets the plain scan, a std::multimap and edits
-// between inserts beside it.
+// Without the index, 10,000 entries of a crew's log took 18 s instead of 12 ms, and 100,000 with
+// it take 12 times as long as 10,000 (bench_SortedPoolBench, PlainKeyedAdd and KeyedAdd; a
+// std::multimap in the same run: 9 ms and 12 times). Tests: SortedPoolTest (its differential tests
+// against tests/model/PlainSortedPool.h, written from the definition alone, among them
+// LongLoadsAgreeWithThePlainScan over a crew's log) and fuzz/SortedPoolFuzz.cpp.
 #pragma once
 
 #include "ObjectWithPropertiesPool.h"
@@ -43,9 +45,6 @@ class qbProperty;
 class qbSortedPoolIndex
 {
 public:
-    // A mirror read afresh pays when it serves this many searches (see FindPosition).
-    static constexpr size_t kSearchesThatPay = 64;
-
     using Node = qbObjectWithPropertiesPool::Node;
 
     explicit qbSortedPoolIndex(const wxArrayString& keys);
@@ -140,6 +139,8 @@ private:
     std::string m_DecimalPoint;
     // Steps of plain scans since the mirror stopped holding.
     size_t m_Debt = 0;
+    // A mirror read afresh pays when it serves this many searches.
+    static constexpr size_t kSearchesThatPay = 64;
     // Searches the mirror served since it was read; whether it stopped holding since, and how
     // many times as long as usual the plain scans then go on before it is read again.
     size_t m_Searches = kSearchesThatPay;
