@@ -2,7 +2,7 @@
 // entry-shaped objects into a sorted pool that the panel shows, a typed filter from the key to
 // the drawn rows, and one more object added at the end. Run under Xvfb.
 #include "../tests/model/KeyedObjects.h"
-#include "../tools/CrewRows.h"
+#include "../tools/CrewLog.h"
 #include "BenchMain.h"
 #include "Entry.h"
 #include "FilterList.h"
@@ -38,12 +38,14 @@ std::vector<std::unique_ptr<qbtest::EntryObject>> MakeEntries(size_t count, size
 // Entries as the notes log reads a crew's rows.
 std::vector<std::unique_ptr<kvEntry>> CrewEntries(size_t count)
 {
-    CrewRows crew;
+    CrewLog crew;
     std::vector<std::unique_ptr<kvEntry>> entries;
     for (size_t i = 0; i < count; ++i)
     {
+        std::string line = CrewLog::Line(crew.Next());
+        line.pop_back();
         entries.push_back(std::make_unique<kvEntry>());
-        entries.back()->FromCSVLine(wxString::FromUTF8(crew.Next()));
+        entries.back()->FromCSVLine(wxString::FromUTF8(line));
     }
     return entries;
 }
@@ -102,7 +104,7 @@ void BulkLoad(benchmark::State& state)
 BENCHMARK(BulkLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // Filters a person types over a crew's log: words found anywhere in a row, and one field.
-const char* const kTyped[] = {"Fan", "lamp", "Gala", "UID=02A0"};
+const char* const kTyped[] = {"Fan", "lamp", "Gala", "UID=02B0"};
 
 // 100,000 crew-shaped entries shown, made once for all the cases that use them: loading them
 // takes seconds. Kept to the end of the process, past the toolkit's own end.
@@ -277,6 +279,37 @@ BENCHMARK(AddOne)
     ->Args({0, 1, 0})
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(200);
+// The list's Remove of a selection of n of the 100,000 rows (every 100,000 / n-th), as a person
+// asks for it: the panel drops the rows and the pool deletes the entries, all in one bulk change.
+void RemoveSelection(benchmark::State& state)
+{
+    const size_t selected = static_cast<size_t>(state.range(0));
+    Shown shown;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto entries = MakeEntries(kRows);
+        shown.pool->BeginUpdate();
+        for (auto& entry : entries)
+            shown.pool->Add(entry.release(), true, false);
+        shown.pool->EndUpdate();
+        qbBaseListPropertyGrid* list = shown.panel->GetList();
+        for (size_t row = 0; row < kRows; row += kRows / selected)
+            list->SetItemState(static_cast<long>(row), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+        shown.Draw();
+        state.ResumeTiming();
+
+        shown.panel->RemoveSelected();
+        shown.Draw();
+
+        state.PauseTiming();
+        if (list->GetItemCount() != static_cast<long>(kRows - selected))
+            state.SkipWithError("the selection was not removed");
+        shown.pool->Clear(true, true, false);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(RemoveSelection)->ArgName("selected")->Arg(1)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 } // namespace
 
 int main(int argc, char** argv)

@@ -4,6 +4,7 @@
 // tools/measure-main-window.sh measures it, each start in a process of its own.
 // Needs a display and a network namespace of its own (the window opens its socket):
 //   unshare -n sh -c 'ip link set lo up && xvfb-run -a bench_MainFrameStartBench'
+#include "../tools/CrewLog.h"
 #include "BenchMain.h"
 #include "FilterList.h"
 #include "MainFrame.h"
@@ -23,12 +24,7 @@ std::string MakeHome(int rows)
     char folder[] = "/tmp/kz-start-XXXXXX";
     const std::string home = mkdtemp(folder);
     const std::string log = home + "/FixtureNotesLog.csv";
-    std::ofstream out(log);
-    out << "EPOCH Time,ISO Date,ISO Time,UID,Note,Showname,Fixture ID,Username\n";
-    // Rows in reverse key order, so every insert has to find its place.
-    for (int i = rows; i > 0; --i)
-        out << (1600000000LL + i) * 1000 << ",2020-09-13,12:26:40," << wxString::Format("%04X-%08X", i % 7, i)
-            << ",lamp " << i << " checked,Gala," << i % 512 << ",Ann\n";
+    std::ofstream(log, std::ios::binary) << CrewLog::Text(static_cast<size_t>(rows));
     std::ofstream(home + "/.KelvraZib") << "LastFile=" << log << "\n";
     return home;
 }

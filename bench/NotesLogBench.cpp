@@ -1,8 +1,9 @@
-// The notes log without a window: a notes log of n rows (plain, or shaped like a crew's) read
-// into the sorted entry pool at start-up, reporting time and, per loaded entry, the heap in use
-// and the growth of resident memory; its rows alone, beside the original's way to split them;
-// the import of another log into it; removing a selection of its entries (one rewrite of the
-// log); and the rewrite of the log beside a plain copy of the file.
+// The notes log without a window: a crew's notes log of n rows read into the sorted entry pool
+// at start-up, reporting time and, per loaded entry, the heap in use and the growth of resident
+// memory; its rows alone, beside the original's way to split them; the import of another log
+// into it; removing a selection of its entries (one rewrite of the log); and the rewrite of the
+// log beside a plain copy of the file.
+#include "../tools/CrewLog.h"
 #include "../tools/HeadlessCopy.h"
 #include "Csv.h"
 #include "CsvReader.h"
@@ -47,84 +48,19 @@ const std::string& Folder()
     return g_Folder;
 }
 
-// A log as copies write it: one row per note, timestamps rising.
+// A log as crews write it (tools/CrewLog.h).
 std::string LogOf(int rows)
 {
     const std::string path = Folder() + "/log-" + std::to_string(rows) + ".csv";
-    std::ifstream exists(path);
-    if (exists)
-        return path;
-    std::ofstream out(path, std::ios::binary);
-    out << kvNotesLog::HeaderLine;
-    char row[256];
-    for (int i = 0; i < rows; ++i)
-    {
-        const long long seconds = 1623837600LL + i * 7;
-        std::snprintf(
-            row, sizeof row,
-            "%lld000,2021-06-%02lld,%02lld:%02lld:%02lld,%04X-%08X,lamp %d needs a new gobo,Show %c,%d,Ann\n",
-            seconds, 16 + (seconds / 86400) % 10, (seconds / 3600) % 24, (seconds / 60) % 60, seconds % 60,
-            0x0123 + i % 5, i * 2654435761u, i % 1000, 'A' + i % 4, i % 500);
-        out << row;
-    }
+    if (!std::ifstream(path))
+        std::ofstream(path, std::ios::binary) << CrewLog::Text(static_cast<size_t>(rows));
     return path;
-}
-
-// A log as a crew's copies fill it, written as this program writes rows: about a fifth of the
-// notes in the same second as the one before, UIDs of a few makers ending in digits or letters
-// and "N/A", messages that repeat, some with commas, quotes, other scripts or several lines (one
-// of those with a whole row's commas on a later line), shows with commas, empty users.
-std::string CrewLogOf(int rows)
-{
-    const std::string path = Folder() + "/crew-" + std::to_string(rows) + ".csv";
-    if (std::ifstream(path))
-        return path;
-    static const char* const messages[] = {
-        "lamp off",
-        "gobo stuck",
-        "fan loud, check filter",
-        "12\" par flickers",
-        "\"DMX\" address lost",
-        "Farbrad hängt",
-        "ランプ交換",
-        "Check list:\nlens, gobo, prism, iris, zoom",
-        "shutter 2 sticks\r\nre-tested after the show, still sticks",
-        "",
-    };
-    static const char* const shows[] = {"Gala", "Gala, Act 1, Scene 2", "Tour 2024", ""};
-    static const char* const users[] = {"Ann", "Bob", "Zoë Müller", ""};
-    static const char* const makers[] = {"0123", "4A7F", "7FF0"};
-    std::string bytes = kvNotesLog::HeaderLine;
-    long long seconds = 1623837600;
-    for (int i = 0; i < rows; ++i)
-    {
-        if (i % 5 != 0)
-            seconds += 1 + i % 97;
-        kvEntry entry;
-        entry.SetTimestamp(wxString::Format("%lld", seconds * 1000));
-        entry.m_UID.SetValue(i % 23 == 0
-                                 ? wxString("N/A")
-                                 : wxString::Format("%s-%08X", makers[i % 3], (i * 2654435761u) % 0x10000));
-        entry.m_Message.SetValue(wxString::FromUTF8(messages[(i * 7) % std::size(messages)]));
-        entry.m_Show.SetValue(wxString::FromUTF8(shows[i % std::size(shows)]));
-        entry.m_FixtureID.SetValue(wxString::Format("%d", i % 500));
-        entry.m_User.SetValue(wxString::FromUTF8(users[(i / 3) % std::size(users)]));
-        entry.AppendCSVRow(bytes);
-    }
-    std::ofstream(path, std::ios::binary) << bytes;
-    return path;
-}
-
-// The log of a shape: 0 the plain one, 1 the crew's.
-std::string LogOfShape(int rows, int shape)
-{
-    return shape == 0 ? LogOf(rows) : CrewLogOf(rows);
 }
 
 void BM_LoadLogFile(benchmark::State& state)
 {
     const int rows = static_cast<int>(state.range(0));
-    const std::string path = LogOfShape(rows, static_cast<int>(state.range(1)));
+    const std::string path = LogOf(rows);
     double heapPerEntry = 0;
     double residentPerEntry = 0;
     for (auto _ : state)
@@ -151,25 +87,20 @@ void BM_LoadLogFile(benchmark::State& state)
     state.counters["rss_growth_B_per_entry"] = residentPerEntry;
     state.SetItemsProcessed(state.iterations() * rows);
 }
-BENCHMARK(BM_LoadLogFile)
-    ->Args({10000, 0})
-    ->Args({100000, 0})
-    ->Args({1000000, 0})
-    ->Args({100000, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLogFile)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // Only the rows and fields of the crew's log of 100,000 rows, read as the log is read, against
 // the original's reading: every line split at every ",", which breaks the rows whose values
 // have line ends. Both decode the fields alike.
-std::string CrewLogBytes()
+std::string LogBytes()
 {
-    std::ifstream in(CrewLogOf(100000), std::ios::binary);
+    std::ifstream in(LogOf(100000), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void BM_ReadRows(benchmark::State& state)
 {
-    const std::string bytes = CrewLogBytes();
+    const std::string bytes = LogBytes();
     size_t fields = 0;
     for (auto _ : state)
     {
@@ -185,7 +116,7 @@ BENCHMARK(BM_ReadRows)->Unit(benchmark::kMillisecond);
 
 void BM_ReadRowsSplitAtEveryComma(benchmark::State& state)
 {
-    const std::string bytes = CrewLogBytes();
+    const std::string bytes = LogBytes();
     size_t fields = 0;
     for (auto _ : state)
     {
@@ -341,10 +272,10 @@ void BM_ImportLogFile(benchmark::State& state)
 }
 BENCHMARK(BM_ImportLogFile)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 // A fresh copy of the log, loaded by a copy of the program: the removals rewrite it.
-std::string WorkLog(int rows, int shape = 0)
+std::string WorkLog(int rows)
 {
     const std::string path = Folder() + "/work-" + std::to_string(rows) + ".csv";
-    std::filesystem::copy_file(LogOfShape(rows, shape), path,
+    std::filesystem::copy_file(LogOf(rows), path,
                                std::filesystem::copy_options::overwrite_existing);
     return path;
 }
@@ -359,7 +290,7 @@ void BM_RemoveSelection(benchmark::State& state)
     {
         state.PauseTiming();
         {
-            HeadlessCopy copy(WorkLog(rows, static_cast<int>(state.range(1))));
+            HeadlessCopy copy(WorkLog(rows));
             copy.log.OpenLastFile();
             std::vector<qbObjectWithProperties*> selection;
             int index = 0;
@@ -381,7 +312,7 @@ void BM_RemoveSelection(benchmark::State& state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_RemoveSelection)->Args({1, 0})->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RemoveSelection)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The rewrite alone: one entry of an n-row log removed, the pool already without it.
 void BM_RewriteLog(benchmark::State& state)

@@ -1,8 +1,11 @@
 // Arbitrary objects and steps through the sorted pool and through the plain scan it must equal:
-// after every step both hold the same list, marker tree and last index. Steps also change the
+// after every step both hold the same list, marker tree and last index, and every new text
+// compares with the one it replaces as the plain natural order says. A subclass edits the list
+// itself now and then. Steps also change the
 // values and names of the objects, pooled or not, edit their property lists through the list
 // each hands out, and put null entries into the list.
 #include "../tests/model/KeyedObjects.h"
+#include "../tests/model/OwnListPool.h"
 #include "../tests/model/PlainSortedPool.h"
 #include "SortedPool.h"
 
@@ -50,6 +53,38 @@ void Check(bool condition)
         std::abort();
 }
 
+// What a subclass may do to the list: put the object at the head, delete a node, give a node
+// the object, sort the list; the plain list follows.
+void EditList(qbtest::OwnListPool<qbSortedPool>& pool, std::vector<qbObjectWithProperties*>& plain,
+              qbObjectWithProperties* object, uint8_t pick)
+{
+    qbObjectWithPropertiesPool& list = pool.Own();
+    const size_t at = plain.empty() ? 0 : pick / 4 % plain.size();
+    switch (pick % 4)
+    {
+    case 0:
+        list.Insert(object);
+        plain.insert(plain.begin(), object);
+        break;
+    case 1:
+        if (plain.empty())
+            break;
+        list.DeleteNode(list.Item(at));
+        plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(at));
+        break;
+    case 2:
+        if (plain.empty())
+            break;
+        list.Item(at)->SetData(object);
+        plain[at] = object;
+        break;
+    default:
+        list.Sort(qbtest::ByAddress);
+        std::sort(plain.begin(), plain.end(), std::less<qbObjectWithProperties*>());
+        break;
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -77,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    qbSortedPool pool(wxJoin(keys, ','), std::numeric_limits<int>::max());
+    qbtest::OwnListPool<qbSortedPool> pool(wxJoin(keys, ','), std::numeric_limits<int>::max());
     qbtest::PlainSortedPool plain(keys);
     while (!input.AtEnd())
     {
@@ -112,7 +147,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (qbProperty* property = keyObject->GetPropertyAt(input.Byte() % 3))
             {
                 if (auto* text = dynamic_cast<qbStringProperty*>(property))
+                {
+                    const wxString before = text->GetValue();
                     text->SetValue(input.Text());
+                    for (const auto& [a, b] :
+                         {std::pair{before, text->GetValue()}, {text->GetValue(), before}})
+                        Check(qbSortedPool::CompareNatural(a, b) == qbtest::PlainCompareNatural(a, b));
+                }
                 else if (auto* number = dynamic_cast<qbtest::NumberProperty*>(property))
                     number->Set(numbers[input.Byte() % 5]);
             }
@@ -120,6 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         default:
             if (step & 0x80)
                 qbtest::EditHandedOutList(*keyObject, input.Byte());
+            else if (step & 0x40)
+                EditList(pool, plain.objects, object, input.Byte());
             else if (qbProperty* property = keyObject->GetPropertyAt(input.Byte() % 3))
                 property->SetName(names[input.Byte() % 3]);
             break;

@@ -1,26 +1,20 @@
-// Writes a notes log of crew-shaped rows (see CrewRows.h) to standard output, for measuring
-// the program on a log such as a crew's.
-// usage: crew-log ROWS [SEED]
-#include "CrewRows.h"
+// Writes a notes log shaped like a crew's (tools/CrewLog.h) for the measuring scripts.
+// usage: crew-log ROWS FILE [SEED]
+#include "CrewLog.h"
 
-#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
+    if (argc < 3)
     {
-        std::fprintf(stderr, "usage: crew-log ROWS [SEED]\n");
+        std::fprintf(stderr, "usage: crew-log ROWS FILE [SEED]\n");
         return 2;
     }
-    const long rows = std::atol(argv[1]);
-    CrewRows crew(argc > 2 ? static_cast<unsigned>(std::atol(argv[2])) : 7);
-    std::fputs("EPOCH Time,ISO Date,ISO Time,UID,Note,Showname,Fixture ID,Username\n", stdout);
-    for (long i = 0; i < rows; ++i)
-    {
-        const std::string row = crew.Next();
-        std::fwrite(row.data(), 1, row.size(), stdout);
-        std::fputc('\n', stdout);
-    }
-    return 0;
+    const size_t rows = std::strtoull(argv[1], nullptr, 10);
+    const unsigned seed = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 1;
+    std::ofstream out(argv[2], std::ios::binary);
+    out << CrewLog::Text(rows, seed);
+    return out.good() ? 0 : 1;
 }

@@ -10,8 +10,12 @@
 #    its peak memory then and once the grid shows the clicked row, and how long until it answers
 #    the click and Ctrl+Q;
 #  - Remove of one row of a log of REMOVE_ROWS rows (default 500,000; 0 leaves it out) while
-#    1,000 records per second come in: the slowest acknowledgement (a tick is 1,000 ms).
-# SECTIONS (default "rows long remove") picks the parts: rows (memory, bursts, stream), long, remove.
+#    1,000 records per second come in: the slowest acknowledgement (a tick is 1,000 ms);
+#  - opening a crew's log of each of OPEN_ROWS rows (default 100,000 and 1,000,000): the CPU time
+#    from exec until the rows are shown and the program is idle, beside a Python csv read of the
+#    same file that keeps every row.
+# SECTIONS (default "rows long remove open") picks the parts: rows (memory, bursts, stream), long,
+# remove, open.
 # Every wait has a deadline, and the whole run ends after LIMIT seconds (default 900).
 # usage: measure-main-window.sh BUILD_FOLDER [ROWS] [RATE] [SECONDS]   (as root)
 set -euo pipefail
@@ -36,7 +40,7 @@ resident_kb() { awk '/VmRSS/ {print $2}' "/proc/$1/status"; }
 udp_drops() {
     nsenter -t "$a" -n awk '/^Udp:/ { if (!n++) for (i = 1; i <= NF; ++i) col[$i] = i; else print $col["RcvbufErrors"] }' /proc/net/snmp
 }
-sections=" ${SECTIONS:-rows long remove} "
+sections=" ${SECTIONS:-rows long remove open} "
 wants() { [[ $sections == *" $1 "* ]]; }
 header="EPOCH Time,ISO Date,ISO Time,UID,Note,Showname,Fixture ID,Username"
 
@@ -60,18 +64,23 @@ window_origin() {
     x0=$(sed -n 's/.*Absolute upper-left X: *//p' <<<"$geometry")
     y0=$(sed -n 's/.*Absolute upper-left Y: *//p' <<<"$geometry")
 }
+# cpu_ms PID: the CPU time (user and system) the process has used.
+cpu_ms() { awk -v tick="$(getconf CLK_TCK)" '{print int(($14 + $15) * 1000 / tick)}' "/proc/$1/stat"; }
+# settled: the program used at most 20 ms of CPU time over the last second.
+settled() {
+    local before
+    before=$(cpu_ms "$program")
+    sleep 1
+    [ $(($(cpu_ms "$program") - before)) -le 20 ]
+}
 stop_program() {
     kill "$program" 2>/dev/null || true
     wait "$program" 2>/dev/null || true
 }
 
-# make_log ROWS FILE: a log of that many rows, in reverse key order.
+# make_log ROWS FILE: a log of that many rows, shaped like a crew's (tools/CrewLog.h).
 make_log() {
-    awk -v rows="$1" -v header="$header" 'BEGIN {
-        print header
-        for (i = rows; i > 0; --i)
-            printf "%d000,2020-09-13,12:26:40,0001-%08X,lamp %d checked,Gala,%d,Ann\n", 1600000000 + i, i, i, i % 512
-    }' >"$2"
+    "$build/tools/crew-log" "$1" "$2"
 }
 
 status=0
@@ -189,5 +198,29 @@ if wants remove && [ "$remove_rows" -gt 0 ]; then
     [ "$(wc -l <"$work/large/FixtureNotesLog.csv")" -le "$((remove_rows + 12000))" ] || echo "(the Remove did not happen)"
     echo "Remove on $remove_rows rows while 1,000 records per second came in: $(cat "$work/remove.out")"
     stop_program
+fi
+if wants open; then
+    # --- Open: from exec to rows shown and idle -------------------------------------------------------
+    for open_rows in ${OPEN_ROWS:-100000 1000000}; do
+        make_log "$open_rows" "$work/open.csv"
+        python_ms=$(python3 - "$work/open.csv" <<'EOF'
+import csv, resource, sys
+with open(sys.argv[1], newline="", encoding="utf-8") as log:
+    rows = list(csv.reader(log))
+usage = resource.getrusage(resource.RUSAGE_SELF)
+print(int((usage.ru_utime + usage.ru_stime) * 1000))
+EOF
+        )
+        start_program "$work/open.csv"
+        if wait_until 600 settled; then
+            open_ms=$(cpu_ms "$program")
+            echo "open of $open_rows rows: $open_ms ms of CPU from exec to rows shown and idle; a Python csv" \
+                "read of them $python_ms ms ($((open_ms * 10 / (python_ms > 0 ? python_ms : 1)))/10 times as long)"
+        else
+            echo "open of $open_rows rows: not idle after 600 s"
+            status=1
+        fi
+        stop_program
+    done
 fi
 exit "$status"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # How long a person waits for a typed filter in the real program. The program is started on a
-# crew-shaped log (tools/CrewRows.h) of 200 entries, for the part that is the typing pause and
+# crew-shaped log (tools/CrewLog.h) of 200 entries, for the part that is the typing pause and
 # the drawing, then on one of ROWS entries. The filter field is clicked and each filter of
 # FILTERS is typed with real keys, REPEAT times; printed is the time from the last key until
 # the list has been drawn (its area changed and then stayed still for 300 ms), and the same
@@ -11,7 +11,7 @@ set -euo pipefail
 build=${1:?usage: measure-typed-filter.sh BUILD_FOLDER [ROWS] [REPEAT]}
 rows=${2:-100000}
 repeat=${3:-5}
-filters=${FILTERS:-"Fan lamp UID=02A0 Gala"}
+filters=${FILTERS:-"Fan lamp UID=02B0 Gala"}
 src=$(cd "$(dirname "$0")/.." && pwd)
 # shellcheck source=../tests/scripts/lib/netns.bash
 source "$src/tests/scripts/lib/netns.bash"
@@ -68,8 +68,8 @@ measure() {
     done
 }
 
-"$build/tools/crew-log" 200 >"$work/small.csv"
-"$build/tools/crew-log" "$rows" >"$work/FixtureNotesLog.csv"
+"$build/tools/crew-log" 200 "$work/small.csv"
+"$build/tools/crew-log" "$rows" "$work/FixtureNotesLog.csv"
 
 for log in small.csv FixtureNotesLog.csv; do
     start_program "$work/$log"

@@ -2,50 +2,60 @@
 
 #include <wx/debug.h>
 
+#include <algorithm>
+
 namespace
 {
 constexpr size_t kFirstSlots = 64;
 }
 
-void qbEntryCounts::Add(const qbObjectWithProperties* object)
+void qbEntryCounts::Add(const qbObjectWithProperties* object, Node* node)
 {
-    ++m_Changes;
     if ((m_Used + 1) * 8 > m_Slots * 7)
         Grow();
     const size_t slot = Find(object);
     if (m_Counts[slot] == 0)
     {
         m_Objects[slot] = object;
+        m_Nodes[slot] = nullptr;
         ++m_Used;
     }
+    if (!m_Nodes[slot])
+        m_Nodes[slot] = node;
     // A list cannot hold 2^32 entries of one object in any memory this runs in.
     wxASSERT(m_Counts[slot] < UINT32_MAX);
     ++m_Counts[slot];
 }
 
-void qbEntryCounts::Remove(const qbObjectWithProperties* object)
+void qbEntryCounts::Remove(const qbObjectWithProperties* object, const Node* node)
 {
-    ++m_Changes;
     if (m_Used == 0)
         return;
     const size_t slot = Find(object);
-    if (m_Counts[slot] != 0 && --m_Counts[slot] == 0)
-        Free(slot);
-}
-
-void qbEntryCounts::Erase(const qbObjectWithProperties* object)
-{
-    ++m_Changes;
-    if (m_Used == 0)
+    if (m_Counts[slot] == 0)
         return;
-    const size_t slot = Find(object);
-    if (m_Counts[slot] != 0)
+    if (--m_Counts[slot] == 0)
         Free(slot);
+    else if (m_Nodes[slot] == node)
+        m_Nodes[slot] = nullptr;
 }
 
 size_t qbEntryCounts::Count(const qbObjectWithProperties* object) const
 {
     return m_Used == 0 ? 0 : m_Counts[Find(object)];
+}
+
+qbEntryCounts::Node* qbEntryCounts::NodeOf(const qbObjectWithProperties* object) const
+{
+    if (m_Used == 0)
+        return nullptr;
+    const size_t slot = Find(object);
+    return m_Counts[slot] == 0 ? nullptr : m_Nodes[slot];
+}
+
+void qbEntryCounts::ForgetNodes()
+{
+    std::fill(m_Nodes.get(), m_Nodes.get() + m_Slots, nullptr);
 }
 
 size_t qbEntryCounts::Home(const qbObjectWithProperties* object) const
@@ -80,6 +90,7 @@ void qbEntryCounts::Free(size_t slot)
         if (((next - home) & mask) >= ((next - hole) & mask))
         {
             m_Objects[hole] = m_Objects[next];
+            m_Nodes[hole] = m_Nodes[next];
             m_Counts[hole] = m_Counts[next];
             m_Counts[next] = 0;
             hole = next;
@@ -90,6 +101,7 @@ void qbEntryCounts::Free(size_t slot)
 void qbEntryCounts::Grow()
 {
     auto objects = std::move(m_Objects);
+    auto nodes = std::move(m_Nodes);
     auto counts = std::move(m_Counts);
     const size_t slots = m_Slots;
     Allocate(slots == 0 ? kFirstSlots : slots * 2);
@@ -102,6 +114,7 @@ void qbEntryCounts::Grow()
         while (m_Counts[slot] != 0)
             slot = (slot + 1) & mask;
         m_Objects[slot] = objects[old];
+        m_Nodes[slot] = nodes[old];
         m_Counts[slot] = counts[old];
     }
 }
@@ -110,6 +123,7 @@ void qbEntryCounts::Allocate(size_t slots)
 {
     m_Slots = slots;
     m_Objects = slots ? std::make_unique<const qbObjectWithProperties*[]>(slots) : nullptr;
+    m_Nodes = slots ? std::make_unique<Node*[]>(slots) : nullptr;
     m_Counts = slots ? std::make_unique<std::uint32_t[]>(slots) : nullptr;
     m_Shift = 64;
     for (size_t size = slots; size > 1; size >>= 1)

@@ -20,7 +20,6 @@
 #include <vector>
 
 WX_DEFINE_LIST(qbPropertyList);
-WX_DEFINE_LIST(qbObjectWithPropertiesPool);
 
 // Allocated in this order.
 wxDEFINE_EVENT(qbEVT_OBJECT_SELECTED, wxCommandEvent);
@@ -394,8 +393,7 @@ void qbObjectWithProperties::InsertCategory(qbProperty* category, const wxString
 
 void qbObjectWithProperties::InsertAt(size_t index, qbProperty* property)
 {
-    if (m_Watched)
-        qbProperty::CountWatchedChange();
+    qbWatchers::Changed(m_Watcher);
     // Objects are built once and then kept, often by the hundred thousand: a small array grows
     // to fit exactly rather than to the next power of two.
     constexpr size_t ExactUpTo = 32;
@@ -404,6 +402,8 @@ void qbObjectWithProperties::InsertAt(size_t index, qbProperty* property)
     if (m_Array.size() == m_Array.capacity())
         m_Array.reserve(m_Array.size() < ExactUpTo ? m_Array.size() + 1 : m_Array.size() * 2);
     m_Array.insert(m_Array.begin() + static_cast<std::ptrdiff_t>(index), property);
+    if (m_Watcher != qbWatchers::None)
+        property->Watch(m_Watcher);
     if (!m_PropertyList)
         return;
     if (index < m_PropertyList->GetCount())
@@ -414,8 +414,7 @@ void qbObjectWithProperties::InsertAt(size_t index, qbProperty* property)
 
 void qbObjectWithProperties::EraseAt(size_t index)
 {
-    if (m_Watched)
-        qbProperty::CountWatchedChange();
+    qbWatchers::Changed(m_Watcher);
     DropNullNodes();
     TakeListEdits();
     m_Array.erase(m_Array.begin() + static_cast<std::ptrdiff_t>(index));
@@ -423,11 +422,14 @@ void qbObjectWithProperties::EraseAt(size_t index)
         m_PropertyList->Erase(m_PropertyList->Item(index));
 }
 
-void qbObjectWithProperties::Watch()
+void qbObjectWithProperties::Watch(qbWatchers::Id watcher)
 {
-    m_Watched = true;
+    // Every property of the object carries its mark (InsertAt sees to the ones added later).
+    if (m_Watcher == watcher || m_Watcher == qbWatchers::Several)
+        return;
+    m_Watcher = qbWatchers::Join(m_Watcher, watcher);
     for (qbProperty* property : GetPropertyArray())
-        property->Watch();
+        property->Watch(watcher);
 }
 
 qbProperty* qbObjectWithProperties::FindProperty(const wxString& name) const
@@ -488,8 +490,7 @@ qbPropertyList* qbObjectWithProperties::GetProperties(qbPropertyList* list)
         {
             // A sorted pool keeps nothing of an object whose list callers may edit (it cannot see
             // their edits), so one that watches this object must read it again.
-            if (m_Watched)
-                qbProperty::CountWatchedChange();
+            qbWatchers::Changed(m_Watcher);
             m_PropertyList = std::make_unique<qbPropertyList>();
             for (qbProperty* property : m_Array)
                 m_PropertyList->Append(property);

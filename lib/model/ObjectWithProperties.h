@@ -3,6 +3,7 @@
 // The properties are members of the derived class; the list only points at them.
 #pragma once
 
+#include "ObjectWithPropertiesPool.h"
 #include "ObjectWithReference.h"
 #include "Property.h"
 
@@ -21,10 +22,8 @@ class wxXmlNode;
 class qbPropertyGridLink;
 class qbUndoController;
 
-// Plain pointers: these lists never delete their elements.
+// Plain pointers: this list never deletes its elements.
 WX_DECLARE_LIST(qbProperty, qbPropertyList);
-class qbObjectWithProperties;
-WX_DECLARE_LIST(qbObjectWithProperties, qbObjectWithPropertiesPool);
 
 // Sent by SetSelected, synchronously: client data null, integer -1, text "".
 wxDECLARE_EVENT(qbEVT_OBJECT_SELECTED, wxCommandEvent);
@@ -118,10 +117,10 @@ public:
     void* GetLastChanger() const { return m_LastChanger; }
     bool IsSelected() const { return m_Selected; }
 
-    // A sorted pool keeps what it read of this object: from now on a change of its property
-    // list (and handing the list out), and of its properties' names and values, is counted
-    // (qbProperty::Watch).
-    void Watch();
+    // A sorted pool's index keeps what it read of this object: from now on a change of its
+    // property list (and handing the list out), and of its properties' names and values, tells
+    // that index (qbWatchers).
+    void Watch(qbWatchers::Id watcher);
 
     qbPropertyGridLink* GetPropertyGrid() const { return m_PropertyGrid; }
     void SetPropertyGrid(qbPropertyGridLink* grid) { m_PropertyGrid = grid; }
@@ -144,7 +143,7 @@ public:
 
 private:
     // Here, beside the flags above, where it takes no room of its own.
-    bool m_Watched = false;
+    qbWatchers::Id m_Watcher = qbWatchers::None;
 
 public:
     void* m_LastChanger = nullptr;

@@ -7,11 +7,15 @@ wxDEFINE_EVENT(qbEVT_POOL, wxCommandEvent);
 
 qbPool::qbPool(int maxCount) : m_Filter(std::make_unique<qbObjectFilter>(&m_Objects)), m_MaxCount(maxCount)
 {
+    m_Objects.SetWatcher(this);
 }
 
-// The members go in reverse order: the list (objects untouched), then the filter; the base then
-// announces the destruction.
-qbPool::~qbPool() = default;
+// The list's nodes go before the counts do, untold; the objects stay untouched. The filter goes
+// next, then the base announces the destruction.
+qbPool::~qbPool()
+{
+    m_Objects.SetWatcher(nullptr);
+}
 
 bool qbPool::Add(qbObjectWithProperties* object, bool sendEvent, bool allowDuplicate)
 {
@@ -33,7 +37,6 @@ bool qbPool::Put(qbObjectWithProperties* object, bool sendEvent, bool allowDupli
         m_Objects.Insert(object);
     else
         m_Objects.Append(object);
-    CountEntry(object);
     if (sendEvent)
         NotifyPool(qbPOOL_OBJECT_ADDED, object);
     return true;
@@ -50,20 +53,28 @@ void qbPool::RemoveAllEntries(qbObjectWithProperties* object)
             m_Objects.DeleteNode(node);
         node = next;
     }
-    m_EntryCount.Erase(object);
+}
+
+qbPool::Node* qbPool::FirstNodeOf(const qbObjectWithProperties* object) const
+{
+    const size_t entries = GetEntryCount(object);
+    if (entries == 0)
+        return nullptr;
+    Node* node = m_EntryCount.NodeOf(object);
+    if (entries == 1 && node)
+        return node;
+    for (node = m_Objects.GetFirst(); node->GetData() != object;)
+        node = node->GetNext();
+    return node;
 }
 
 bool qbPool::RemoveEntry(qbObjectWithProperties* object)
 {
-    if (!m_Objects.DeleteObject(object))
+    Node* node = FirstNodeOf(object);
+    if (!node)
         return false;
-    m_EntryCount.Remove(object);
+    m_Objects.DeleteNode(node);
     return true;
-}
-
-void qbPool::CountEntry(qbObjectWithProperties* object)
-{
-    m_EntryCount.Add(object);
 }
 
 void qbPool::Remove(qbObjectWithProperties* object, bool sendEvent, bool firstOnly, bool deleteObject)
@@ -86,16 +97,13 @@ void qbPool::Remove(qbObjectWithProperties* object, bool sendEvent, bool firstOn
 
 void qbPool::RemoveFirst()
 {
-    if (m_Objects.IsEmpty())
-        return;
-    m_EntryCount.Remove(m_Objects.GetFirst()->GetData());
-    m_Objects.DeleteNode(m_Objects.GetFirst());
+    if (!m_Objects.IsEmpty())
+        m_Objects.DeleteNode(m_Objects.GetFirst());
 }
 
 bool qbPool::RemoveLast()
 {
     wxCHECK_MSG(!m_Objects.IsEmpty(), false, "qbPool::RemoveLast: the pool is empty");
-    m_EntryCount.Remove(m_Objects.GetLast()->GetData());
     m_Objects.DeleteNode(m_Objects.GetLast());
     return true;
 }
@@ -142,6 +150,31 @@ void qbPool::EndUpdate()
 void qbPool::NotifyPool(int code, qbObjectWithProperties* object)
 {
     Notify(qbEVT_POOL, object, code, wxEmptyString);
+}
+
+void qbPool::OnNodeAdded(Node* node)
+{
+    ++m_ListChanges;
+    m_EntryCount.Add(node->GetData(), node);
+}
+
+void qbPool::OnNodeRemoved(Node* node)
+{
+    ++m_ListChanges;
+    m_EntryCount.Remove(node->GetData(), node);
+}
+
+void qbPool::OnDataChanged(Node* node, qbObjectWithProperties* previous)
+{
+    ++m_ListChanges;
+    m_EntryCount.Remove(previous, node);
+    m_EntryCount.Add(node->GetData(), node);
+}
+
+void qbPool::OnReordered()
+{
+    ++m_ListChanges;
+    m_EntryCount.ForgetNodes();
 }
 
 bool qbPool::Contains(const qbObjectWithProperties* object) const

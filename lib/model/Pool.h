@@ -26,7 +26,7 @@ enum
     qbPOOL_END_UPDATE = 6007
 };
 
-class qbPool : public qbObjectWithReference
+class qbPool : public qbObjectWithReference, private qbObjectWithPropertiesPool::Watcher
 {
 public:
     explicit qbPool(int maxCount);
@@ -48,9 +48,8 @@ public:
     void BeginUpdate();
     void EndUpdate();
 
-    // The pool's own list, for reading only: the pool counts the entries of each object and a
-    // sorted pool keeps an index of its list, so the list changes only through the pool's own
-    // operations. A node's SetData, which the toolkit leaves open on a const list, is no exception.
+    // The pool's own list, for walking. A node's SetData changes the pool, as any edit of
+    // m_Objects by a subclass does: the pool watches its list.
     const qbObjectWithPropertiesPool* GetList() const { return &m_Objects; }
     bool Contains(const qbObjectWithProperties* object) const;
     // How many entries of the object the list holds.
@@ -74,24 +73,33 @@ public:
 
 protected:
     void NotifyPool(int code, qbObjectWithProperties* object);
-    // For a derived pool that has put an entry of the object into the list itself.
-    void CountEntry(qbObjectWithProperties* object);
-    // Advances with every change of the list, so that an index kept beside it can tell whether
-    // the list still stands as it last saw it.
-    std::uint64_t GetListChanges() const { return m_EntryCount.GetChanges(); }
+    // Advances with every change of the list, whoever makes it, so that an index kept beside it
+    // can tell whether the list still stands as it last saw it.
+    std::uint64_t GetListChanges() const { return m_ListChanges; }
 
     std::unique_ptr<qbObjectFilter> m_Filter;
     int m_MaxCount;
     qbObjectWithPropertiesPool m_Objects;
 
 private:
+    using Node = qbObjectWithPropertiesPool::Node;
+
     bool Put(qbObjectWithProperties* object, bool sendEvent, bool allowDuplicate, bool atFront);
     void RemoveAllEntries(qbObjectWithProperties* object);
+    // The node of the object's first entry, or null.
+    Node* FirstNodeOf(const qbObjectWithProperties* object) const;
     // Drops the object's first entry; false when it has none.
     bool RemoveEntry(qbObjectWithProperties* object);
     void SetAllSelected(bool select, bool sendEvent);
 
-    // Object -> number of its entries in m_Objects; objects without entries are absent. It lets
-    // Add of a new object and Contains skip the walk along the list.
+    void OnNodeAdded(Node* node) override;
+    void OnNodeRemoved(Node* node) override;
+    void OnDataChanged(Node* node, qbObjectWithProperties* previous) override;
+    void OnReordered() override;
+
+    // Object -> number of its entries in m_Objects and a node of one; objects without entries
+    // are absent. It lets Add of a new object and Contains skip the walk along the list, and
+    // Remove find an object's only entry at once.
     qbEntryCounts m_EntryCount;
+    std::uint64_t m_ListChanges = 0;
 };

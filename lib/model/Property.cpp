@@ -55,21 +55,6 @@ const qbProperty::SharedTexts& qbProperty::NoTexts()
     return *none;
 }
 
-namespace
-{
-std::uint64_t g_WatchedChanges = 0;
-}
-
-std::uint64_t qbProperty::GetWatchedChanges()
-{
-    return g_WatchedChanges;
-}
-
-void qbProperty::CountWatchedChange()
-{
-    ++g_WatchedChanges;
-}
-
 void qbProperty::TakeTexts(const SharedTexts& texts)
 {
     // Sorted pools find their entries' keys by name.

@@ -8,6 +8,7 @@
 
 #include "Object.h"
 #include "SharedValue.h"
+#include "Watchers.h"
 
 #include <wx/colour.h>
 #include <wx/propgrid/property.h>
@@ -78,14 +79,10 @@ public:
     // Equal names are one kept copy, so this reads no characters.
     bool HasName(const qbPropertyText& name) const { return m_Texts.Get().name == name; }
 
-    // A sorted pool keeps what it read of the properties of its entries between inserts. Once it
-    // watches a property, every change of the property's name (TakeTexts), and of the value of a
-    // kind that reports its stores (NoteChange), advances one count shared by all properties and
-    // objects, so that a pool can tell in one comparison whether anything it kept may be out of
-    // date.
-    void Watch() { m_Watched = true; }
-    static std::uint64_t GetWatchedChanges();
-    static void CountWatchedChange();
+    // A sorted pool's index keeps what it read of the properties of its entries between inserts.
+    // Once it watches a property, every change of the property's name (TakeTexts), and of the
+    // value of a kind that reports its stores (NoteChange), tells that index (qbWatchers).
+    void Watch(qbWatchers::Id watcher) { m_Watcher = qbWatchers::Join(m_Watcher, watcher); }
 
     qbObjectWithProperties* GetOwner() const { return m_Owner; }
     void SetOwner(qbObjectWithProperties* owner) { m_Owner = owner; }
@@ -153,16 +150,12 @@ public:
 
 private:
     // Here, beside the flags above, where it takes no room of its own.
-    bool m_Watched = false;
+    qbWatchers::Id m_Watcher = qbWatchers::None;
 
 protected:
-    // Counts a change of the value for sorted pools that watch the property. A kind whose values
+    // Tells the indexes that watch the property of a change of its value. A kind whose values
     // sorted pools keep calls it on every store (see qbSortedPoolIndex).
-    void NoteChange()
-    {
-        if (m_Watched)
-            CountWatchedChange();
-    }
+    void NoteChange() { qbWatchers::Changed(m_Watcher); }
     // Removes this property's undo records, freeing their values. A kind whose CreateUndoValue
     // makes values calls it in its own destructor: by the time the base destructor runs, the
     // kind's DeleteUndoValue can no longer be reached and the values would leak.

@@ -81,15 +81,15 @@ bool qbSortedPool::InsertSorted(qbObjectWithProperties* object, qbMarker* marker
         start = 0;
 
     const bool looked = IsLookedUp(object);
+    qbObjectWithPropertiesPool::Node* before = nullptr;
     const size_t position =
-        m_Index->FindPosition(m_Objects, GetListChanges(), object, static_cast<size_t>(start),
+        m_Index->FindPosition(m_Objects, GetListChanges(), object, static_cast<size_t>(start), before,
                               looked ? &m_Lookup.properties : nullptr,
                               looked && m_Lookup.valuesAreTexts ? &m_Lookup.values : nullptr);
     if (continueFromLast && position < count)
         return InsertSorted(object, marker, false, sendEvent);
 
-    m_Index->Insert(m_Objects, object, position);
-    CountEntry(object);
+    m_Index->Insert(m_Objects, object, position, before);
     m_Index->Inserted(GetListChanges());
     AddChildMarkers(marker, object, static_cast<int>(position));
     if (continueFromLast)
@@ -200,7 +200,6 @@ bool qbSortedPool::InsertAfter(qbObjectWithProperties* after, qbObjectWithProper
         m_Objects.Insert(node->GetNext(), object);
     else
         m_Objects.Append(object);
-    CountEntry(object);
     return true;
 }
 

@@ -6,79 +6,54 @@
 #include "StringProperty.h"
 
 #include <algorithm>
+#include <bitset>
 #include <clocale>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
-#include <string>
-#include <string_view>
 #include <typeinfo>
 
 namespace
 {
 
-// How a key's value compares: a text that reads as a number precedes any other. The value of a
-// property whose changes are not counted (see Classify) is not kept at all.
-enum class Kind : unsigned char
-{
-    Absent,
-    Unkept,
-    NumberText,
-    Text,
-};
-
-// Mirror chunks split at twice this size: small enough that an insert moves little, large
-// enough that the chunk table stays short. As one array, 100,000 keyed inserts in shuffled order
-// took 4.0 s instead of 0.45 s (bench_SortedPoolBench KeyedAdd). Rests on each chunk's first
-// index following every insert before it (InsertSlot); LongLoadsAgreeWithThePlainScan spans
-// several chunks.
+// A chunk splits at twice this size: small enough that an insert moves little and a chunk that
+// must be searched entry by entry is short, large enough that the tree stays small.
 constexpr size_t kChunkSize = 512;
 
-// Keys are packed into a 64-bit shape, two bits each.
-constexpr size_t kMaxShapedKeys = 32;
+// How many entries the plain scans compare, in multiples of the list's length, before the list
+// is read afresh: reading an entry costs about half of comparing it. When the mirror read last
+// time served fewer than kSearchesThatPay searches before it stopped holding, the scans go on
+// twice as long the next time, up to kMostPatience times. With an edit of a pooled entry before
+// each of 2,000 inserts into 100,000 entries, the inserts took 79.2 s, the plain scans alone
+// 78.7 s; with edits of another pool's entries instead, 6 ms (bench_SortedPoolBench,
+// SortedEditThenAdd against PlainEditThenAdd).
+constexpr size_t kScansPerRead = 4;
+constexpr size_t kMostPatience = 16;
+
+// Keys beyond these are compared the plain way: the presence of each kept key is one bit. So are
+// keys whose kept values would take more bytes than a key's length field holds.
+constexpr size_t kMaxKeptKeys = 32;
+constexpr size_t kMaxKeyBytes = (size_t(1) << 24) - 1;
 
 // The mirror's keys are packed into blocks of this size; a key longer than an eighth of it gets
-// a block of its own, so that little of a block is left unused. A slot then holds a plain
-// pointer, and an insert moves slots as bytes: with a heap block owned by each slot instead,
-// 100,000 keyed inserts in shuffled order took a third longer, in order 5% (KeyedAdd). Rests on
-// no key being freed before Reset, which forgets every slot; LongKeyTextsAgreeWithThePlainScan
-// fills several blocks and gives long keys blocks of their own.
+// a block of its own, so that little of a block is left unused.
 constexpr size_t kKeyBlockSize = 64 * 1024;
 
-// A kept key is its shape, then per key one byte of kind and flags, followed for a regular number
-// by its 8 bytes and for a regular text by its length and its characters, one byte each. The
-// shape and the lengths take 7 bits a byte, lowest first, the top bit telling that more follow.
-// Comparisons stop before the first value that is not regular, so such a value keeps only its
-// flags. A notes entry's key takes 12 to 26 bytes so; as a vector of parts, each a kind, a number
-// and a std::string, it would take about 160 bytes more (9% of the entry). The differential tests
-// check that the packed order is the pool's own.
-constexpr unsigned char kKindBits = 0x03;
-constexpr unsigned char kIrregular = 0x04;
+// A kept value is a tag and what follows it: for a number the 8 bytes of its value, ordered so
+// that they compare as the numbers do; for a text its characters (each below 128, none 0) and a
+// 0. Numbers come before texts, and the values of the keys one after another compare, byte by
+// byte, as the keys compare one after another.
+constexpr char kNumberTag = 1;
+constexpr char kTextTag = 2;
+constexpr size_t kNumberBytes = 8;
 
-// A 64-bit number takes at most this many bytes so.
-constexpr size_t kMaxVarintBytes = 10;
-
-using Node = qbObjectWithPropertiesPool::Node;
-
-size_t PutVarint(std::uint64_t value, unsigned char* out)
+std::uint32_t Mask(size_t keys)
 {
-    size_t count = 0;
-    for (; value >= 0x80; value >>= 7)
-        out[count++] = static_cast<unsigned char>(value | 0x80);
-    out[count++] = static_cast<unsigned char>(value);
-    return count;
+    return keys >= kMaxKeptKeys ? ~std::uint32_t(0) : (std::uint32_t(1) << keys) - 1;
 }
 
-std::uint64_t GetVarint(const unsigned char*& at)
+size_t CountOf(std::uint32_t bits)
 {
-    std::uint64_t value = 0;
-    for (int shift = 0;; shift += 7)
-    {
-        const unsigned char byte = *at++;
-        value |= static_cast<std::uint64_t>(byte & 0x7F) << shift;
-        if (byte < 0x80)
-            return value;
-    }
+    return std::bitset<32>(bits).count();
 }
 
 bool EndsInDigit(const wxString& text)
@@ -100,200 +75,113 @@ bool IsPlainAscii(const wxString& text)
     return true;
 }
 
-// Appends the text's length and characters when it is plain ASCII; otherwise appends nothing and
-// returns false.
-bool AppendPlainAscii(const wxString& text, std::vector<unsigned char>& bytes)
+void AppendNumber(double number, std::string& bytes)
 {
-    if (!IsPlainAscii(text))
-        return false;
-    const wchar_t* characters = text.wc_str();
-    const size_t length = text.length();
-    unsigned char prefix[kMaxVarintBytes];
-    bytes.insert(bytes.end(), prefix, prefix + PutVarint(length, prefix));
-    const size_t at = bytes.size();
-    bytes.resize(at + length);
-    std::copy(characters, characters + length, bytes.begin() + at);
-    return true;
+    // Both zeros are one value; negative numbers order backwards as bits.
+    std::uint64_t bits = 0;
+    const double value = number == 0 ? 0.0 : number;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits = (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t(1) << 63);
+    bytes += kNumberTag;
+    for (int shift = 56; shift >= 0; shift -= 8)
+        bytes += static_cast<char>(bits >> shift);
 }
 
-// One key's value of a kept key.
-struct Part
+// The length of the first values of a kept key.
+size_t PrefixLength(std::string_view bytes, size_t values)
 {
-    Kind kind = Kind::Absent;
-    // False for a value with no place in the strict order (not a number, other characters).
-    bool regular = true;
-    double number = 0;
-    std::string_view text;
-};
-
-// Reads a kept key's parts in key order.
-class PartReader
-{
-public:
-    explicit PartReader(const unsigned char* parts) : m_At(parts) {}
-
-    Part Next()
-    {
-        Part part;
-        const unsigned char flags = *m_At++;
-        part.kind = static_cast<Kind>(flags & kKindBits);
-        part.regular = (flags & kIrregular) == 0;
-        if (!part.regular || part.kind == Kind::Absent)
-            return part;
-        if (part.kind == Kind::Text)
-        {
-            const size_t length = static_cast<size_t>(GetVarint(m_At));
-            part.text = std::string_view(reinterpret_cast<const char*>(m_At), length);
-            m_At += length;
-        }
-        else
-        {
-            std::memcpy(&part.number, m_At, sizeof part.number);
-            m_At += sizeof part.number;
-        }
-        return part;
-    }
-
-private:
-    const unsigned char* m_At;
-};
-
-// The value of a plain string property is kept: its every store is counted (qbStringProperty
-// stores through StoreValue, which calls NoteChange), and its text depends on nothing else. Any
-// other kind, and any class derived from one, may change unseen.
-bool IsKept(const qbProperty& property)
-{
-    return typeid(property) == typeid(qbStringProperty);
+    size_t at = 0;
+    for (; values > 0; --values)
+        at = bytes[at] == kNumberTag ? at + 1 + kNumberBytes : bytes.find('\0', at + 1) + 1;
+    return at;
 }
 
-// Whether what FindProperty answers may change unseen: through a multi-value property's child
-// names, or through edits of the list the object handed out, which nothing counts.
-bool KeepsNothing(const qbObjectWithProperties& object)
-{
-    if (object.HasHandedOutPropertyList())
-        return true;
-    const std::vector<qbProperty*>& properties = object.GetPropertyArray();
-    return std::any_of(properties.begin(), properties.end(),
-                       [](const qbProperty* property) { return property->m_IsMulti; });
-}
-
-// Appends the part of one key whose property the object has (or null) and returns its kind. The
-// property's text may be given.
-Kind AppendPart(const qbProperty* property, const wxString* text, bool shaped,
-                std::vector<unsigned char>& bytes)
-{
-    if (property == nullptr)
-    {
-        bytes.push_back(static_cast<unsigned char>(Kind::Absent) | (shaped ? 0 : kIrregular));
-        return Kind::Absent;
-    }
-    if (!IsKept(*property))
-    {
-        bytes.push_back(static_cast<unsigned char>(Kind::Unkept) | kIrregular);
-        return Kind::Unkept;
-    }
-    const size_t flagsAt = bytes.size();
-    bytes.push_back(0);
-    Kind kind = Kind::Text;
-    unsigned char flags = 0;
-    double number = 0;
-    wxString fetched;
-    const wxString& value = text ? *text : (fetched = property->GetValueAsString());
-    if (qbNaturalOrder::ParseNumber(value, &number))
-    {
-        kind = Kind::NumberText;
-        // Beyond ASCII, which blanks a number may begin with depends on the character class
-        // of the moment (LC_CTYPE), which the index does not follow.
-        if (!shaped || std::isnan(number) || !IsPlainAscii(value))
-            flags |= kIrregular;
-        else
-        {
-            const auto* raw = reinterpret_cast<const unsigned char*>(&number);
-            bytes.insert(bytes.end(), raw, raw + sizeof number);
-        }
-    }
-    // The natural order reads the digits that end two texts as numbers, which bytes do not.
-    else if (!shaped || EndsInDigit(value) || !AppendPlainAscii(value, bytes))
-        flags |= kIrregular;
-    bytes[flagsAt] = static_cast<unsigned char>(kind) | flags;
-    return kind;
-}
-
-// What the index keeps of the texts depends on how the C library reads numbers.
-std::string DecimalPoint()
+// The value of the C library's decimal point, by which texts read as numbers.
+const char* DecimalPoint()
 {
     return std::localeconv()->decimal_point;
 }
 
 } // namespace
 
-// A kept key: a view of its bytes, which the index owns.
-struct qbSortedPoolIndex::SortKey
+// What the index keeps of an entry's keys: the kept values of the keys present before the
+// depth, the first key whose value it does not keep (or the number of keys).
+struct qbSortedPoolIndex::Key
 {
-    const unsigned char* bytes = nullptr;
+    Key() : length(0), depth(0) {}
 
-    std::uint64_t Shape() const
+    const char* data = nullptr;
+    std::uint32_t length : 24;
+    std::uint32_t depth : 8;
+    // Bit k: key k is present; only keys before the depth.
+    std::uint32_t shape = 0;
+
+    std::string_view Bytes() const { return {data, length}; }
+    // Negative when this key's first values come before the other's, 0 when they are equal.
+    int ComparePrefix(const Key& other, size_t depth) const
     {
-        const unsigned char* at = bytes;
-        return GetVarint(at);
+        const size_t values = CountOf(shape & Mask(depth));
+        const std::string_view mine = Bytes();
+        const std::string_view theirs = other.Bytes();
+        return mine.substr(0, depth == this->depth ? mine.size() : PrefixLength(mine, values))
+            .compare(theirs.substr(0, depth == other.depth ? theirs.size() : PrefixLength(theirs, values)));
     }
+};
 
-    PartReader Parts() const
-    {
-        const unsigned char* at = bytes;
-        GetVarint(at);
-        return PartReader(at);
-    }
+// What the entries of a part of the list have in common: the presence of their keys before the
+// least depth among them (unless mixed), and their largest kept key.
+struct qbSortedPoolIndex::Summary
+{
+    Key max;
+    std::uint32_t shape = 0;
+    std::uint8_t depth = 0;
+    bool mixed = false;
+    bool any = false;
 
-    // Over the first keys only: negative when this key's object goes before the other's, 0 when
-    // they compare equal there.
-    int ComparePrefix(SortKey other, size_t depth) const
+    static Summary Of(const Key& key)
     {
-        PartReader mine = Parts();
-        PartReader theirs = other.Parts();
-        for (size_t k = 0; k < depth; ++k)
-        {
-            const Part a = mine.Next();
-            const Part b = theirs.Next();
-            if (a.kind == Kind::Absent)
-                continue;
-            if (a.kind != b.kind)
-                return a.kind == Kind::NumberText ? -1 : 1;
-            if (a.kind == Kind::Text)
-            {
-                if (int order = a.text.compare(b.text))
-                    return order;
-            }
-            else if (a.number != b.number)
-                return a.number < b.number ? -1 : 1;
-        }
-        return 0;
+        Summary summary;
+        summary.max = key;
+        summary.shape = key.shape;
+        summary.depth = key.depth;
+        summary.any = true;
+        return summary;
     }
 };
 
 struct qbSortedPoolIndex::Slot
 {
-    Node* node = nullptr;
-    SortKey key;
-    // How many leading keys have their place in the strict order (at most kMaxShapedKeys).
-    std::uint8_t depth = 0;
-    // This slot and the next are not known to be in order (see InOrder).
-    bool breakAfter = false;
+    Node* node;
+    // The node's data, read here without a visit to the node.
+    qbObjectWithProperties* object;
+    Key key;
 };
 
 struct qbSortedPoolIndex::Chunk
 {
-    size_t first = 0;
-    size_t breaks = 0;
     std::vector<Slot> slots;
+    Summary summary;
+    // The kept keys do not decrease along the slots, as the pool's own inserts leave them
+    // wherever its comparison is a strict order.
+    bool sorted = true;
+
+    void CheckSorted()
+    {
+        sorted = std::is_sorted(slots.begin(), slots.end(),
+                                [](const Slot& a, const Slot& b) { return a.key.Bytes() < b.key.Bytes(); });
+    }
 };
 
-qbSortedPoolIndex::qbSortedPoolIndex(const wxArrayString& keys) : m_Keys(keys)
+qbSortedPoolIndex::qbSortedPoolIndex(const wxArrayString& keys)
+    : m_Keys(keys), m_Watcher(qbWatchers::Register(&m_Changed)), m_PendingKey(std::make_unique<Key>())
 {
     Reset();
 }
 
-qbSortedPoolIndex::~qbSortedPoolIndex() = default;
+qbSortedPoolIndex::~qbSortedPoolIndex()
+{
+    qbWatchers::Unregister(m_Watcher, &m_Changed);
+}
 
 bool qbSortedPoolIndex::GoesBefore(const wxArrayString& keys, qbObjectWithProperties* object,
                                    qbObjectWithProperties* other)
@@ -324,172 +212,293 @@ bool qbSortedPoolIndex::GoesBefore(const wxArrayString& keys, qbObjectWithProper
 
 void qbSortedPoolIndex::Reset()
 {
+    m_Built = false;
+    m_Debt = 0;
     m_Chunks.clear();
-    m_Breaks = 0;
-    m_Seen.reset();
+    m_Tree.clear();
+    m_Counts.clear();
+    m_Leaves = 0;
     m_KeyBlocks.clear();
     m_KeyFree = nullptr;
     m_KeyFreeBytes = 0;
-    m_Pending.reset();
+    m_DigitTextLength.assign(m_Keys.size(), 0);
+    m_HasPending = false;
 }
 
-size_t qbSortedPoolIndex::FindPosition(qbObjectWithPropertiesPool& list, std::uint64_t listChanges,
-                                       qbObjectWithProperties* object, size_t start,
+bool qbSortedPoolIndex::KeysHold() const
+{
+    return !m_Changed && m_DecimalPoint == DecimalPoint();
+}
+
+size_t qbSortedPoolIndex::FindPosition(const qbObjectWithPropertiesPool& list, std::uint64_t listChanges,
+                                       qbObjectWithProperties* object, size_t start, Node*& node,
                                        const std::vector<qbProperty*>* properties,
                                        const std::vector<wxString>* texts)
 {
-    Sync(list, listChanges);
-    const SortKey key = KeyOf(object, properties, texts);
-    const size_t depth = Depth(key);
-    const size_t count = Size();
-    size_t i = start;
-    while (i < count)
+    // Changed by others, the list is no longer the mirror's.
+    if (m_ListChanges != listChanges)
+        m_Built = false;
+    if (!m_Built || !KeysHold())
     {
-        const Slot& slot = At(i);
-        if (slot.key.Shape() != key.Shape())
+        if (!m_Stale)
         {
-            if (GoesBefore(m_Keys, object, slot.node->GetData()))
-                return i;
-            ++i;
-            continue;
+            m_Stale = true;
+            m_Patience = m_Searches < kSearchesThatPay ? std::min(2 * m_Patience, kMostPatience) : 1;
         }
-        // Along a stretch the object goes after a first run of entries and before a last run;
-        // only the entries between, equal to it as far as both keys are ordered, need the plain
-        // comparison. A log is mostly written in order: most objects go after the whole stretch.
-        const size_t last = StretchEnd(i);
-        if (Relate(key, depth, At(last)) != Relation::After)
-        {
-            const size_t unknown = FirstReaching(Relation::Unknown, i, last, key, depth);
-            const size_t before = Relate(key, depth, At(unknown)) == Relation::Before
-                                      ? unknown
-                                      : FirstReaching(Relation::Before, unknown + 1, last + 1, key, depth);
-            for (size_t p = unknown; p < before; ++p)
-                if (GoesBefore(m_Keys, object, At(p).node->GetData()))
-                    return p;
-            if (before <= last)
-                return before;
-        }
-        i = last + 1;
+        if (m_Debt < m_Patience * kScansPerRead * list.GetCount())
+            return PlainScan(list, object, start, node);
+        Rebuild(list, listChanges);
     }
-    return count;
+    ++m_Searches;
+    const Key& key = KeyOf(object, properties, texts);
+    size_t first = 0;
+    for (size_t chunk = start < Size() ? ChunkAt(start, first) : m_Chunks.size(); chunk < m_Chunks.size();)
+    {
+        const size_t found = SearchChunk(object, key, chunk, std::max(start, first) - first);
+        if (found < m_Chunks[chunk].slots.size())
+        {
+            node = m_Chunks[chunk].slots[found].node;
+            return first + found;
+        }
+        chunk = FirstChunkToSearch(key, chunk + 1);
+        if (chunk < m_Chunks.size())
+            first = FirstIndexOf(chunk);
+    }
+    node = nullptr;
+    return Size();
+}
+
+size_t qbSortedPoolIndex::SearchChunk(qbObjectWithProperties* object, const Key& key, size_t chunk,
+                                      size_t from) const
+{
+    const Chunk& here = m_Chunks[chunk];
+    const size_t size = here.slots.size();
+    if (GoesAfterAll(key, here.summary))
+        return size;
+    const size_t depth = std::min<size_t>(key.depth, here.summary.depth);
+    size_t end = size;
+    // In a sorted chunk whose keys agree in presence, the object goes after the slots whose
+    // first kept values are smaller and before those whose are larger: only those with equal
+    // ones are compared one by one.
+    if (here.sorted && !here.summary.mixed && ((key.shape ^ here.summary.shape) & Mask(depth)) == 0)
+    {
+        const auto begin = here.slots.begin();
+        from = static_cast<size_t>(std::partition_point(begin + static_cast<std::ptrdiff_t>(from),
+                                                        begin + static_cast<std::ptrdiff_t>(size),
+                                                        [&](const Slot& slot)
+                                                        { return slot.key.ComparePrefix(key, depth) < 0; }) -
+                                   begin);
+        end = static_cast<size_t>(std::partition_point(begin + static_cast<std::ptrdiff_t>(from),
+                                                       begin + static_cast<std::ptrdiff_t>(size),
+                                                       [&](const Slot& slot)
+                                                       { return slot.key.ComparePrefix(key, depth) == 0; }) -
+                                  begin);
+    }
+    for (size_t s = from; s < end; ++s)
+        if (GoesBeforeEntry(object, key, here.slots[s]))
+            return s;
+    return end;
+}
+
+size_t qbSortedPoolIndex::PlainScan(const qbObjectWithPropertiesPool& list, qbObjectWithProperties* object,
+                                    size_t start, Node*& node)
+{
+    const auto before = [&](qbObjectWithProperties* entry)
+    {
+        ++m_Debt;
+        return GoesBefore(m_Keys, object, entry);
+    };
+    // The mirror's nodes, in list order, are read side by side rather than one link after another.
+    if (m_Built)
+    {
+        size_t first = 0;
+        for (size_t chunk = start < Size() ? ChunkAt(start, first) : m_Chunks.size(); chunk < m_Chunks.size();
+             first += m_Chunks[chunk++].slots.size())
+            for (size_t s = std::max(start, first) - first; s < m_Chunks[chunk].slots.size(); ++s)
+                if (before(m_Chunks[chunk].slots[s].object))
+                {
+                    node = m_Chunks[chunk].slots[s].node;
+                    return first + s;
+                }
+        node = nullptr;
+        return Size();
+    }
+    size_t index = 0;
+    node = list.GetFirst();
+    for (; node && index < start; ++index)
+        node = node->GetNext();
+    for (; node && !before(node->GetData()); ++index)
+        node = node->GetNext();
+    return index;
 }
 
 void qbSortedPoolIndex::Insert(qbObjectWithPropertiesPool& list, qbObjectWithProperties* object,
-                               size_t position)
+                               size_t position, Node* before)
 {
-    KeyOf(object, nullptr, nullptr);
-    Slot slot;
-    slot.key = StoreKey(m_PendingKey);
-    m_Pending.reset();
-
-    slot.node = position >= Size() ? list.Append(object) : list.Insert(At(position).node, object);
-    if (object)
-        object->Watch();
-    slot.depth = static_cast<std::uint8_t>(Depth(slot.key));
-    InsertSlot(position, slot);
-    if (position > 0)
-        UpdateBreak(position - 1);
-    UpdateBreak(position);
-}
-
-// Classified once per object placed, whether it is searched for once or twice before insertion.
-qbSortedPoolIndex::SortKey qbSortedPoolIndex::KeyOf(qbObjectWithProperties* object,
-                                                    const std::vector<qbProperty*>* properties,
-                                                    const std::vector<wxString>* texts)
-{
-    if (m_Pending != object)
+    Node* node = before ? list.Insert(before, object) : list.Append(object);
+    if (!m_Built)
+        return;
+    // While the kept keys do not hold, the mirror keeps only the list's order: every entry is
+    // compared the plain way until it is read afresh.
+    const Key key = KeysHold() ? StoreKey(KeyOf(object, nullptr, nullptr)) : Key();
+    m_HasPending = false;
+    if (m_Chunks.empty())
     {
-        Classify(object, properties, texts, m_PendingKey);
-        m_Pending = object;
+        m_Chunks.emplace_back();
+        UpdateTree(0);
     }
-    return SortKey{m_PendingKey.data()};
+    size_t first = 0;
+    const size_t at = ChunkAt(position, first);
+    Chunk& chunk = m_Chunks[at];
+    const size_t offset = position - first;
+    chunk.slots.insert(chunk.slots.begin() + static_cast<std::ptrdiff_t>(offset), {node, object, key});
+    chunk.summary = Combine(chunk.summary, Summary::Of(key));
+    chunk.sorted = chunk.sorted && (offset == 0 || chunk.slots[offset - 1].key.Bytes() <= key.Bytes()) &&
+                   (offset + 1 == chunk.slots.size() || key.Bytes() <= chunk.slots[offset + 1].key.Bytes());
+    if (chunk.slots.size() < 2 * kChunkSize)
+    {
+        UpdateLeaf(at);
+        return;
+    }
+    Chunk tail;
+    tail.slots.assign(chunk.slots.begin() + kChunkSize, chunk.slots.end());
+    chunk.slots.erase(chunk.slots.begin() + kChunkSize, chunk.slots.end());
+    // Most chunks stay as split while a log is read in order; their room to grow is not kept.
+    chunk.slots.shrink_to_fit();
+    m_Chunks.insert(m_Chunks.begin() + static_cast<std::ptrdiff_t>(at) + 1, std::move(tail));
+    SummarizeChunk(at);
+    SummarizeChunk(at + 1);
+    UpdateTree(at);
 }
 
 void qbSortedPoolIndex::Inserted(std::uint64_t listChanges)
 {
-    if (m_Seen)
-        m_Seen->listChanges = listChanges;
+    if (m_Built)
+        m_ListChanges = listChanges;
 }
 
-void qbSortedPoolIndex::Sync(qbObjectWithPropertiesPool& list, std::uint64_t listChanges)
-{
-    // Taken before the entries are read: a change made while they are, is seen next time.
-    Seen now{listChanges, qbProperty::GetWatchedChanges(), DecimalPoint()};
-    if (m_Seen == now)
-        return;
-    Rebuild(list);
-    m_Seen = std::move(now);
-}
-
-void qbSortedPoolIndex::Rebuild(qbObjectWithPropertiesPool& list)
+void qbSortedPoolIndex::Rebuild(const qbObjectWithPropertiesPool& list, std::uint64_t listChanges)
 {
     Reset();
-    Chunk chunk;
-    std::vector<unsigned char> bytes;
+    m_Stale = false;
+    m_Searches = 0;
+    m_Changed = false;
+    m_DecimalPoint = DecimalPoint();
+    Key key;
+    std::string bytes;
     for (Node* node = list.GetFirst(); node; node = node->GetNext())
     {
-        if (node->GetData())
-            node->GetData()->Watch();
-        Classify(node->GetData(), nullptr, nullptr, bytes);
-        Slot slot;
-        slot.node = node;
-        slot.key = StoreKey(bytes);
-        slot.depth = static_cast<std::uint8_t>(Depth(slot.key));
-        chunk.slots.push_back(slot);
-        if (chunk.slots.size() == kChunkSize)
-        {
-            m_Chunks.push_back(std::move(chunk));
-            chunk = Chunk();
-            chunk.first = m_Chunks.back().first + kChunkSize;
-        }
+        if (m_Chunks.empty() || m_Chunks.back().slots.size() == kChunkSize)
+            m_Chunks.emplace_back().slots.reserve(kChunkSize);
+        Classify(node->GetData(), nullptr, nullptr, key, bytes);
+        m_Chunks.back().slots.push_back({node, node->GetData(), StoreKey(key)});
     }
-    if (!chunk.slots.empty())
-        m_Chunks.push_back(std::move(chunk));
-    UpdateAllBreaks();
+    for (size_t chunk = 0; chunk < m_Chunks.size(); ++chunk)
+        SummarizeChunk(chunk);
+    UpdateTree(0);
+    m_ListChanges = listChanges;
+    m_Built = true;
+}
+
+const qbSortedPoolIndex::Key& qbSortedPoolIndex::KeyOf(qbObjectWithProperties* object,
+                                                       const std::vector<qbProperty*>* properties,
+                                                       const std::vector<wxString>* texts)
+{
+    if (!m_HasPending || m_Pending != object)
+    {
+        Classify(object, properties, texts, *m_PendingKey, m_PendingBytes);
+        m_Pending = object;
+        m_HasPending = true;
+    }
+    return *m_PendingKey;
 }
 
 void qbSortedPoolIndex::Classify(qbObjectWithProperties* object, const std::vector<qbProperty*>* properties,
-                                 const std::vector<wxString>* texts, std::vector<unsigned char>& bytes) const
+                                 const std::vector<wxString>* texts, Key& key, std::string& bytes)
 {
-    // Beyond the shaped keys every value is compared the plain way.
-    const bool shaped = m_Keys.size() <= kMaxShapedKeys;
-    // A null entry lacks every key for good.
-    const bool kept = object == nullptr || !KeepsNothing(*object);
-    std::uint64_t shape = 0;
     bytes.clear();
-    for (size_t k = 0; k < m_Keys.size(); ++k)
+    key.shape = 0;
+    const size_t keys = std::min(m_Keys.size(), kMaxKeptKeys);
+    size_t depth = 0;
+    if (object == nullptr)
+        depth = keys;
+    else
     {
-        Kind kind = Kind::Unkept;
-        if (!kept)
-            bytes.push_back(static_cast<unsigned char>(kind) | kIrregular);
+        object->Watch(m_Watcher);
+        // Edits through a list handed out are not told.
+        if (object->HasHandedOutPropertyList())
+            depth = 0;
         else
-        {
-            const qbProperty* property = properties ? (*properties)[k]
-                                         : object   ? object->FindProperty(m_Keys[k])
-                                                    : nullptr;
-            kind = AppendPart(property, texts ? &(*texts)[k] : nullptr, shaped, bytes);
-        }
-        if (shaped && kind != Kind::Absent)
-            shape |= std::uint64_t(kind == Kind::Unkept ? 1 : 2) << (2 * k);
+            for (; depth < keys; ++depth)
+            {
+                // A name with "." may find a multi-value property through its child names.
+                if (m_Keys[depth].Find(wxUniChar('.')) != wxNOT_FOUND)
+                    break;
+                const qbProperty* property =
+                    properties ? (*properties)[depth] : object->FindProperty(m_Keys[depth]);
+                if (property == nullptr)
+                    continue;
+                // Only a plain string property tells every store of its value.
+                if (typeid(*property) != typeid(qbStringProperty))
+                    break;
+                if (!AppendValue(depth, texts ? (*texts)[depth] : property->GetValueAsString(), bytes))
+                    break;
+                key.shape |= std::uint32_t(1) << depth;
+            }
     }
-    unsigned char prefix[kMaxVarintBytes];
-    bytes.insert(bytes.begin(), prefix, prefix + PutVarint(shape, prefix));
+    key.depth = static_cast<std::uint32_t>(depth);
+    key.data = bytes.data();
+    key.length = static_cast<std::uint32_t>(bytes.size());
 }
 
-qbSortedPoolIndex::SortKey qbSortedPoolIndex::StoreKey(const std::vector<unsigned char>& bytes)
+// A number, unless it is not one (NaN); a text of plain ASCII characters. A text that reads as
+// a number is one. Texts ending in digits compare as their bytes do only with texts that do not,
+// or that have their length: the natural order reads the digits that end two texts of different
+// lengths as numbers. Beyond ASCII, which blanks a number may begin with depends on the character
+// class of the moment, and characters compare as their bytes in the locale's character set.
+bool qbSortedPoolIndex::AppendValue(size_t key, const wxString& value, std::string& bytes)
 {
-    const size_t size = bytes.size();
-    unsigned char* space;
+    if (!IsPlainAscii(value))
+        return false;
+    double number = 0;
+    if (qbNaturalOrder::ParseNumber(value, &number))
+    {
+        if (std::isnan(number))
+            return false;
+        AppendNumber(number, bytes);
+        return true;
+    }
+    if (EndsInDigit(value))
+    {
+        size_t& length = m_DigitTextLength[key];
+        if (length == 0)
+            length = value.length();
+        if (length != value.length())
+            return false;
+    }
+    if (bytes.size() + value.length() + 2 > kMaxKeyBytes)
+        return false;
+    bytes += kTextTag;
+    const wchar_t* characters = value.wc_str();
+    bytes.append(characters, characters + value.length());
+    bytes += '\0';
+    return true;
+}
+
+qbSortedPoolIndex::Key qbSortedPoolIndex::StoreKey(const Key& key)
+{
+    const size_t size = key.length;
+    char* space;
     if (size > kKeyBlockSize / 8)
     {
-        m_KeyBlocks.push_back(std::make_unique<unsigned char[]>(size));
+        m_KeyBlocks.push_back(std::make_unique<char[]>(size));
         space = m_KeyBlocks.back().get();
     }
     else
     {
         if (size > m_KeyFreeBytes)
         {
-            m_KeyBlocks.push_back(std::make_unique<unsigned char[]>(kKeyBlockSize));
+            m_KeyBlocks.push_back(std::make_unique<char[]>(kKeyBlockSize));
             m_KeyFree = m_KeyBlocks.back().get();
             m_KeyFreeBytes = kKeyBlockSize;
         }
@@ -497,158 +506,151 @@ qbSortedPoolIndex::SortKey qbSortedPoolIndex::StoreKey(const std::vector<unsigne
         m_KeyFree += size;
         m_KeyFreeBytes -= size;
     }
-    std::memcpy(space, bytes.data(), size);
-    return SortKey{space};
+    if (size > 0)
+        std::memcpy(space, key.data, size);
+    Key stored = key;
+    stored.data = space;
+    return stored;
 }
 
-size_t qbSortedPoolIndex::Depth(SortKey key) const
+qbSortedPoolIndex::Relation qbSortedPoolIndex::Relate(const Key& key, const Key& entry)
 {
-    size_t depth = 0;
-    PartReader parts = key.Parts();
-    for (; depth < m_Keys.size(); ++depth)
-    {
-        const Part part = parts.Next();
-        if (!part.regular)
-            break;
-    }
-    return depth;
-}
-
-qbSortedPoolIndex::Relation qbSortedPoolIndex::Relate(SortKey key, size_t depth, const Slot& slot) const
-{
-    const size_t common = std::min<size_t>(depth, slot.depth);
-    if (int order = key.ComparePrefix(slot.key, common))
+    const size_t depth = std::min<size_t>(key.depth, entry.depth);
+    if (((key.shape ^ entry.shape) & Mask(depth)) != 0)
+        return Relation::Unknown;
+    if (const int order = key.ComparePrefix(entry, depth))
         return order < 0 ? Relation::Before : Relation::After;
-    return common == m_Keys.size() ? Relation::After : Relation::Unknown;
+    return Relation::Unknown;
 }
 
-// Next to each other in a stretch: of one shape, and increasing within the keys both have in
-// order, or equal there with both in order to the same depth. Along such a stretch an object
-// goes after the entries before some point and before the entries after a later one, wherever
-// Relate can tell; the entries it cannot tell lie between.
-bool qbSortedPoolIndex::InOrder(const Slot& slot, const Slot& next) const
+bool qbSortedPoolIndex::GoesAfterAll(const Key& key, const Summary& summary)
 {
-    if (slot.key.Shape() != next.key.Shape())
+    if (!summary.any)
+        return true;
+    if (summary.mixed)
         return false;
-    const size_t common = std::min(slot.depth, next.depth);
-    const int order = slot.key.ComparePrefix(next.key, common);
-    return order < 0 || (order == 0 && slot.depth == next.depth);
+    const size_t depth = std::min<size_t>(key.depth, summary.depth);
+    return ((key.shape ^ summary.shape) & Mask(depth)) == 0 && key.ComparePrefix(summary.max, depth) > 0;
 }
 
-void qbSortedPoolIndex::UpdateBreak(size_t index)
+qbSortedPoolIndex::Summary qbSortedPoolIndex::Combine(const Summary& a, const Summary& b)
+{
+    if (!a.any)
+        return b;
+    if (!b.any)
+        return a;
+    Summary both;
+    both.any = true;
+    both.depth = std::min(a.depth, b.depth);
+    const std::uint32_t mask = Mask(both.depth);
+    both.shape = a.shape & mask;
+    both.mixed = a.mixed || b.mixed || ((a.shape ^ b.shape) & mask) != 0;
+    // Whatever lies beyond the common depth, the larger key's first values are the larger.
+    both.max = a.max.Bytes().compare(b.max.Bytes()) >= 0 ? a.max : b.max;
+    return both;
+}
+
+bool qbSortedPoolIndex::GoesBeforeEntry(qbObjectWithProperties* object, const Key& key,
+                                        const Slot& entry) const
+{
+    const Relation relation = Relate(key, entry.key);
+    if (relation != Relation::Unknown)
+        return relation == Relation::Before;
+    // Equal in every key, both kept whole: the object goes after.
+    if (key.depth == m_Keys.size() && entry.key.depth == m_Keys.size() && key.shape == entry.key.shape)
+        return false;
+    return GoesBefore(m_Keys, object, entry.object);
+}
+
+size_t qbSortedPoolIndex::FirstChunkToSearch(const Key& key, size_t from) const
+{
+    if (from >= m_Chunks.size())
+        return m_Chunks.size();
+    const size_t found = FirstChunkToSearch(key, from, 1, 0, m_Leaves);
+    return std::min(found, m_Chunks.size());
+}
+
+size_t qbSortedPoolIndex::FirstChunkToSearch(const Key& key, size_t from, size_t tree, size_t low,
+                                             size_t high) const
+{
+    if (high <= from || GoesAfterAll(key, m_Tree[tree]))
+        return m_Chunks.size();
+    if (tree >= m_Leaves)
+        return low;
+    const size_t middle = low + (high - low) / 2;
+    const size_t left = FirstChunkToSearch(key, from, 2 * tree, low, middle);
+    return left < m_Chunks.size() ? left : FirstChunkToSearch(key, from, 2 * tree + 1, middle, high);
+}
+
+size_t qbSortedPoolIndex::ChunkAt(size_t index, size_t& first) const
 {
     if (index >= Size())
-        return;
-    Chunk& chunk = m_Chunks[ChunkOf(index)];
-    Slot& slot = chunk.slots[index - chunk.first];
-    const bool broken = index + 1 < Size() && !InOrder(slot, At(index + 1));
-    if (broken != slot.breakAfter)
     {
-        slot.breakAfter = broken;
-        chunk.breaks += broken ? 1 : -1;
-        m_Breaks += broken ? 1 : -1;
+        first = Size() - m_Chunks.back().slots.size();
+        return m_Chunks.size() - 1;
+    }
+    size_t tree = 1;
+    first = 0;
+    while (tree < m_Leaves)
+    {
+        tree *= 2;
+        if (index >= first + m_Counts[tree])
+            first += m_Counts[tree++];
+    }
+    return tree - m_Leaves;
+}
+
+size_t qbSortedPoolIndex::FirstIndexOf(size_t chunk) const
+{
+    size_t first = 0;
+    for (size_t tree = m_Leaves + chunk; tree > 1; tree /= 2)
+        if (tree % 2 == 1)
+            first += m_Counts[tree - 1];
+    return first;
+}
+
+void qbSortedPoolIndex::SummarizeChunk(size_t chunk)
+{
+    Summary summary;
+    for (const Slot& slot : m_Chunks[chunk].slots)
+        summary = Combine(summary, Summary::Of(slot.key));
+    m_Chunks[chunk].summary = summary;
+    m_Chunks[chunk].CheckSorted();
+}
+
+void qbSortedPoolIndex::UpdateLeaf(size_t chunk)
+{
+    size_t tree = m_Leaves + chunk;
+    m_Tree[tree] = m_Chunks[chunk].summary;
+    m_Counts[tree] = m_Chunks[chunk].slots.size();
+    for (tree /= 2; tree >= 1; tree /= 2)
+    {
+        m_Tree[tree] = Combine(m_Tree[2 * tree], m_Tree[2 * tree + 1]);
+        m_Counts[tree] = m_Counts[2 * tree] + m_Counts[2 * tree + 1];
     }
 }
 
-void qbSortedPoolIndex::UpdateAllBreaks()
+void qbSortedPoolIndex::UpdateTree(size_t fromChunk)
 {
-    m_Breaks = 0;
-    Slot* previous = nullptr;
-    Chunk* previousChunk = nullptr;
-    for (Chunk& chunk : m_Chunks)
+    if (m_Chunks.size() > m_Leaves)
     {
-        chunk.breaks = 0;
-        for (Slot& slot : chunk.slots)
+        m_Leaves = std::max<size_t>(1, m_Leaves);
+        while (m_Leaves < m_Chunks.size())
+            m_Leaves *= 2;
+        m_Tree.assign(2 * m_Leaves, Summary());
+        m_Counts.assign(2 * m_Leaves, 0);
+        fromChunk = 0;
+    }
+    for (size_t chunk = fromChunk; chunk < m_Chunks.size(); ++chunk)
+    {
+        m_Tree[m_Leaves + chunk] = m_Chunks[chunk].summary;
+        m_Counts[m_Leaves + chunk] = m_Chunks[chunk].slots.size();
+    }
+    for (size_t low = (m_Leaves + fromChunk) / 2, high = (m_Leaves + m_Chunks.size() - 1) / 2; low >= 1;
+         low /= 2, high /= 2)
+        for (size_t tree = low; tree <= high; ++tree)
         {
-            if (previous != nullptr)
-            {
-                previous->breakAfter = !InOrder(*previous, slot);
-                previousChunk->breaks += previous->breakAfter;
-                m_Breaks += previous->breakAfter;
-            }
-            previous = &slot;
-            previousChunk = &chunk;
+            m_Tree[tree] = Combine(m_Tree[2 * tree], m_Tree[2 * tree + 1]);
+            m_Counts[tree] = m_Counts[2 * tree] + m_Counts[2 * tree + 1];
         }
-    }
-    if (previous != nullptr)
-        previous->breakAfter = false;
-}
-
-size_t qbSortedPoolIndex::StretchEnd(size_t from) const
-{
-    const size_t last = Size() - 1;
-    if (m_Breaks == 0)
-        return last;
-    for (size_t c = ChunkOf(from); c < m_Chunks.size(); ++c)
-    {
-        const Chunk& chunk = m_Chunks[c];
-        if (chunk.breaks == 0)
-            continue;
-        for (size_t s = from > chunk.first ? from - chunk.first : 0; s < chunk.slots.size(); ++s)
-            if (chunk.slots[s].breakAfter)
-                return chunk.first + s;
-    }
-    return last;
-}
-
-size_t qbSortedPoolIndex::FirstReaching(Relation relation, size_t from, size_t end, SortKey key,
-                                        size_t depth) const
-{
-    while (from < end)
-    {
-        const size_t middle = from + (end - from) / 2;
-        if (Relate(key, depth, At(middle)) >= relation)
-            end = middle;
-        else
-            from = middle + 1;
-    }
-    return from;
-}
-
-qbSortedPoolIndex::Slot& qbSortedPoolIndex::At(size_t index)
-{
-    Chunk& chunk = m_Chunks[ChunkOf(index)];
-    return chunk.slots[index - chunk.first];
-}
-
-const qbSortedPoolIndex::Slot& qbSortedPoolIndex::At(size_t index) const
-{
-    const Chunk& chunk = m_Chunks[ChunkOf(index)];
-    return chunk.slots[index - chunk.first];
-}
-
-size_t qbSortedPoolIndex::ChunkOf(size_t index) const
-{
-    auto after = std::upper_bound(m_Chunks.begin(), m_Chunks.end(), index,
-                                  [](size_t i, const Chunk& chunk) { return i < chunk.first; });
-    return static_cast<size_t>(after - m_Chunks.begin()) - 1;
-}
-
-size_t qbSortedPoolIndex::Size() const
-{
-    return m_Chunks.empty() ? 0 : m_Chunks.back().first + m_Chunks.back().slots.size();
-}
-
-void qbSortedPoolIndex::InsertSlot(size_t index, const Slot& slot)
-{
-    if (m_Chunks.empty())
-        m_Chunks.emplace_back();
-    const size_t c = index >= Size() ? m_Chunks.size() - 1 : ChunkOf(index);
-    Chunk& chunk = m_Chunks[c];
-    chunk.slots.insert(chunk.slots.begin() + static_cast<std::ptrdiff_t>(index - chunk.first), slot);
-    for (size_t later = c + 1; later < m_Chunks.size(); ++later)
-        ++m_Chunks[later].first;
-    if (chunk.slots.size() < 2 * kChunkSize)
-        return;
-
-    Chunk tail;
-    tail.first = chunk.first + kChunkSize;
-    tail.slots.assign(chunk.slots.begin() + kChunkSize, chunk.slots.end());
-    chunk.slots.erase(chunk.slots.begin() + kChunkSize, chunk.slots.end());
-    // Most chunks stay as split while a log is read in order; their room to grow is not kept.
-    chunk.slots.shrink_to_fit();
-    for (const Slot& moved : tail.slots)
-        tail.breaks += moved.breakAfter;
-    chunk.breaks -= tail.breaks;
-    m_Chunks.insert(m_Chunks.begin() + static_cast<std::ptrdiff_t>(c) + 1, std::move(tail));
 }

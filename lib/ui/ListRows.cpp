@@ -58,14 +58,13 @@ void qbListRows::Erase(long row)
     if (row < 0 || static_cast<size_t>(row) >= m_Rows.size())
         return;
     Place* place = Locate(m_Rows[row]);
-    const bool wasFirst = m_Stale || place->first == static_cast<uint32_t>(row);
-    if (--place->count == 0)
+    const bool rowsLeft = --place->count != 0;
+    if (!rowsLeft)
         Vacate(*place);
-    else if (wasFirst)
-        m_Stale = true;
     m_Rows.erase(m_Rows.begin() + row);
-    if (static_cast<size_t>(row) < m_Rows.size())
-        m_Stale = true;
+    // The erased object's first row, if it has rows left, and every first row after it move.
+    if (rowsLeft || static_cast<size_t>(row) < m_Rows.size())
+        m_StaleFrom = std::min(m_StaleFrom, static_cast<size_t>(row));
 }
 
 void qbListRows::Clear()
@@ -74,7 +73,7 @@ void qbListRows::Clear()
     if (m_Objects > 0)
         std::fill(m_Places.begin(), m_Places.end(), Place{});
     m_Objects = 0;
-    m_Stale = false;
+    m_StaleFrom = NoneStale;
 }
 
 long qbListRows::Find(const wxObject* object) const
@@ -82,7 +81,7 @@ long qbListRows::Find(const wxObject* object) const
     const Place* place = Locate(object);
     if (!place)
         return -1;
-    if (m_Stale)
+    if (place->first >= m_StaleFrom)
         Reindex();
     return static_cast<long>(place->first);
 }
@@ -173,7 +172,7 @@ void qbListRows::SortByKeys(const std::vector<SortKey>& keys, bool ascending)
         if (m_Rows[row] != keyed[row].object)
         {
             m_Rows[row] = keyed[row].object;
-            m_Stale = true;
+            m_StaleFrom = 0;
         }
 }
 
@@ -243,5 +242,5 @@ void qbListRows::Reindex() const
         if (place->first == NoRow)
             place->first = static_cast<uint32_t>(row);
     }
-    m_Stale = false;
+    m_StaleFrom = NoneStale;
 }

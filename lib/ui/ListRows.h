@@ -76,7 +76,10 @@ private:
     // A power of two in size, at most half full.
     mutable std::vector<Place> m_Places;
     size_t m_Objects = 0;
-    // An erase in the middle shifts the rows after it, and a sort moves them all; their first
-    // rows are then found again at the next look-up, once for any number of changes in between.
-    mutable bool m_Stale = false;
+    // An erase shifts the rows after it, and a sort moves them all: a first row at or after this
+    // one may be out of date, and is found again at the look-up that needs it, once for any
+    // number of changes in between. Rows removed from the last to the first (a selection) leave
+    // the first rows before them as they were, and need no such look-up.
+    mutable size_t m_StaleFrom = NoneStale;
+    static constexpr size_t NoneStale = static_cast<size_t>(-1);
 };

@@ -1,20 +1,83 @@
 // The sorted pool's insertion done the plain way, step by step as it was first designed: a
 // linear search of the marker lists and a linear scan of the list, key values fetched for every
-// comparison. Tests compare qbSortedPool with it; benchmarks time it for comparison. It keeps
-// its own list and stands in for the base pool's operations on it as well. A null entry is an
-// object without any property.
+// comparison, texts compared by the natural order written out here as its definition reads. It
+// calls nothing of the sorted pool, so that tests and fuzzing can hold the pool to it; benchmarks
+// time it for comparison. It keeps its own list and stands in for the base pool's operations on
+// it as well. A null entry is an object without any property. Only Matches reads the pool, to
+// compare what both hold.
 #pragma once
 
 #include "ObjectWithProperties.h"
+#include "Pool.h"
 #include "SortedPool.h"
+
+#include <wx/string.h>
 
 #include <algorithm>
 #include <climits>
+#include <cwchar>
 #include <memory>
 #include <vector>
 
 namespace qbtest
 {
+
+// 1 when a sorts before b, -1 when after, 0 when equal: numbers (whole texts read by the
+// toolkit) before other texts and by value; other texts character by character, each narrowed
+// to one byte (itself below 128, else its one byte in the locale's character set, else "?") and
+// compared as a signed byte, except that where both texts go on with digits to their ends the
+// two numbers decide when they differ; a proper prefix first.
+inline int PlainCompareNatural(const wxString& a, const wxString& b)
+{
+    if (a.length() == b.length() && a == b)
+        return 0;
+    double na = 0, nb = 0;
+    const bool aParses = !a.empty() && a.ToDouble(&na);
+    const bool bParses = !b.empty() && b.ToDouble(&nb);
+    if (aParses && !bParses)
+        return 1;
+    if (!aParses && bParses)
+        return -1;
+    if (aParses && bParses)
+        return na == nb ? 0 : (na < nb ? 1 : -1);
+
+    const auto narrow = [](wxUniChar c) -> signed char
+    {
+        const wchar_t wide = static_cast<wchar_t>(c.GetValue());
+        if (c.GetValue() < 128)
+            return static_cast<signed char>(c.GetValue());
+        char bytes[MB_LEN_MAX];
+        std::mbstate_t state{};
+        return std::wcrtomb(bytes, wide, &state) == 1 ? static_cast<signed char>(bytes[0]) : '?';
+    };
+    const auto isDigit = [](signed char c) { return c >= '0' && c <= '9'; };
+    const size_t n = std::min(a.length(), b.length());
+    const int undecided = a.length() <= b.length() ? 1 : -1;
+    for (size_t i = 0; i < n; ++i)
+    {
+        const signed char ca = narrow(a[i]);
+        const signed char cb = narrow(b[i]);
+        wxLongLong_t va = 0, vb = 0;
+        if (isDigit(ca) && isDigit(cb) && a.Mid(i).ToLongLong(&va, 10) && b.Mid(i).ToLongLong(&vb, 10))
+        {
+            if (va < vb)
+                return 1;
+            if (va > vb)
+                return -1;
+            // The skip position: one place per digit of the number beyond the first, counted
+            // from 10 up.
+            size_t skip = i + 1;
+            for (wxLongLong_t v = va; v > 10; v /= 10)
+                ++skip;
+            i = skip;
+        }
+        if (ca < cb)
+            return 1;
+        if (ca > cb)
+            return -1;
+    }
+    return undecided;
+}
 
 class PlainSortedPool
 {
@@ -138,7 +201,7 @@ public:
                     continue;
                 return b->GetValueAsDouble() > a->GetValueAsDouble();
             }
-            const int order = qbSortedPool::CompareNatural(a->GetValueAsString(), b->GetValueAsString());
+            const int order = PlainCompareNatural(a->GetValueAsString(), b->GetValueAsString());
             if (order == 1)
                 return true;
             if (order == -1)

@@ -1,11 +1,13 @@
 #include "Pool.h"
 
 #include "AssertCounter.h"
+#include "OwnListPool.h"
 #include "Recorder.h"
 #include "TextObject.h"
 
 #include <gtest/gtest.h>
-#include <type_traits>
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 using qbtest::RecordedEvent;
@@ -82,6 +84,7 @@ protected:
 
     Objects Content() { return Listed(m_Pool.GetList()); }
 
+public:
     static Objects Listed(const qbObjectWithPropertiesPool* list)
     {
         Objects content;
@@ -89,6 +92,8 @@ protected:
             content.push_back(node->GetData());
         return content;
     }
+
+protected:
 
     qbtest::Recorder m_Recorder;
     qbPool m_Pool{100};
@@ -361,25 +366,67 @@ TEST_F(PoolTest, FindsByTypeNameAndActsOnEveryObject)
     EXPECT_EQ(m_Recorder.Count(), 0u);
 }
 
-// The list is handed out for walking only: the pool's counts of entries (and a sorted pool's
-// index) follow the list because only the pool's own operations can change it.
-TEST_F(PoolTest, HandsOutItsOwnListForWalkingOnly)
+using OwnListPool = qbtest::OwnListPool<qbPool>;
+
+// The list handed out is the pool's own, and what the pool answers follows every edit of it: by a
+// subclass (nodes made, deleted, detached, sorted, the list emptied) and through a node handed out.
+// Afterwards Add and Remove still find every entry.
+TEST(PoolOwnList, AnswersFollowEveryEditOfTheList)
 {
-    static_assert(std::is_same_v<decltype(m_Pool.GetList()), const qbObjectWithPropertiesPool*>);
-    TextObject* a = Make();
-    TextObject* b = Make();
-    m_Pool.Add(a, false, false);
-    m_Pool.Add(b, false, false);
-    const qbObjectWithPropertiesPool* list = m_Pool.GetList();
-    EXPECT_EQ(list, m_Pool.GetList());
-    Objects walked;
-    for (qbObjectWithProperties* object : *list)
-        walked.push_back(object);
-    EXPECT_EQ(walked, (Objects{a, b}));
-    EXPECT_EQ(Listed(list), walked);
-    EXPECT_EQ(list->Item(1)->GetData(), b);
-    EXPECT_EQ(list->GetLast()->GetPrevious()->GetData(), a);
-    EXPECT_EQ(list->IndexOf(b), 1);
+    TextObject a, b, c;
+    const auto low = std::min(&a, &b);
+    const auto high = std::max(&a, &b);
+    const struct
+    {
+        const char* name;
+        std::function<void(OwnListPool&)> edit;
+        Objects expected;
+    } cases[] = {
+        {"prepended by a subclass", [&](OwnListPool& pool) { pool.Own().Insert(&c); }, {&c, low, high}},
+        {"a node deleted by a subclass",
+         [](OwnListPool& pool) { pool.Own().DeleteNode(pool.Own().GetFirst()); },
+         {high}},
+        {"a node detached, then freed",
+         [](OwnListPool& pool) { delete pool.Own().DetachNode(pool.Own().GetLast()); },
+         {low}},
+        {"emptied by a subclass", [](OwnListPool& pool) { pool.Own().Clear(); }, {}},
+        {"sorted by a subclass",
+         [](OwnListPool& pool)
+         {
+             pool.Own().Reverse();
+             pool.Own().Sort(qbtest::ByAddress);
+         },
+         {low, high}},
+        {"reversed by a subclass", [](OwnListPool& pool) { pool.Own().Reverse(); }, {high, low}},
+        {"data set through a node handed out",
+         [&](OwnListPool& pool) { pool.GetList()->GetFirst()->SetData(&c); },
+         {&c, high}},
+    };
+    for (const auto& each : cases)
+    {
+        SCOPED_TRACE(each.name);
+        OwnListPool pool(10);
+        EXPECT_EQ(pool.GetList(), &pool.Own());
+        pool.Add(low, false, false);
+        pool.Add(high, false, false);
+        qbtest::AssertCounter asserts;
+        each.edit(pool);
+        ASSERT_EQ(PoolTest::Listed(pool.GetList()), each.expected);
+        for (TextObject* object : {&a, &b, &c})
+        {
+            const auto entries =
+                static_cast<size_t>(std::count(each.expected.begin(), each.expected.end(), object));
+            EXPECT_EQ(pool.GetEntryCount(object), entries);
+            EXPECT_EQ(pool.Contains(object), entries > 0);
+        }
+        for (TextObject* object : {&c, high, low})
+            EXPECT_TRUE(pool.Add(object, false, false));
+        EXPECT_EQ(PoolTest::Listed(pool.GetList()), (Objects{&c, high, low}));
+        for (TextObject* object : {high, &c, low})
+            pool.Remove(object, false, true, false);
+        EXPECT_TRUE(PoolTest::Listed(pool.GetList()).empty());
+        EXPECT_EQ(asserts.Asserts(), 0);
+    }
 }
 
 TEST_F(PoolTest, ANullEntryIsCarriedWithoutBeingTouched)

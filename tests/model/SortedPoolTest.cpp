@@ -1,9 +1,11 @@
 #include "AssertCounter.h"
 #include "KeyedObjects.h"
+#include "OwnListPool.h"
 #include "PlainSortedPool.h"
 #include "Recorder.h"
 #include "SortedPool.h"
 #include "TestSupport.h"
+#include "../../tools/CrewLog.h"
 
 #include <gtest/gtest.h>
 
@@ -355,9 +357,12 @@ TEST(SortedPool, NoticesBaseChangesThatKeepBothEnds)
 namespace
 {
 
+using OwnListPool = qbtest::OwnListPool<qbSortedPool>;
+
 // Drives a qbSortedPool and the plain reference through the same random steps and checks after
 // every step that list, marker tree, last index and notifications agree. Between steps, values
-// and names of pooled objects change, and null entries come and go.
+// and names of pooled objects change, null entries come and go, and a subclass edits the list
+// itself.
 class Differential
 {
 public:
@@ -367,7 +372,7 @@ public:
         wxArrayString keys;
         for (size_t k = 0; k < keyCount; ++k)
             keys.Add(kNames[m_Random() % 4]);
-        m_Pool = std::make_unique<qbSortedPool>(wxJoin(keys, ','), INT_MAX);
+        m_Pool = std::make_unique<OwnListPool>(wxJoin(keys, ','), INT_MAX);
         m_Plain = std::make_unique<PlainSortedPool>(keys);
         m_Pool->AddReference(&m_Recorder);
         for (int i = 0; i < 40; ++i)
@@ -440,6 +445,31 @@ public:
             {
                 m_Pool->RemoveLast();
                 m_Plain->objects.pop_back();
+            }
+        }
+        else if (choice < 93 && !m_Plain->objects.empty())
+        {
+            what = "list edit by a subclass";
+            std::vector<qbObjectWithProperties*>& plain = m_Plain->objects;
+            const size_t at = m_Random() % plain.size();
+            switch (m_Random() % 4)
+            {
+            case 0:
+                m_Pool->Own().Insert(object);
+                plain.insert(plain.begin(), object);
+                break;
+            case 1:
+                m_Pool->Own().DeleteNode(m_Pool->Own().Item(at));
+                plain.erase(plain.begin() + static_cast<std::ptrdiff_t>(at));
+                break;
+            case 2:
+                m_Pool->GetList()->Item(at)->SetData(object);
+                plain[at] = object;
+                break;
+            default:
+                m_Pool->Own().Sort(qbtest::ByAddress);
+                std::sort(plain.begin(), plain.end(), std::less<qbObjectWithProperties*>());
+                break;
             }
         }
         else if (choice < 95)
@@ -568,7 +598,7 @@ private:
     std::mt19937 m_Random;
     bool m_Awkward;
     qbtest::Recorder m_Recorder;
-    std::unique_ptr<qbSortedPool> m_Pool;
+    std::unique_ptr<OwnListPool> m_Pool;
     std::unique_ptr<PlainSortedPool> m_Plain;
     std::vector<std::unique_ptr<KeyObject>> m_Objects;
 };
@@ -587,16 +617,18 @@ TEST(SortedPoolDifferential, RandomStepsAgreeWithThePlainScan)
     }
 }
 
-// Long lists, so that the index's stretches span many chunks; a few base changes in between.
-// Seed 1 loads in order; seeds 3 and 4 mix in UIDs whose natural order is not a strict one (texts
-// ending in digits of several lengths, "nan", other characters) and odd timestamps.
+// Long lists, so that the index spans many chunks; a few base changes in between. Seed 1 loads
+// in order; seed 2 in no order; seeds 3 and 4 mix in UIDs whose natural order is not a strict one
+// (texts ending in digits of several lengths, "nan", other characters) and odd timestamps; seed 5
+// reads a crew's log.
 TEST(SortedPoolDifferential, LongLoadsAgreeWithThePlainScan)
 {
     const wxString odd[] = {"AB7", "AB12", "AB012", "nan", wxString::FromUTF8("\xc3\xa9"), "N/A", "AB7x", "", "1e3"};
-    for (unsigned seed = 1; seed <= 4; ++seed)
+    for (unsigned seed = 1; seed <= 5; ++seed)
     {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 random(seed);
+        CrewLog crew(seed);
         qbSortedPool pool("GenericDescription,GenericTimestamp,GenericUID", INT_MAX);
         PlainSortedPool plain(pool.GetKeys());
         std::vector<std::unique_ptr<EntryObject>> entries;
@@ -606,6 +638,12 @@ TEST(SortedPoolDifferential, LongLoadsAgreeWithThePlainScan)
             const long timestamp = ascending ? 1700000000000L + i / 3 * 1000 : 1700000000000L + random() % 900 * 1000;
             wxString uid = wxString::Format("%04X-%08X", unsigned(random() % 4), unsigned(random() % 40));
             wxString time = wxString::Format("%ld", timestamp);
+            if (seed == 5)
+            {
+                const CrewLogRow row = crew.Next();
+                uid = wxString::FromUTF8(row.uid);
+                time = row.Timestamp();
+            }
             if (seed >= 3 && random() % 3 == 0)
                 uid = odd[random() % std::size(odd)];
             if (seed == 4 && random() % 50 == 0)

@@ -67,19 +67,20 @@ TEST(ListRows, IndexAgreesWithAWalkOfTheRows)
     auto lamps = qbtest::MakeLamps(values);
     std::mt19937 random(7);
     qbListRows rows;
-    const auto check = [&](int step)
+    const auto checkOne = [&](int step, size_t i)
     {
         const auto& objects = rows.Objects();
+        const qbObjectWithProperties* object = i < lamps.size() ? lamps[i].get() : nullptr;
+        const auto first = std::find(objects.begin(), objects.end(), object);
+        const long expected = first == objects.end() ? -1 : static_cast<long>(first - objects.begin());
+        ASSERT_EQ(rows.Find(object), expected) << "step " << step << " object " << i;
+        ASSERT_EQ(rows.CountOf(object), static_cast<size_t>(std::count(objects.begin(), objects.end(), object)))
+            << "step " << step << " object " << i;
+    };
+    const auto check = [&](int step)
+    {
         for (size_t i = 0; i <= lamps.size(); ++i)
-        {
-            const qbObjectWithProperties* object = i < lamps.size() ? lamps[i].get() : nullptr;
-            const auto first = std::find(objects.begin(), objects.end(), object);
-            const long expected = first == objects.end() ? -1 : static_cast<long>(first - objects.begin());
-            ASSERT_EQ(rows.Find(object), expected) << "step " << step << " object " << i;
-            ASSERT_EQ(rows.CountOf(object),
-                      static_cast<size_t>(std::count(objects.begin(), objects.end(), object)))
-                << "step " << step << " object " << i;
-        }
+            checkOne(step, i);
     };
     for (int step = 0; step < 3000; ++step)
     {
@@ -89,12 +90,26 @@ TEST(ListRows, IndexAgreesWithAWalkOfTheRows)
             const size_t pick = random() % (lamps.size() + 1);
             rows.Append(pick < lamps.size() ? lamps[pick].get() : nullptr);
         }
-        else if (action < 95 && !rows.Empty())
+        else if (action < 93 && !rows.Empty())
             rows.Erase(static_cast<long>(random() % rows.Size()));
+        else if (action < 95)
+        {
+            // A selection removed from its last row to its first, each row found by its object.
+            for (long row = static_cast<long>(rows.Size()) - 1 - static_cast<long>(random() % 3); row >= 0;
+                 row -= 1 + static_cast<long>(random() % 9))
+            {
+                const auto& objects = rows.Objects();
+                const auto first = std::find(objects.begin(), objects.end(), objects[row]) - objects.begin();
+                ASSERT_EQ(rows.Find(objects[row]), static_cast<long>(first)) << "step " << step;
+                rows.Erase(row);
+            }
+        }
         else if (action < 98)
             rows.SortByLabel("Value", random() % 2 == 0);
         else
             rows.Clear();
+        // One object at a time, so that the index is not read afresh for all of them.
+        checkOne(step, random() % (lamps.size() + 1));
         if (step % 10 == 0)
             check(step);
     }
