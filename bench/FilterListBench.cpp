@@ -305,7 +305,11 @@ void RemoveSelection(benchmark::State& state)
         state.PauseTiming();
         if (list->GetItemCount() != static_cast<long>(kRows - selected))
             state.SkipWithError("the selection was not removed");
+        // In one bulk change, as the program clears its entries: the rows go at its start, not
+        // one by one as each entry is deleted.
+        shown.pool->BeginUpdate();
         shown.pool->Clear(true, true, false);
+        shown.pool->EndUpdate();
         state.ResumeTiming();
     }
 }

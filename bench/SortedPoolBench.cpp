@@ -9,9 +9,8 @@
 #include "SortedPool.h"
 #include "StringProperty.h"
 
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <climits>
 #include <map>
 #include <random>
@@ -117,8 +116,8 @@ void CopyMarkers(const qbMarkerList& from, std::vector<std::unique_ptr<qbtest::P
 }
 
 // A pool loaded with n entries of a log takes 2,000 more, each after an edit of another object:
-// one that some other sorted pool holds (0), or one in this pool (1). The plain scan does the
-// same in PlainEditThenAdd.
+// the message of one that some other sorted pool holds (0), the message of one in this pool (1),
+// or the UID, a key, of one in this pool (2). The plain scan does the same in PlainEditThenAdd.
 constexpr size_t kEdits = 2000;
 
 struct EditedPool
@@ -155,13 +154,14 @@ struct EditedPool
         else
             plainPool.Add(entry, false, false);
     }
-    // Gives the message of the chosen object a new text, as the grid would.
-    void Edit(bool inThisPool, size_t step)
+    // Gives the chosen object's message or UID a new text, as the grid would.
+    void Edit(int edit, size_t step)
     {
-        qbObjectWithProperties* object = inThisPool ? entries[step * 7 % (entries.size() - kEdits)].get()
-                                                    : others[step % others.size()].get();
-        static_cast<qbStringProperty*>(object->FindProperty("GenericMessage"))
-            ->SetValue(wxString::Format("seen %zu", step));
+        qbObjectWithProperties* object = edit == 0 ? others[step % others.size()].get()
+                                                   : entries[step * 7 % (entries.size() - kEdits)].get();
+        auto* property =
+            static_cast<qbStringProperty*>(object->FindProperty(edit == 2 ? "GenericUID" : "GenericMessage"));
+        property->SetValue(property->GetValue() + " ");
     }
 
     std::vector<std::unique_ptr<qbtest::EntryObject>> entries;
@@ -174,7 +174,7 @@ struct EditedPool
 void EditThenAdd(benchmark::State& state, bool plain)
 {
     const size_t count = static_cast<size_t>(state.range(0));
-    const bool inThisPool = state.range(1) != 0;
+    const int edit = static_cast<int>(state.range(1));
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -182,7 +182,7 @@ void EditThenAdd(benchmark::State& state, bool plain)
         state.ResumeTiming();
         for (size_t step = 0; step < kEdits; ++step)
         {
-            edited->Edit(inThisPool, step);
+            edited->Edit(edit, step);
             edited->Add(edited->entries[count + step].get(), plain ? nullptr : &edited->pool);
         }
         state.PauseTiming();
@@ -219,13 +219,13 @@ BENCHMARK(PlainKeyedAdd)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(SortedEditThenAdd)
-    ->ArgNames({"entries", "same_pool"})
-    ->ArgsProduct({{100000}, {0, 1}})
+    ->ArgNames({"entries", "edit"})
+    ->ArgsProduct({{100000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+    ->Iterations(1);
 BENCHMARK(PlainEditThenAdd)
-    ->ArgNames({"entries", "same_pool"})
-    ->ArgsProduct({{100000}, {0, 1}})
+    ->ArgNames({"entries", "edit"})
+    ->ArgsProduct({{100000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

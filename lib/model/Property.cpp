@@ -59,7 +59,7 @@ void qbProperty::TakeTexts(const SharedTexts& texts)
 {
     // Sorted pools find their entries' keys by name.
     if (texts.Get().name != m_Texts.Get().name)
-        NoteChange();
+        NoteNameChange();
     m_Texts = texts;
 }
 

@@ -80,9 +80,19 @@ public:
     bool HasName(const qbPropertyText& name) const { return m_Texts.Get().name == name; }
 
     // A sorted pool's index keeps what it read of the properties of its entries between inserts.
-    // Once it watches a property, every change of the property's name (TakeTexts), and of the
-    // value of a kind that reports its stores (NoteChange), tells that index (qbWatchers).
-    void Watch(qbWatchers::Id watcher) { m_Watcher = qbWatchers::Join(m_Watcher, watcher); }
+    // Once it watches a property, every change of the property's name (TakeTexts) tells that
+    // index (qbWatchers); once it has read the property's value, so does every store of a kind
+    // that reports its stores (NoteChange). The values of properties that are no key of any
+    // index change freely.
+    void Watch(qbWatchers::Id watcher)
+    {
+        m_Watcher = qbWatchers::Join(m_Watcher & Mark, watcher) | (m_Watcher & ValueRead);
+    }
+    void WatchValue(qbWatchers::Id watcher)
+    {
+        Watch(watcher);
+        m_Watcher |= ValueRead;
+    }
 
     qbObjectWithProperties* GetOwner() const { return m_Owner; }
     void SetOwner(qbObjectWithProperties* owner) { m_Owner = owner; }
@@ -149,13 +159,24 @@ public:
     bool m_Expanded = false;
 
 private:
+    // The mark of the indexes that watch the property, and whether one of them read its value.
+    static constexpr qbWatchers::Id Mark = 0x7f;
+    static constexpr qbWatchers::Id ValueRead = 0x80;
+    static_assert(qbWatchers::Several <= Mark);
+
+    void NoteNameChange() { qbWatchers::Changed(m_Watcher & Mark); }
+
     // Here, beside the flags above, where it takes no room of its own.
     qbWatchers::Id m_Watcher = qbWatchers::None;
 
 protected:
     // Tells the indexes that watch the property of a change of its value. A kind whose values
     // sorted pools keep calls it on every store (see qbSortedPoolIndex).
-    void NoteChange() { qbWatchers::Changed(m_Watcher); }
+    void NoteChange()
+    {
+        if (m_Watcher & ValueRead)
+            qbWatchers::Changed(m_Watcher & Mark);
+    }
     // Removes this property's undo records, freeing their values. A kind whose CreateUndoValue
     // makes values calls it in its own destructor: by the time the base destructor runs, the
     // kind's DeleteUndoValue can no longer be reached and the values would leak.

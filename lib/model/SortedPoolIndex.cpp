@@ -434,10 +434,10 @@ void qbSortedPoolIndex::Classify(qbObjectWithProperties* object, const std::vect
                 // A name with "." may find a multi-value property through its child names.
                 if (m_Keys[depth].Find(wxUniChar('.')) != wxNOT_FOUND)
                     break;
-                const qbProperty* property =
-                    properties ? (*properties)[depth] : object->FindProperty(m_Keys[depth]);
+                qbProperty* property = properties ? (*properties)[depth] : object->FindProperty(m_Keys[depth]);
                 if (property == nullptr)
                     continue;
+                property->WatchValue(m_Watcher);
                 // Only a plain string property tells every store of its value.
                 if (typeid(*property) != typeid(qbStringProperty))
                     break;

@@ -11,9 +11,10 @@
 // by the base pool, or changed since) cost only where they stand.
 //
 // The mirror holds only while nothing it read has changed: the list (qbPool counts its every
-// change, whoever makes it), a value or name of a property it read, the property list of an
-// entry (all marked with this index's watcher id, qbWatchers), and the C library's decimal point,
-// by which texts read as numbers. Once any may have changed, the search is the plain scan itself,
+// change, whoever makes it), the name of any property of an entry, the value of a key property
+// it read, the property list of an entry (all marked with this index's watcher id, qbWatchers),
+// and the C library's decimal point, by which texts read as numbers; the values of the entries'
+// other properties play no part. Once any may have changed, the search is the plain scan itself,
 // and the mirror is read afresh only after the scans have compared several times as many entries
 // as the list holds (see FindPosition): an insert is not slower than the plain scan, whatever
 // changed before it, and stays a search of the tree while nothing did; a change of objects that

@@ -857,6 +857,15 @@ TEST(SortedPool, InsertsReadPooledEntriesAsTheyAreNow)
         {"a kind that stores its own way", [](KeyObject& o) { o.Number("A", 1); },
          [](KeyObject& o) { static_cast<qbtest::NumberProperty*>(o.FindProperty("A"))->Set(3); }},
         {"SetName", [](KeyObject& o) { o.Text("A", "3"); }, [&](KeyObject& o) { text(o).SetName("Z"); }},
+        {"another property given a new value, then the key's name",
+         [](KeyObject& o) { o.Text("A", "1").Text("Z", "1"); },
+         [&](KeyObject& o)
+         {
+             auto* other = static_cast<qbStringProperty*>(o.FindProperty("Z"));
+             other->SetValue("3");
+             text(o).SetName("Y");
+             other->SetName("A");
+         }},
         {"RemoveProperty", [](KeyObject& o) { o.Text("A", "3"); },
          [&](KeyObject& o) { o.RemoveProperty(&text(o)); }},
         {"AddProperty of the same name", [](KeyObject& o) { o.Text("A", "3"); },
@@ -909,6 +918,32 @@ TEST(SortedPool, InsertsReadPooledEntriesAsTheyAreNow)
         EXPECT_TRUE(plain.Matches(pool));
         pool.Clear(false, false, false);
     }
+}
+
+// An index hears of a new name of any property of an entry it read, but of a new value only of
+// a property whose value it read: edits of the entries' other properties (a note's message)
+// leave its search as fast as it was.
+TEST(SortedPoolIndex, HearsOfNewValuesOnlyOfPropertiesItRead)
+{
+    bool changed = false;
+    const qbWatchers::Id id = qbWatchers::Register(&changed);
+    KeyObject object;
+    object.Text("A", "1").Text("B", "2");
+    auto& key = *static_cast<qbStringProperty*>(object.FindProperty("A"));
+    auto& other = *static_cast<qbStringProperty*>(object.FindProperty("B"));
+    object.Watch(id);
+    key.WatchValue(id);
+    other.SetValue("3");
+    EXPECT_FALSE(changed);
+    key.SetValue("4");
+    EXPECT_TRUE(changed);
+    changed = false;
+    other.SetName("C");
+    EXPECT_TRUE(changed);
+    changed = false;
+    other.SetValue("5");
+    EXPECT_FALSE(changed);
+    qbWatchers::Unregister(id, &changed);
 }
 
 // Texts are read as numbers with the C library's decimal point of the moment: after a change of
