@@ -71,9 +71,11 @@ measure() {
 "$build/tools/crew-log" 200 "$work/small.csv"
 "$build/tools/crew-log" "$rows" "$work/FixtureNotesLog.csv"
 
-for log in small.csv FixtureNotesLog.csv; do
+# Some notes span lines: the logs are named by their entries, not by their lines.
+for log in "small.csv 200" "FixtureNotesLog.csv $rows"; do
+    read -r log count <<<"$log"
     start_program "$work/$log"
     [ "${SHOT:-}" ] && nsenter -t "$a" -n import -display "$DISPLAY" -window root "$SHOT-$log.png"
-    measure "$(($(wc -l <"$work/$log") - 1)) entries"
+    measure "$count entries"
     stop_program
 done
